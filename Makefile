@@ -1,0 +1,47 @@
+# The two commands of the README: `make run` and `make test`.
+JOBS      ?= $(shell nproc)
+BUILD     ?= build
+ASAN      ?= build-asan
+BENCHDIR  ?= build-bench
+CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: deps build run test test-plain test-asan bench clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: CMAKE_ARGS += -DBRINDLOW_TESTS=OFF
+run:
+	@scripts/install-deps --run
+	cmake -S . -B $(BUILD)-run $(CMAKE_ARGS)
+	cmake --build $(BUILD)-run -j $(JOBS) --target brindlow
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  exec $(BUILD)-run/brindlow; \
+	else \
+	  echo "No display found: starting Brindlow on a virtual X display."; \
+	  exec xvfb-run -a $(BUILD)-run/brindlow; \
+	fi
+
+test: deps test-plain test-asan
+
+test-plain:
+	cmake -S . -B $(BUILD) $(CMAKE_ARGS) -DBRINDLOW_WERROR=ON
+	cmake --build $(BUILD) -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+test-asan:
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DBRINDLOW_WERROR=ON -DBRINDLOW_SANITIZE=ON
+	cmake --build $(ASAN) -j $(JOBS)
+	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B $(BENCHDIR) -DCMAKE_BUILD_TYPE=Release -DBRINDLOW_TESTS=OFF -DBRINDLOW_BENCH=ON
+	cmake --build $(BENCHDIR) -j $(JOBS) --target brindlow_bench
+	$(BENCHDIR)/bench/brindlow_bench
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-run $(ASAN) $(BENCHDIR)
