@@ -1,0 +1,109 @@
+// Loading and showing a large Template in the Template view: the load on its
+// worker (the GUI thread waits), the model reset and the first paint of the
+// view, offscreen.
+#include "CorpusGenerator.h"
+
+#include "ListSaverUTF8.h"
+#include "Prefs.h"
+#include "Template.h"
+#include "TemplateSaveQueue.h"
+#include "ThinScrollPane.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// The benchmark main has no application object; widgets need one.
+QApplication &application()
+{
+    static int argc = 1;
+    static char name[] = "brindlow_bench";
+    static char *argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+void loadAndShow(benchmark::State &state, bool nested)
+{
+    application();
+    QTemporaryDir folder;
+    const int lines = static_cast<int>(state.range(0));
+    ListSaverUTF8 saver;
+    saver.save(folder.filePath(QStringLiteral("big.txt")),
+               nested ? CorpusGenerator::nested(lines) : CorpusGenerator::flat(lines));
+    Prefs::setMap(Prefs::Map{{QStringLiteral("folder.templates"), folder.path()}});
+
+    auto *view = new Template;
+    std::unique_ptr<ThinScrollPane> pane(view->getScrollPane());
+    pane->resize(600, 800);
+    pane->show();
+    for (auto _ : state) {
+        view->clearCurrentTemplate();
+        view->loadTemplateUsingWorker(QStringLiteral("big"));
+        benchmark::DoNotOptimize(pane->grab()); // the first paint
+    }
+    state.counters["lines"] = lines;
+    TemplateSaveQueue::instance().waitUntilIdle();
+}
+
+void BM_TemplateViewLoadAndShowNested(benchmark::State &state)
+{
+    loadAndShow(state, true);
+}
+
+void BM_TemplateViewLoadAndShowFlat(benchmark::State &state)
+{
+    loadAndShow(state, false);
+}
+
+// Showing every level of a large nested Template.
+void BM_TemplateViewExpandTree(benchmark::State &state)
+{
+    application();
+    QTemporaryDir folder;
+    const int lines = static_cast<int>(state.range(0));
+    ListSaverUTF8 saver;
+    saver.save(folder.filePath(QStringLiteral("big.txt")), CorpusGenerator::nested(lines));
+    Prefs::setMap(Prefs::Map{{QStringLiteral("folder.templates"), folder.path()}});
+    auto *view = new Template;
+    std::unique_ptr<ThinScrollPane> pane(view->getScrollPane());
+    pane->resize(600, 800);
+    pane->show();
+    view->loadTemplateUsingWorker(QStringLiteral("big"));
+    for (auto _ : state) {
+        view->expandTree();
+        benchmark::DoNotOptimize(pane->grab());
+        view->collapseTree();
+    }
+}
+
+// Saving: the snapshot on the GUI thread and the write on the queue.
+void BM_TemplateViewSave(benchmark::State &state)
+{
+    application();
+    QTemporaryDir folder;
+    const int lines = static_cast<int>(state.range(0));
+    ListSaverUTF8 saver;
+    saver.save(folder.filePath(QStringLiteral("big.txt")), CorpusGenerator::nested(lines));
+    Prefs::setMap(Prefs::Map{{QStringLiteral("folder.templates"), folder.path()}});
+    auto *view = new Template;
+    std::unique_ptr<ThinScrollPane> pane(view->getScrollPane());
+    view->loadTemplateUsingWorker(QStringLiteral("big"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(view->saveCurrentTree());
+}
+
+} // namespace
+
+BENCHMARK(BM_TemplateViewLoadAndShowNested)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TemplateViewLoadAndShowFlat)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TemplateViewExpandTree)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TemplateViewSave)->Arg(100000)->Unit(benchmark::kMillisecond);

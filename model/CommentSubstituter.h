@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Node_Markable.h"
+#include "Substituter.h"
+
+#include <QString>
+
+#include <optional>
+
+class Getter;
+
+// Writes the current values of the tokens in a node's comment into the node.
+class CommentSubstituter
+{
+public:
+    CommentSubstituter();
+
+    // Changes the node's text only when a token with a value was replaced.
+    void changeOneNode(Node_Markable *node);
+    bool didChange() const { return m_didChange; }
+
+private:
+    void makeReplacement(const QString &token);
+    void makeReplacement(const QString &token, const QString &value);
+
+    Getter &m_getter;
+    Substituter m_substituter;
+    bool m_didChange = false;
+    std::optional<QString> m_comment;
+};

@@ -1,0 +1,85 @@
+#include "ListLoaderUTF8.h"
+
+#include "ModelHooks.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+std::optional<QStringList> ListLoaderUTF8::load(const QString &file)
+{
+    if (file.isEmpty())
+        return std::nullopt;
+    m_list = QStringList();
+
+    if (QFileInfo(file).isDir()) {
+        handleException(file + QStringLiteral(": Is a directory"));
+        return std::nullopt;
+    }
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        handleException(file + QStringLiteral(": ") + in.errorString());
+        return std::nullopt;
+    }
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) {
+        handleException(file + QStringLiteral(": ") + in.errorString());
+        return std::nullopt;
+    }
+    in.close();
+
+    const QStringList lines = linesFromBytes(bytes);
+    m_list.reserve(lines.size());
+    for (const QString &line : lines)
+        addStringIfRequired(line);
+    return m_list;
+}
+
+std::optional<QStringList> ListLoaderUTF8::loadSilently(const QString &file)
+{
+    m_wantsLogging = false;
+    return load(file);
+}
+
+QStringList ListLoaderUTF8::linesFromBytes(const QByteArray &bytes)
+{
+    // A byte-order mark is ordinary text here: keep it as U+FEFF whatever the
+    // decoder would do with it.
+    static const QByteArray bom("\xEF\xBB\xBF");
+    QString text;
+    if (bytes.startsWith(bom))
+        text = QChar(0xFEFF) + QString::fromUtf8(bytes.constData() + bom.size(), bytes.size() - bom.size());
+    else
+        text = QString::fromUtf8(bytes);
+    return splitLines(text);
+}
+
+QStringList ListLoaderUTF8::splitLines(const QString &text)
+{
+    QStringList lines;
+    const qsizetype size = text.size();
+    const QChar *data = text.constData();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c == u'\n' || c == u'\r') {
+            lines.append(text.mid(start, i - start));
+            if (c == u'\r' && i + 1 < size && data[i + 1].unicode() == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < size)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+void ListLoaderUTF8::addStringIfRequired(const QString &line)
+{
+    m_list.append(line);
+}
+
+void ListLoaderUTF8::handleException(const QString &message)
+{
+    if (m_wantsLogging)
+        ModelHooks::log(message);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Reads a text file as a list of lines: UTF-8 (a byte-order mark stays as
+// U+FEFF, invalid bytes become U+FFFD), lines end at CR, LF or CR LF. A failure
+// gives no list and, unless silenced, one log line.
+class ListLoaderUTF8
+{
+public:
+    ListLoaderUTF8() = default;
+
+    // The file's lines, or nothing when the file is missing or unreadable, or
+    // when the path is empty.
+    std::optional<QStringList> load(const QString &file);
+    // As load(), but failures are not logged (for this reader from now on).
+    std::optional<QStringList> loadSilently(const QString &file);
+
+    bool wantsLogging() const { return m_wantsLogging; }
+
+    // Decodes bytes as UTF-8 and splits them into lines by the same rules.
+    static QStringList linesFromBytes(const QByteArray &bytes);
+    // Splits a text into lines at CR, LF and CR LF; a final separator gives no
+    // extra empty line.
+    static QStringList splitLines(const QString &text);
+
+private:
+    void addStringIfRequired(const QString &line);
+    void handleException(const QString &message);
+
+    QStringList m_list;
+    bool m_wantsLogging = true;
+};

@@ -1,0 +1,74 @@
+#include "ListSaverUTF8.h"
+
+#include "Converter_MapToList.h"
+#include "ModelHooks.h"
+#include "PathMaker.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+bool ListSaverUTF8::save(const QString &file, const QStringList &lines)
+{
+    if (file.isEmpty() || QFileInfo(file).isDir())
+        return false;
+    if (!PathMaker::makeFolderForFile(file))
+        return false;
+    QString message;
+    if (!writeBytes(file, encode(lines), &message)) {
+        handleException(message);
+        return false;
+    }
+    return true;
+}
+
+bool ListSaverUTF8::save(const QString &file, const QString &line)
+{
+    return save(file, QStringList{line});
+}
+
+bool ListSaverUTF8::saveMap(const QString &file, const QMap<QString, QString> &map)
+{
+    QStringList lines{ModelHooks::text(QStringLiteral("aw"))};
+    lines.append(Converter_MapToList::convert(map));
+    return save(file, lines);
+}
+
+QByteArray ListSaverUTF8::encode(const QStringList &lines)
+{
+    QString text;
+    qsizetype size = 0;
+    for (const QString &line : lines)
+        size += line.size() + 1;
+    text.reserve(size);
+    for (const QString &line : lines) {
+        text.append(line);
+        text.append(QLatin1Char('\n'));
+    }
+    return text.toUtf8();
+}
+
+bool ListSaverUTF8::writeBytes(const QString &file, const QByteArray &bytes, QString *message)
+{
+    // Atomic replace: a failed or interrupted write leaves the old file whole.
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) {
+        *message = file + QStringLiteral(": ") + out.errorString();
+        return false;
+    }
+    if (out.write(bytes) != bytes.size()) {
+        *message = file + QStringLiteral(": ") + out.errorString();
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit()) {
+        *message = file + QStringLiteral(": ") + out.errorString();
+        return false;
+    }
+    return true;
+}
+
+void ListSaverUTF8::handleException(const QString &message)
+{
+    // The logger swallows its own failures, so this is the one attempt.
+    ModelHooks::log(ModelHooks::text(QStringLiteral("C")) + QStringLiteral(": ") + message);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// Writes a list of lines as a UTF-8 file without byte-order mark, "\n" after
+// every line. The file is replaced atomically: until the new content is
+// complete the old file stays as it was. Missing parent folders are created.
+// A failure gives false and one log line ("Can't save: " + reason).
+class ListSaverUTF8
+{
+public:
+    ListSaverUTF8() = default;
+    virtual ~ListSaverUTF8() = default;
+    ListSaverUTF8(const ListSaverUTF8 &) = default;
+    ListSaverUTF8 &operator=(const ListSaverUTF8 &) = default;
+
+    bool save(const QString &file, const QStringList &lines);
+    bool save(const QString &file, const QString &line);
+    // The settings-file form: the header line (text "aw"), then key=value lines
+    // in key order.
+    bool saveMap(const QString &file, const QMap<QString, QString> &map);
+
+    // Every line followed by "\n", encoded as UTF-8.
+    static QByteArray encode(const QStringList &lines);
+
+protected:
+    // Puts the bytes into the file; on failure gives false and sets message.
+    virtual bool writeBytes(const QString &file, const QByteArray &bytes, QString *message);
+    void handleException(const QString &message);
+};

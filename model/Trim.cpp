@@ -1,0 +1,51 @@
+#include "Trim.h"
+
+namespace Trim {
+namespace {
+
+bool isBlankChar(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
+
+} // namespace
+
+QString trim(const QString &text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isBlankChar(text.at(start)))
+        ++start;
+    while (end > start && isBlankChar(text.at(end - 1)))
+        --end;
+    if (start == 0 && end == text.size())
+        return text;
+    return text.mid(start, end - start);
+}
+
+QString trimLeading(const QString &text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && isBlankChar(text.at(start)))
+        ++start;
+    return start == 0 ? text : text.mid(start);
+}
+
+QString trimTrailing(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && isBlankChar(text.at(end - 1)))
+        --end;
+    return end == text.size() ? text : text.left(end);
+}
+
+bool isBlank(QStringView text)
+{
+    for (const QChar c : text) {
+        if (!isBlankChar(c))
+            return false;
+    }
+    return true;
+}
+
+} // namespace Trim

@@ -1,0 +1,640 @@
+#include "Brindlow.h"
+
+#include "BrindlowIcons.h"
+#include "Colors.h"
+#include "Comment.h"
+#include "DesktopOpener.h"
+#include "FileBrowser.h"
+#include "LabelHandler.h"
+#include "Loc.h"
+#include "ModelServices.h"
+#include "MyLogger.h"
+#include "Node_Markable.h"
+#include "Prefs.h"
+#include "Prompter.h"
+#include "Start.h"
+#include "Template.h"
+#include "TemplatesList.h"
+#include "ThinScrollPane.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QToolBar>
+#include <QStyleOption>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+const QString Brindlow::ENTER_PRESSED = QStringLiteral("action_EnterPressed");
+const QString Brindlow::DELETE_PRESSED = QStringLiteral("action_DeletePressed");
+const QString Brindlow::PRODUCT_NAME = QStringLiteral("Brindlow");
+
+namespace {
+
+constexpr int DIVIDER_SIZE = 5;
+constexpr int INITIAL_TEMPLATE_DIVIDER = 140;
+constexpr int TOOL_TIP_DELAY = 500;
+
+// Texts shown on buttons: a single "&" would become a mnemonic.
+QString buttonText(const QString &key)
+{
+    QString text = LabelHandler::get(key);
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return text;
+}
+
+bool isSettingTrue(const QString &key)
+{
+    return Prefs::getBoolean(key);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Look defaults of the whole process: a shorter tool-tip delay and pressed
+// toggle buttons in the highlight yellow.
+
+class Brindlow::LookDefaults final : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return TOOL_TIP_DELAY;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        const bool buttonPanel = element == PE_PanelButtonTool || element == PE_PanelButtonCommand
+                                 || element == PE_PanelButtonBevel;
+        if (buttonPanel && option && (option->state & State_On))
+            painter->fillRect(option->rect.adjusted(1, 1, -1, -1), Colors::getYellowColor());
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Factories of the window parts.
+
+class Brindlow::Panel_TemplatesList
+{
+public:
+    // The Templates Folder list along the top (once it exists), the Templates
+    // list in a thin scroll pane filling the rest.
+    static QWidget *create(Brindlow &brindlow)
+    {
+        auto *panel = new QWidget;
+        auto *layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        if (brindlow.m_combo_Folders)
+            layout->addWidget(brindlow.m_combo_Folders);
+        layout->addWidget(new ThinScrollPane(brindlow.m_templatesList), 1);
+        return panel;
+    }
+};
+
+class Brindlow::SplitPane_Template
+{
+public:
+    // Side by side: the Templates list panel, and the Template view's scroll
+    // pane under the Template tool bar.
+    static QSplitter *create(Brindlow &brindlow)
+    {
+        auto *left = new QWidget;
+        auto *leftLayout = new QVBoxLayout(left);
+        leftLayout->setContentsMargins(0, 0, 0, 0);
+        leftLayout->setSpacing(0);
+        leftLayout->addWidget(brindlow.m_panel_TemplatesList);
+
+        auto *right = new QWidget;
+        right->setObjectName(QStringLiteral("panel_Template"));
+        auto *rightLayout = new QVBoxLayout(right);
+        rightLayout->setContentsMargins(0, 0, 0, 0);
+        rightLayout->setSpacing(0);
+        if (brindlow.m_toolBar_Template)
+            rightLayout->addWidget(brindlow.m_toolBar_Template);
+        rightLayout->addWidget(brindlow.m_template->getScrollPane(), 1);
+
+        auto *splitPane = new QSplitter(Qt::Horizontal);
+        splitPane->setObjectName(QStringLiteral("splitPane_Template"));
+        splitPane->addWidget(left);
+        splitPane->addWidget(right);
+        splitPane->setHandleWidth(DIVIDER_SIZE);
+        // The Templates list keeps its width when the window changes size.
+        splitPane->setStretchFactor(0, 0);
+        splitPane->setStretchFactor(1, 1);
+        applyDivider(splitPane, INITIAL_TEMPLATE_DIVIDER);
+        return splitPane;
+    }
+};
+
+class Brindlow::SplitPane_Comment
+{
+public:
+    // One above the other: the Template split pane, then the content pane,
+    // which keeps its height when the window grows or shrinks.
+    static QSplitter *create(Brindlow &brindlow)
+    {
+        auto *splitPane = new QSplitter(Qt::Vertical);
+        splitPane->setObjectName(QStringLiteral("splitPane_Comment"));
+        splitPane->addWidget(brindlow.m_splitPane_Template);
+        splitPane->addWidget(brindlow.m_scrollPane_Comment);
+        splitPane->setHandleWidth(DIVIDER_SIZE);
+        splitPane->setStretchFactor(0, 1);
+        splitPane->setStretchFactor(1, 0);
+        return splitPane;
+    }
+};
+
+// ---------------------------------------------------------------------------
+
+Brindlow::Brindlow()
+{
+    setLookDefaults();
+    // Closing the window ends the process (see closeEvent).
+    setAttribute(Qt::WA_QuitOnClose);
+}
+
+Brindlow::~Brindlow() = default;
+
+void Brindlow::setLookDefaults()
+{
+    // Qt's default fonts are not bold, so nothing to switch off there.
+    if (!dynamic_cast<LookDefaults *>(QApplication::style()))
+        QApplication::setStyle(new LookDefaults);
+
+    QPalette toolTips = QToolTip::palette();
+    toolTips.setColor(QPalette::ToolTipBase, Qt::white);
+    QToolTip::setPalette(toolTips);
+
+    QPalette combos = QApplication::palette("QComboBox");
+    combos.setColor(QPalette::Base, Qt::white);
+    combos.setColor(QPalette::Button, Qt::white);
+    QApplication::setPalette(combos, "QComboBox");
+}
+
+std::unique_ptr<Brindlow> Brindlow::startUp()
+{
+    ModelServices::install();
+    auto brindlow = std::make_unique<Brindlow>();
+    if (!brindlow->initializeBrindlow())
+        return nullptr;
+    return brindlow;
+}
+
+void Brindlow::postStartupTask(std::unique_ptr<Brindlow> &holder)
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), [&holder] {
+        holder = startUp();
+        if (!holder) {
+            // No window is left to close: without this the process would
+            // live on, invisible.
+            QCoreApplication::exit(1);
+            return;
+        }
+        connect(holder.get(), &Brindlow::closed, QCoreApplication::instance(),
+                &QCoreApplication::quit);
+    });
+}
+
+bool Brindlow::initializeBrindlow()
+{
+    {
+        Start start(this);
+        if (!start.doStartup())
+            return false;
+    }
+
+    createComponents();
+    m_comment->addClipboardListener();
+    createWindowListener();
+    createMouseClickListener();
+    createTreeNodeSelectionListener();
+    addWindowFocusListener();
+    createActions();
+    createMenuItems();
+    createSearchFrame();
+    addTreeAndListFocusListeners();
+    createPrefsDialog();
+    createToolBars();
+
+    m_panel_TemplatesList = Panel_TemplatesList::create(*this);
+    m_splitPane_Template = SplitPane_Template::create(*this);
+    createPopupMenus();
+
+    createCommentPanel();
+    setFrameSizeAndLocation();
+    setInitialButtons();
+    setTemplateKeystrokes();
+
+    show();
+    // The dividers are placed again now that the split panes have their
+    // final sizes, so the stored positions come out exact.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    setDividerLocation();
+
+    // Every run starts with an empty log.
+    Start::setLogFile();
+    MyLogger::deleteLogFile();
+    deleteDeletedNodesFileIfRequested();
+
+    m_templatesList->loadAndSelectTemplatesList();
+    loadCombo_FoldersIfPossible();
+    requestSearchFocus();
+    setWindowTitle(getTemplateTitle());
+    return true;
+}
+
+// ---- construction and layout ----------------------------------------------
+
+void Brindlow::createComponents()
+{
+    // The scroll pane owns the view; the split pane takes the scroll pane.
+    m_template = new Template;
+    m_templatesList = createTemplatesList();
+    m_comment = new Comment;
+}
+
+TemplatesList *Brindlow::createTemplatesList()
+{
+    auto *list = new TemplatesList(m_template);
+    connect(list, &TemplatesList::templateSelected, this, [this] { requestChangeTemplate(); });
+    return list;
+}
+
+void Brindlow::createCommentPanel()
+{
+    m_scrollPane_Comment = new ThinScrollPane(m_comment);
+    m_scrollPane_Comment->setObjectName(QStringLiteral("scrollPane_Comment"));
+    m_splitPane_Comment = SplitPane_Comment::create(*this);
+    setCentralWidget(m_splitPane_Comment);
+}
+
+void Brindlow::setFrameSizeAndLocation()
+{
+    setAppIcon();
+    setWindowSize();
+    setWindowLocation();
+    setDividerLocation();
+}
+
+void Brindlow::setAppIcon()
+{
+    const QIcon icon = BrindlowIcons::getBrindlowIcon();
+    if (!icon.isNull())
+        setWindowIcon(icon);
+}
+
+void Brindlow::setWindowSize()
+{
+    resize(Prefs::getIntegerOrDefault(QStringLiteral("app.width"), DEFAULT_WIDTH),
+           Prefs::getIntegerOrDefault(QStringLiteral("app.height"), DEFAULT_HEIGHT));
+}
+
+void Brindlow::setWindowLocation()
+{
+    move(Prefs::getIntegerOrDefault(QStringLiteral("app.x"), 0),
+         Prefs::getIntegerOrDefault(QStringLiteral("app.y"), 0));
+}
+
+void Brindlow::setDividerLocation()
+{
+    applyDivider(m_splitPane_Comment,
+                 Prefs::getIntegerOrDefault(QStringLiteral("divider.comment"),
+                                            DEFAULT_COMMENT_DIVIDER));
+    applyDivider(m_splitPane_Template,
+                 Prefs::getIntegerOrDefault(QStringLiteral("divider.templates"),
+                                            DEFAULT_TEMPLATE_DIVIDER));
+}
+
+void Brindlow::applyDivider(QSplitter *splitPane, int location)
+{
+    if (!splitPane)
+        return;
+    // The first part gets exactly the location, the second what is left.
+    const int total = splitPane->orientation() == Qt::Horizontal ? splitPane->width()
+                                                                 : splitPane->height();
+    const int first = std::max(0, location);
+    const int second = std::max(0, total - first - splitPane->handleWidth());
+    splitPane->setSizes({first, second});
+}
+
+void Brindlow::setInitialButtons()
+{
+    setInitialWantsOnTop();
+
+    m_checkbox_WantsDisappear->setChecked(isSettingTrue(QStringLiteral("iconify")));
+    m_checkbox_WantsParensHidden->setChecked(isSettingTrue(QStringLiteral("excludeparens")));
+    m_checkbox_WantsContentHidden->setChecked(isSettingTrue(QStringLiteral("hidecontent")));
+    requestContentHidden();
+
+    m_checkbox_WantsPasswordHidden->setChecked(isSettingTrue(QStringLiteral("hidepassword")));
+    m_checkbox_WantsBrowserOnEnter->setChecked(isSettingTrue(QStringLiteral("wantsenter")));
+    // Only a "true" selects a radio button; the group never unselects one by
+    // setting another to false, so both are set only when true.
+    if (isSettingTrue(QStringLiteral("singleclick")))
+        m_radiobutton_WantsSingleClick->setChecked(true);
+    if (isSettingTrue(QStringLiteral("doubleclick")))
+        m_radiobutton_WantsDoubleClick->setChecked(true);
+    m_checkbox_WantsTitleLabel->setChecked(isSettingTrue(QStringLiteral("wantstitle")));
+    m_checkbox_WantsFnameLabel->setChecked(isSettingTrue(QStringLiteral("wantsfname")));
+    m_checkbox_WantsBlocks->setChecked(isSettingTrue(QStringLiteral("asblock")));
+
+    // Sorted display is off at every start.
+    Prefs::put(QStringLiteral("wantssort"), Prefs::FALSE);
+}
+
+void Brindlow::setTemplateKeystrokes()
+{
+    // Bound on the tree only: another control with the focus keeps its keys.
+    if (m_action_EnterPressed) {
+        m_action_EnterPressed->setObjectName(ENTER_PRESSED);
+        m_action_EnterPressed->setShortcuts(
+            {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+        m_action_EnterPressed->setShortcutContext(Qt::WidgetShortcut);
+        m_template->addAction(m_action_EnterPressed);
+    }
+    if (m_action_DeleteNode) {
+        auto *deletePressed = new QAction(m_template);
+        deletePressed->setObjectName(DELETE_PRESSED);
+        deletePressed->setShortcut(QKeySequence(Qt::Key_Delete));
+        deletePressed->setShortcutContext(Qt::WidgetShortcut);
+        connect(deletePressed, &QAction::triggered, m_action_DeleteNode, &QAction::trigger);
+        m_template->addAction(deletePressed);
+    }
+}
+
+QString Brindlow::getTemplateTitle() const
+{
+    const std::optional<QString> folder = Prefs::get(QStringLiteral("folder.templates"));
+    if (!folder || folder->isEmpty())
+        return PRODUCT_NAME;
+    if (m_template) {
+        if (const std::optional<QString> file = m_template->getCurrentTemplate())
+            return QFileInfo(*file).absoluteFilePath();
+    }
+    return QFileInfo(*folder).absoluteFilePath();
+}
+
+std::optional<QString> Brindlow::getParentFolder() const
+{
+    const std::optional<QString> folder = Prefs::get(QStringLiteral("folder.templates"));
+    if (folder && !folder->isEmpty()) {
+        const QFileInfo info(*folder);
+        const QString path = info.absoluteFilePath();
+        QDir parent = info.absoluteDir();
+        // The file system's root has no parent.
+        if (QDir(path).isRoot())
+            return std::nullopt;
+        return parent.absolutePath();
+    }
+    return Loc::getBaseFolder();
+}
+
+// ---- selection, opening and the desktop -----------------------------------
+
+void Brindlow::createTreeNodeSelectionListener()
+{
+    connect(m_template, &Tree_Displayable::nodeSelected, this,
+            [this](Node_Markable *node) {
+                if (node)
+                    handleSelectionChanged(node);
+            });
+}
+
+void Brindlow::createMouseClickListener()
+{
+    // The tree reports the second press of a double click after it selected
+    // the row; single presses reach us through the selection.
+    connect(m_template, &Tree_Markable::nodeDoubleClicked, this,
+            [this](Node_Markable *node) {
+                if (node)
+                    handleDoubleClick(node);
+            });
+}
+
+void Brindlow::handleSelectionChanged(Node_Markable *node)
+{
+    m_template->scrollLeft();
+    m_comment->setNode(node);
+    m_comment->sendTextToClipboard();
+    if (m_radiobutton_WantsSingleClick->isChecked())
+        requestShowOnDesktop(node);
+}
+
+void Brindlow::handleDoubleClick(Node_Markable *node)
+{
+    if (!m_radiobutton_WantsDoubleClick->isChecked())
+        return;
+    requestShowOnDesktop(node);
+    iconifyIfRequested();
+}
+
+void Brindlow::iconifyIfRequested()
+{
+    if (m_checkbox_WantsDisappear->isChecked())
+        showMinimized();
+}
+
+void Brindlow::enterPressed()
+{
+    Node_Markable *node = m_template->getSelectedNode();
+    if (node && m_checkbox_WantsBrowserOnEnter->isChecked())
+        requestShowOnDesktop(node);
+}
+
+bool Brindlow::isOpenableAddress(const QUrl &address)
+{
+    return address.isValid() && !address.isRelative() && !address.scheme().isEmpty();
+}
+
+Brindlow::HandOver Brindlow::handToDesktop(const QUrl &address)
+{
+    DesktopOpener &opener = DesktopOpener::instance();
+    if (!opener.isBrowseSupported()) {
+        FileBrowser::handleError(LabelHandler::get(QStringLiteral("R")));
+        return HandOver::Unsupported;
+    }
+    return opener.openUrl(address) ? HandOver::Opened : HandOver::Failed;
+}
+
+bool Brindlow::requestShowOnDesktop(Node_Markable *node)
+{
+    if (!node)
+        return false;
+    // Only an absolute path names a file: a plain word must not open
+    // whatever happens to carry that name in the working folder.
+    const std::optional<QString> file = node->getFile();
+    if (file && QDir::isAbsolutePath(*file) && showFileOrFolder(*file))
+        return true;
+    const std::optional<QUrl> address = node->getURI();
+    // Text that is no absolute address (a word, a relative path, a path that
+    // does not exist) is not handed to the desktop at all.
+    if (!address || !isOpenableAddress(*address))
+        return false;
+    if (handToDesktop(*address) != HandOver::Opened)
+        return false;
+    if (m_template)
+        m_template->expandNode(node);
+    return true;
+}
+
+bool Brindlow::showFileOrFolder(const QString &file)
+{
+    return handToDesktop(FileBrowser::getUriForFile(file)) == HandOver::Opened;
+}
+
+bool Brindlow::showOnlineFile(const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid()) {
+        FileBrowser::handleError(url.errorString());
+    } else if (isOpenableAddress(url) && handToDesktop(url) == HandOver::Opened) {
+        return true;
+    }
+    showStandardMessage(LabelHandler::get(QStringLiteral("ew")) + QLatin1Char(' ') + address);
+    return false;
+}
+
+void Brindlow::showHelpOnWebsite()
+{
+    showOnlineFile(LabelHandler::get(QStringLiteral("ae")));
+}
+
+void Brindlow::showTipsPage()
+{
+    const QUrl url(LabelHandler::get(QStringLiteral("ai")), QUrl::StrictMode);
+    if (!url.isValid()) {
+        FileBrowser::handleError(url.errorString());
+        return;
+    }
+    if (isOpenableAddress(url))
+        handToDesktop(url);
+}
+
+void Brindlow::setClipboardText(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void Brindlow::requestChangeTemplate()
+{
+    const std::optional<QString> name = m_templatesList->getSelectedName();
+    if (!name)
+        return;
+    m_template->loadTemplateUsingWorker(*name);
+    setWindowTitle(getTemplateTitle());
+}
+
+// ---- display commands used at start ---------------------------------------
+
+void Brindlow::requestContentHidden()
+{
+    const bool hidden = m_checkbox_WantsContentHidden->isChecked();
+    Prefs::putBoolean(QStringLiteral("hidecontent"), hidden);
+    m_comment->setVisible(!hidden);
+}
+
+void Brindlow::showStandardMessage(const QString &text)
+{
+    Prompter::instance()->showInformation(this, text);
+}
+
+// ---- settings controls ----------------------------------------------------
+
+void Brindlow::createPrefsControls()
+{
+    m_prefsControls = new QWidget(this);
+    m_prefsControls->setObjectName(QStringLiteral("prefsControls"));
+    m_prefsControls->hide();
+    auto *layout = new QVBoxLayout(m_prefsControls);
+
+    const auto checkBox = [this, layout](const QString &key) {
+        auto *box = new QCheckBox(buttonText(key), m_prefsControls);
+        layout->addWidget(box);
+        return box;
+    };
+    const auto radioButton = [this, layout](const QString &key) {
+        auto *button = new QRadioButton(buttonText(key), m_prefsControls);
+        layout->addWidget(button);
+        return button;
+    };
+
+    m_checkbox_WantsDisappear = checkBox(QStringLiteral("aa"));
+    m_checkbox_WantsParensHidden = checkBox(QStringLiteral("hr"));
+    m_checkbox_WantsContentHidden = checkBox(QStringLiteral("hs"));
+    m_checkbox_WantsPasswordHidden = checkBox(QStringLiteral("ht"));
+    m_radiobutton_WantsDoubleClick = radioButton(QStringLiteral("i"));
+    m_radiobutton_WantsSingleClick = radioButton(QStringLiteral("l"));
+    m_radiobutton_WantsNoClick = radioButton(QStringLiteral("k"));
+    m_checkbox_WantsBrowserOnEnter = checkBox(QStringLiteral("j"));
+    m_checkbox_WantsTitleLabel = checkBox(QStringLiteral("eg"));
+    m_checkbox_WantsFnameLabel = checkBox(QStringLiteral("fh"));
+    m_checkbox_WantsBlocks = checkBox(QStringLiteral("ft"));
+
+    m_buttonGroup_Browser = new QButtonGroup(m_prefsControls);
+    m_buttonGroup_Browser->addButton(m_radiobutton_WantsDoubleClick);
+    m_buttonGroup_Browser->addButton(m_radiobutton_WantsSingleClick);
+    m_buttonGroup_Browser->addButton(m_radiobutton_WantsNoClick);
+}
+
+// ---- steps filled by the later parts of the window --------------------------
+
+void Brindlow::createWindowListener() {}
+
+void Brindlow::addWindowFocusListener() {}
+
+void Brindlow::createActions()
+{
+    m_action_EnterPressed = new QAction(this);
+    connect(m_action_EnterPressed, &QAction::triggered, this, [this] { enterPressed(); });
+}
+
+void Brindlow::createMenuItems() {}
+
+void Brindlow::createSearchFrame() {}
+
+void Brindlow::addTreeAndListFocusListeners() {}
+
+void Brindlow::createPrefsDialog()
+{
+    createPrefsControls();
+}
+
+void Brindlow::createToolBars() {}
+
+void Brindlow::createPopupMenus() {}
+
+void Brindlow::deleteDeletedNodesFileIfRequested() {}
+
+void Brindlow::loadCombo_FoldersIfPossible() {}
+
+void Brindlow::requestSearchFocus() {}
+
+void Brindlow::setInitialWantsOnTop() {}
+
+void Brindlow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    emit closed();
+}

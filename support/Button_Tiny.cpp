@@ -1,0 +1,45 @@
+#include "Button_Tiny.h"
+
+#include "Colors.h"
+
+#include <QAction>
+#include <QPalette>
+
+namespace {
+
+QString buttonText(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(u'&', QStringLiteral("&&"));
+    return escaped;
+}
+
+} // namespace
+
+Button_Tiny::Button_Tiny(const QString &text, QWidget *parent)
+    : QToolButton(parent)
+{
+    setText(buttonText(text));
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    makeTiny();
+}
+
+Button_Tiny::Button_Tiny(QAction *action, QWidget *parent)
+    : QToolButton(parent)
+{
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    if (action)
+        setDefaultAction(action);
+    makeTiny();
+}
+
+void Button_Tiny::makeTiny()
+{
+    setContentsMargins(0, 0, 0, 0);
+    setAutoRaise(false);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Button, Colors::getButtonColor());
+    setPalette(palette);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+}

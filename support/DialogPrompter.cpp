@@ -1,0 +1,132 @@
+#include "DialogPrompter.h"
+
+#include "Chooser_Folder.h"
+#include "Dialogs.h"
+#include "Message.h"
+#include "Message_Escapable.h"
+#include "TextArea_Hilighted.h"
+#include "ThinScrollPane.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+QWidget *ownerWindow(QWidget *parent)
+{
+    return parent ? parent->window() : nullptr;
+}
+
+// A modal box with the widget as its message and the given buttons; the
+// widget is handed back to its caller before the box goes away.
+class MessageBoxWithWidget
+{
+public:
+    MessageBoxWithWidget(QWidget *parent, const QString &title, QWidget *content,
+                         QDialogButtonBox::StandardButtons buttons)
+        : m_dialog(ownerWindow(parent)), m_content(content)
+    {
+        m_dialog.setWindowTitle(title);
+        m_dialog.setSizeGripEnabled(true);
+        auto *layout = new QVBoxLayout(&m_dialog);
+        m_oldParent = content->parentWidget();
+        layout->addWidget(content, 1);
+        content->show();
+        auto *box = new QDialogButtonBox(buttons, &m_dialog);
+        QObject::connect(box, &QDialogButtonBox::accepted, &m_dialog, &QDialog::accept);
+        QObject::connect(box, &QDialogButtonBox::rejected, &m_dialog, &QDialog::reject);
+        layout->addWidget(box);
+    }
+
+    ~MessageBoxWithWidget()
+    {
+        if (m_content) {
+            m_content->hide();
+            m_content->setParent(m_oldParent);
+        }
+    }
+
+    MessageBoxWithWidget(const MessageBoxWithWidget &) = delete;
+    MessageBoxWithWidget &operator=(const MessageBoxWithWidget &) = delete;
+
+    bool exec() { return m_dialog.exec() == QDialog::Accepted; }
+
+private:
+    QDialog m_dialog;
+    QPointer<QWidget> m_content;
+    QPointer<QWidget> m_oldParent;
+};
+
+} // namespace
+
+void DialogPrompter::showInformation(QWidget *parent, const QString &text, const QString &title)
+{
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, ownerWindow(parent));
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+bool DialogPrompter::askYesNo(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                    ownerWindow(parent));
+    box.setTextFormat(Qt::PlainText);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> DialogPrompter::askText(Dialogs &dialog, QWidget *parent,
+                                               const QString &title)
+{
+    QWidget *pane = dialog.getScrollPane();
+    if (!pane)
+        return std::nullopt;
+    MessageBoxWithWidget box(parent, title, pane,
+                             QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    if (!box.exec())
+        return std::nullopt;
+    return dialog.getTextArea() ? std::optional<QString>(dialog.getTextArea()->getText())
+                                : std::nullopt;
+}
+
+std::optional<QString> DialogPrompter::chooseFolder(QWidget *parent, const QString &startFolder,
+                                                    const QString &buttonText)
+{
+    QPointer<QFileDialog> chooser = Chooser_Folder::createDialog(parent, startFolder, buttonText);
+    const bool approved = chooser->exec() == QDialog::Accepted;
+    std::optional<QString> folder;
+    if (chooser && approved && !chooser->selectedFiles().isEmpty())
+        folder = QDir(chooser->selectedFiles().constFirst()).absolutePath();
+    delete chooser.data();
+    return folder;
+}
+
+void DialogPrompter::showWidget(QWidget *parent, const QString &title, QWidget *content)
+{
+    if (!content)
+        return;
+    MessageBoxWithWidget box(parent, title, content, QDialogButtonBox::Ok);
+    box.exec();
+}
+
+void DialogPrompter::showMessageWindow(const MessageWindow &window)
+{
+    // Each window deletes itself when it is closed.
+    if (window.escapable) {
+        if (window.singleText)
+            new Message_Escapable(window.parent, window.title, window.text);
+        else
+            new Message_Escapable(window.parent, window.title, window.lines, window.buttonText);
+    } else {
+        if (window.singleText)
+            new Message(window.parent, window.title, window.text);
+        else
+            new Message(window.parent, window.title, window.lines, window.buttonText);
+    }
+}

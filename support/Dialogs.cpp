@@ -1,0 +1,88 @@
+#include "Dialogs.h"
+
+#include "Prompter.h"
+#include "RequestFocusListener.h"
+#include "TextArea_Hilighted.h"
+#include "ThinScrollPane.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QTextCursor>
+
+namespace {
+
+// Keeps the box that shows the area resizable, whatever made it.
+class ResizableWindowListener final : public QObject
+{
+public:
+    explicit ResizableWindowListener(QWidget *area)
+        : QObject(area), m_area(area)
+    {
+        area->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_area
+            && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)) {
+            if (auto *dialog = qobject_cast<QDialog *>(m_area->window())) {
+                dialog->setMinimumSize(0, 0);
+                dialog->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_area;
+};
+
+} // namespace
+
+Dialogs::Dialogs()
+{
+    createTextArea();
+    createScrollPane();
+}
+
+Dialogs::~Dialogs()
+{
+    // The pane owns the area; whoever showed it has handed it back.
+    delete m_scrollPane.data();
+    delete m_textArea.data();
+}
+
+QString Dialogs::filterText(const QString &text) const
+{
+    QString filtered = text;
+    filtered.replace(u'\t', u' ');
+    filtered.replace(u'\n', u' ');
+    filtered.remove(u':');
+    return filtered;
+}
+
+void Dialogs::createScrollPane()
+{
+    m_scrollPane = new ThinScrollPane(m_textArea);
+    new ResizableWindowListener(m_textArea);
+}
+
+void Dialogs::createTextArea()
+{
+    m_textArea = new TextArea_Hilighted();
+    auto *focus = new RequestFocusListener(false, m_textArea);
+    focus->install(m_textArea);
+    m_textArea->setInputFilter([this](const QString &text) { return filterText(text); });
+}
+
+std::optional<QString> Dialogs::showConfirmDialog(QWidget *parent, const QString &title,
+                                                  const QString &initialText)
+{
+    if (!m_textArea)
+        return std::nullopt;
+    m_textArea->setText(initialText);
+    // Typing goes on after the initial text.
+    m_textArea->moveCursor(QTextCursor::End);
+    return Prompter::instance()->askText(*this, parent, title);
+}

@@ -1,0 +1,8 @@
+#include "Dialogs_Node.h"
+
+QString Dialogs_Node::filterText(const QString &text) const
+{
+    QString filtered = text;
+    filtered.replace(u'\t', u' ');
+    return filtered;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QMargins>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QAbstractButton;
+class QLabel;
+class QWidget;
+
+// The program's own light message window: ownerless and not modal, one text
+// or several centred lines, optionally one button that closes it. Every
+// constructor builds the window and shows it; the window deletes itself when
+// it is closed, so callers write `new Message(...)` and keep nothing.
+// Windows opened for the user go through Prompter::showMessageWindow, so a
+// test can see the request without a window.
+class Message : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // One text, no title.
+    Message(QWidget *parent, const QString &text);
+    // One text with a title (empty: none).
+    Message(QWidget *parent, const QString &title, const QString &text);
+    // Several lines, one centred label each.
+    Message(QWidget *parent, const QString &title, const QStringList &lines);
+    // Several lines and a button (empty text: no button) that closes the window.
+    Message(QWidget *parent, const QString &title, const QStringList &lines,
+            const QString &buttonString);
+    ~Message() override;
+
+    QString title() const { return m_title; }
+    QString buttonString() const { return m_buttonString; }
+    // The component it was placed over (not its owner).
+    QWidget *placementParent() const { return m_placementParent; }
+    // The button, nullptr when the window has none.
+    QAbstractButton *button() const { return m_button; }
+    // The message labels, in order.
+    QList<QLabel *> labels() const { return m_labels; }
+
+protected:
+    // The window has no key binding: Escape does not close it.
+    void keyPressEvent(QKeyEvent *event) override;
+
+    void addButton();
+    static QMargins createBorder_Message();
+    static QMargins createBorder_PanelMulti();
+    static QMargins createBorder_PanelSingle();
+    QList<QLabel *> createMessage_Multi(const QStringList &lines);
+    QLabel *createMessage_Single(const QString &text);
+    static Qt::Alignment getHorizontalAlignment();
+    void makeMessageComponent_Multi(const QStringList &lines);
+    void makeMessageComponent_Single(const QString &text);
+    QWidget *makeMessagePanel_Multi(const QList<QLabel *> &labels);
+    QWidget *makeMessagePanel_Single(QLabel *label);
+    void setDefaults();
+
+private:
+    void placeWindow();
+
+    QString m_title;
+    QString m_buttonString;
+    QPointer<QWidget> m_placementParent;
+    QAbstractButton *m_button = nullptr;
+    QList<QLabel *> m_labels;
+};

@@ -1,0 +1,72 @@
+#include "MyLogger.h"
+
+#include "DateMaker.h"
+#include "ListSaver_AppendUTF8.h"
+#include "Loc.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+struct LogState
+{
+    QMutex mutex;
+    std::optional<QString> file;
+};
+
+LogState &state()
+{
+    static LogState instance;
+    return instance;
+}
+
+// A failed append is reported through the log once more; a failure of that
+// report is dropped, so an unwritable log never loops.
+thread_local int t_depth = 0;
+
+} // namespace
+
+MyLogger::MyLogger()
+{
+    setLogFile(Loc::getLogFile());
+}
+
+bool MyLogger::log(const QString &text)
+{
+    const std::optional<QString> file = getLogFile();
+    if (!file || file->isEmpty())
+        return false;
+    if (t_depth >= 2)
+        return false;
+    ++t_depth;
+    ListSaver_AppendUTF8 writer;
+    const bool written = writer.save(*file, formatText(text));
+    --t_depth;
+    return written;
+}
+
+QString MyLogger::formatText(const QString &text)
+{
+    return DateMaker().makeDateTime() + QStringLiteral(": ") + text;
+}
+
+std::optional<QString> MyLogger::getLogFile()
+{
+    QMutexLocker lock(&state().mutex);
+    return state().file;
+}
+
+void MyLogger::setLogFile(const std::optional<QString> &file)
+{
+    QMutexLocker lock(&state().mutex);
+    state().file = file;
+}
+
+void MyLogger::deleteLogFile()
+{
+    const std::optional<QString> file = getLogFile();
+    if (file && !file->isEmpty())
+        QFile::remove(*file);
+}

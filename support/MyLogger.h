@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Appends one dated line per event to Log.txt in the data folder. Make one for
+// every event: the constructor points the log at the current location, so a
+// moved base folder is followed at once. Any thread may log.
+class MyLogger
+{
+public:
+    // Sets the log file to Loc::getLogFile().
+    MyLogger();
+
+    // Appends formatText(text) and a line separator; false when no log file
+    // is set or the append fails.
+    bool log(const QString &text);
+
+    // The short date and time, ": ", then the text unchanged.
+    static QString formatText(const QString &text);
+
+    static std::optional<QString> getLogFile();
+    static void setLogFile(const std::optional<QString> &file);
+    // Deletes the current log file, when one is set.
+    static void deleteLogFile();
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Node_Markable.h"
+
+#include <QAbstractItemModel>
+
+#include <memory>
+
+// The item model over a tree of Node_Markable nodes: one column, the
+// internalPointer of an index is its node, the root is the (hidden) invisible
+// root of the view. The model shares ownership of the root, so whoever keeps
+// the shared pointer keeps the whole tree alive after the view moved on.
+// Every structural change of a shown tree goes through the operations below,
+// which wrap the change in the model's begin/end calls.
+class NodeTreeModel : public QAbstractItemModel
+{
+    Q_OBJECT
+
+public:
+    explicit NodeTreeModel(std::shared_ptr<Node_Markable> root, QObject *parent = nullptr);
+    ~NodeTreeModel() override;
+
+    Node_Markable *root() const { return m_root.get(); }
+    std::shared_ptr<Node_Markable> rootPtr() const { return m_root; }
+    // Replaces the whole tree (a model reset: expansion and selection go).
+    // A null root is ignored.
+    void setRoot(std::shared_ptr<Node_Markable> root);
+
+    // The node of an index of this model; the root for an invalid index.
+    Node_Markable *nodeForIndex(const QModelIndex &index) const;
+    // The node of an index of any NodeTreeModel, or null when the index is
+    // invalid or belongs to another kind of model.
+    static Node_Markable *nodeFromIndex(const QModelIndex &index);
+    // The index of a node of this tree; invalid for the root and for null.
+    QModelIndex indexForNode(const Node_Markable *node) const;
+
+    // ---- structural changes, each reported to the views ----
+    // Inserts a new node among parent's children (index clamped); gives it back.
+    Node_Markable *insertNode(Node_Markable *parent, std::unique_ptr<Node_Markable> node,
+                              int index);
+    Node_Markable *appendNode(Node_Markable *parent, std::unique_ptr<Node_Markable> node);
+    // Takes a node (not the root) out of the tree with its subtree.
+    std::unique_ptr<Node_Markable> removeNode(Node_Markable *node);
+    // Moves a node with its subtree under newParent at index, counted after
+    // the node has left its old place. False when the move is impossible (the
+    // root, a move into its own subtree, an index out of range).
+    bool moveNode(Node_Markable *node, Node_Markable *newParent, int index);
+    // The node's text or mark changed: its row is repainted.
+    void nodeChanged(const Node_Markable *node);
+    // Everything below the root may have changed: the views rebuild from the
+    // tree (expanded nodes collapse, the selection goes).
+    void reload();
+
+    // ---- QAbstractItemModel ----
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
+    // DisplayRole: the row text (the label; without its last parenthesised
+    // group while "excludeparens" is on). EditRole: the whole node text.
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // An in-place edit replaces the node's text in memory, as typed.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // Nothing is ever dragged out of the tree: no data is offered.
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+
+    // The text a row shows for a node, by the "excludeparens" setting now.
+    static QString displayText(const Node_Markable &node);
+
+private:
+    std::shared_ptr<Node_Markable> m_root;
+};

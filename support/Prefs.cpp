@@ -1,0 +1,206 @@
+#include "Prefs.h"
+
+#include "Converter_ListToMap.h"
+#include "FileChecker.h"
+#include "ListLoaderUTF8.h"
+#include "ListSaverUTF8.h"
+#include "Loc.h"
+#include "ResourceLoaderUTF8.h"
+#include "Trim.h"
+
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+
+const QString Prefs::TRUE = QStringLiteral("true");
+const QString Prefs::FALSE = QStringLiteral("false");
+const QString Prefs::PREFS_RESOURCE = QStringLiteral("resources/files/prefs.txt");
+
+namespace {
+
+// Workers read settings while the GUI thread changes them.
+struct PrefsState
+{
+    QMutex mutex;
+    std::optional<Prefs::Map> map;
+};
+
+PrefsState &state()
+{
+    static PrefsState instance;
+    return instance;
+}
+
+bool isDecimalInteger(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    int start = 0;
+    if (text.at(0) == QLatin1Char('+') || text.at(0) == QLatin1Char('-'))
+        start = 1;
+    if (start == text.size())
+        return false;
+    for (int i = start; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QString> Prefs::get(const QString &key)
+{
+    QMutexLocker lock(&state().mutex);
+    if (!state().map)
+        return std::nullopt;
+    const auto it = state().map->constFind(key);
+    if (it == state().map->constEnd())
+        return std::nullopt;
+    return it.value();
+}
+
+bool Prefs::getBoolean(const QString &key)
+{
+    return get(key) == TRUE;
+}
+
+int Prefs::getIntegerOrDefault(const QString &key, int defaultValue)
+{
+    const std::optional<QString> value = get(key);
+    if (!value || !isDecimalInteger(*value))
+        return defaultValue;
+    bool ok = false;
+    const int number = value->toInt(&ok, 10);
+    return ok ? number : defaultValue;
+}
+
+std::optional<QString> Prefs::getFileFromPrefs(const QString &key)
+{
+    const std::optional<QString> value = get(key);
+    if (!value || value->isEmpty())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<QString> Prefs::getTemplatesFolder()
+{
+    return getFileFromPrefs(QStringLiteral("folder.templates"));
+}
+
+std::optional<QString> Prefs::getTemplateName()
+{
+    return get(QStringLiteral("template.name"));
+}
+
+std::optional<QString> Prefs::getTemplateForName(const QString &name)
+{
+    const std::optional<QString> folder = getTemplatesFolder();
+    const QString trimmed = Trim::trim(name);
+    if (!folder || trimmed.isEmpty())
+        return std::nullopt;
+    QString path = *folder;
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path + trimmed + QStringLiteral(".txt");
+}
+
+void Prefs::put(const QString &key, const QString &value)
+{
+    QMutexLocker lock(&state().mutex);
+    if (!state().map)
+        state().map = Map();
+    state().map->insert(key, value);
+}
+
+void Prefs::putBoolean(const QString &key, bool flag)
+{
+    put(key, flag ? TRUE : FALSE);
+}
+
+void Prefs::putInteger(const QString &key, int number)
+{
+    put(key, QString::number(number));
+}
+
+void Prefs::remove(const QString &key)
+{
+    QMutexLocker lock(&state().mutex);
+    if (state().map)
+        state().map->remove(key);
+}
+
+std::optional<Prefs::Map> Prefs::convertToMap(const std::optional<QStringList> &lines)
+{
+    if (!lines || lines->isEmpty())
+        return std::nullopt;
+    return Converter_ListToMap::convert(*lines);
+}
+
+bool Prefs::loadPrefsFromResources()
+{
+    const std::optional<QStringList> lines = ResourceLoaderUTF8().load(PREFS_RESOURCE);
+    const std::optional<Map> map = convertToMap(lines);
+    if (!map)
+        return false;
+    setMap(map);
+    return true;
+}
+
+bool Prefs::loadPrefsFromFile(const QString &file)
+{
+    if (file.isEmpty())
+        return false;
+    const std::optional<QStringList> lines = ListLoaderUTF8().load(file);
+    const std::optional<Map> map = convertToMap(lines);
+    if (!map)
+        return false;
+    setMap(map);
+    return true;
+}
+
+bool Prefs::savePrefsMap(const QString &file)
+{
+    const std::optional<Map> map = getMap();
+    // Writing "no settings" would wipe the user's file.
+    if (!map || file.isEmpty())
+        return false;
+    return ListSaverUTF8().saveMap(file, *map);
+}
+
+bool Prefs::savePrefsMap()
+{
+    return savePrefsMap(Loc::getPrefsFile());
+}
+
+bool Prefs::setFolderIfLegal(const QString &key, const QString &folder)
+{
+    if (!FileChecker::isLegalExistingFolder(folder))
+        return false;
+    put(key, QFileInfo(folder).absoluteFilePath());
+    return true;
+}
+
+bool Prefs::setTemplatesFolderIfLegal(const QString &folder)
+{
+    return setFolderIfLegal(QStringLiteral("folder.templates"), folder);
+}
+
+std::optional<Prefs::Map> Prefs::getMap()
+{
+    QMutexLocker lock(&state().mutex);
+    return state().map;
+}
+
+bool Prefs::isLoaded()
+{
+    QMutexLocker lock(&state().mutex);
+    return state().map.has_value();
+}
+
+void Prefs::setMap(const std::optional<Map> &map)
+{
+    QMutexLocker lock(&state().mutex);
+    state().map = map;
+}

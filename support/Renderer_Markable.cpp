@@ -1,0 +1,125 @@
+#include "Renderer_Markable.h"
+
+#include "BrindlowIcons.h"
+#include "Colors.h"
+#include "NodeTreeModel.h"
+#include "Tree_Displayable.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr int ICON_SIZE = 16;
+constexpr int ICON_GAP = 4;
+constexpr int PADDING = 2;
+
+QString singleLine(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+} // namespace
+
+Renderer_Markable::Renderer_Markable(QObject *parent)
+    : QStyledItemDelegate(parent),
+      m_myOpenIcon(BrindlowIcons::getTreeNodeIcon()),
+      m_myClosedIcon(BrindlowIcons::getTreeNodeIcon()),
+      m_myLeafIcon(BrindlowIcons::getLeafNodeIcon()),
+      m_focusColor(Colors::getFocusColor()),
+      m_nonFocusColor(Qt::white),
+      m_yellowColor(Colors::getYellowColor())
+{
+}
+
+Renderer_Markable::RowLook Renderer_Markable::getTreeCellRendererComponent(
+    const Tree_Displayable *tree, const Node_Markable &node, bool selected, bool expanded,
+    bool leaf) const
+{
+    RowLook look;
+    setMarkedNodeColor(look, tree, node);
+    setIcon(look, node, expanded, leaf);
+    setPrompt(look, node);
+    setBorder(look, selected);
+    look.selected = selected;
+    if (selected && !(node.isMarked() && m_wantsYellow))
+        look.background = m_focusColor;
+    return look;
+}
+
+void Renderer_Markable::setBorder(RowLook &look, bool selected) const
+{
+    look.border = selected;
+}
+
+void Renderer_Markable::setIcon(RowLook &look, const Node_Markable &, bool expanded, bool leaf) const
+{
+    look.icon = leaf ? m_myLeafIcon : (expanded ? m_myOpenIcon : m_myClosedIcon);
+}
+
+void Renderer_Markable::setMarkedNodeColor(RowLook &look, const Tree_Displayable *tree,
+                                           const Node_Markable &node) const
+{
+    // The unselected background; a selected row is light green unless marked.
+    if (node.isMarked() && m_wantsYellow)
+        look.background = m_yellowColor;
+    else if (tree && tree->hasTreeFocus())
+        look.background = m_focusColor;
+    else
+        look.background = m_nonFocusColor;
+}
+
+void Renderer_Markable::setPrompt(RowLook &look, const Node_Markable &node) const
+{
+    look.text = singleLine(NodeTreeModel::displayText(node));
+}
+
+void Renderer_Markable::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const
+{
+    const Node_Markable *node = NodeTreeModel::nodeFromIndex(index);
+    if (!node) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const auto *tree = qobject_cast<const Tree_Displayable *>(option.widget);
+    const bool selected = option.state & QStyle::State_Selected;
+    const bool expanded = option.state & QStyle::State_Open;
+    const RowLook look = getTreeCellRendererComponent(tree, *node, selected, expanded, node->isLeaf());
+
+    const QFontMetrics metrics(option.font);
+    const int width = qMin(option.rect.width(),
+                           PADDING + ICON_SIZE + ICON_GAP + metrics.horizontalAdvance(look.text) + PADDING);
+    const QRect label(option.rect.left(), option.rect.top(), width, option.rect.height());
+
+    painter->save();
+    painter->fillRect(label, look.background);
+    int x = label.left() + PADDING;
+    if (!look.icon.isNull()) {
+        const QRect iconRect(x, label.top() + (label.height() - ICON_SIZE) / 2, ICON_SIZE, ICON_SIZE);
+        look.icon.paint(painter, iconRect);
+    }
+    x += ICON_SIZE + ICON_GAP;
+    painter->setFont(option.font);
+    painter->setPen(QColor(Qt::black));
+    painter->drawText(QRect(x, label.top(), label.right() - x + 1, label.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, look.text);
+    if (look.border) {
+        painter->setPen(QPen(QColor(Qt::black), 1));
+        painter->drawRect(label.adjusted(0, 0, -1, -1));
+    }
+    painter->restore();
+}
+
+QSize Renderer_Markable::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const Node_Markable *node = NodeTreeModel::nodeFromIndex(index);
+    if (!node)
+        return QStyledItemDelegate::sizeHint(option, index);
+    const QFontMetrics metrics(option.font);
+    const int width = PADDING + ICON_SIZE + ICON_GAP
+                      + metrics.horizontalAdvance(singleLine(NodeTreeModel::displayText(*node))) + PADDING;
+    return {width, ROW_HEIGHT};
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Prompter.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <deque>
+#include <optional>
+
+// A prompter for tests: shows nothing, records every request and answers from
+// queues. While it lives it is the current Prompter::instance(); the one
+// before it comes back when it is destroyed.
+// Empty queues answer No, Cancel (nothing) and Cancel (nothing).
+class ScriptedPrompter final : public Prompter
+{
+public:
+    enum class Kind { Information, YesNo, Text, Folder, Widget, MessageWindow };
+
+    struct Request
+    {
+        Kind kind = Kind::Information;
+        QPointer<QWidget> parent;
+        QString title;
+        QString text;         // message, question, initial text or start folder
+        QStringList lines;    // MessageWindow with several lines
+        QString buttonText;   // Folder approve text, MessageWindow button
+        bool escapable = false;
+        QPointer<QWidget> content; // the widget of a Widget request
+    };
+
+    ScriptedPrompter();
+    ~ScriptedPrompter() override;
+
+    void queueYesNo(bool yes) { m_yesNo.push_back(yes); }
+    // A text is entered into the dialog's area as the user would type it,
+    // so the dialog's input rule applies; nothing means Cancel.
+    void queueText(const std::optional<QString> &text) { m_texts.push_back(text); }
+    void queueFolder(const std::optional<QString> &folder) { m_folders.push_back(folder); }
+
+    const QList<Request> &requests() const { return m_requests; }
+    int count(Kind kind) const;
+    // The last request of that kind; a default Request when there is none.
+    Request last(Kind kind) const;
+    void clear() { m_requests.clear(); }
+
+    void showInformation(QWidget *parent, const QString &text,
+                         const QString &title = QString()) override;
+    bool askYesNo(QWidget *parent, const QString &title, const QString &text) override;
+    std::optional<QString> askText(Dialogs &dialog, QWidget *parent, const QString &title) override;
+    std::optional<QString> chooseFolder(QWidget *parent, const QString &startFolder,
+                                        const QString &buttonText) override;
+    void showWidget(QWidget *parent, const QString &title, QWidget *content) override;
+    void showMessageWindow(const MessageWindow &window) override;
+
+private:
+    Prompter *m_previous = nullptr;
+    QList<Request> m_requests;
+    std::deque<bool> m_yesNo;
+    std::deque<std::optional<QString>> m_texts;
+    std::deque<std::optional<QString>> m_folders;
+};

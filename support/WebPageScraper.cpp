@@ -1,0 +1,540 @@
+#include "WebPageScraper.h"
+
+#include "MyLogger.h"
+#include "Trim.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSemaphore>
+#include <QThread>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+const QString WebPageScraper::START_TITLE = QStringLiteral("<title>");
+const QString WebPageScraper::END_TITLE = QStringLiteral("</title>");
+
+namespace {
+
+// How long the fetch thread itself lets one request run when nobody gives
+// it a shorter limit, so that a page that trickles in never keeps it busy.
+constexpr int kUnboundedDeadlineMillis = 30000;
+
+QMutex g_fetcherMutex;
+WebPageScraper::TitleFetcher g_fetcher;
+
+WebPageScraper::TitleFetcher installedFetcher()
+{
+    QMutexLocker lock(&g_fetcherMutex);
+    return g_fetcher;
+}
+
+class TitleRequest;
+
+// What the waiting caller and the fetch thread share for one request.
+struct FetchResult
+{
+    QMutex mutex;
+    QSemaphore done;
+    std::optional<QStringList> lines;
+    bool abandoned = false;
+    // Touched on the fetch thread only.
+    QPointer<TitleRequest> request;
+};
+
+// Any URL inside a failure text loses its user name, password and query.
+QString scrubUrls(const QString &text)
+{
+    static const QRegularExpression urlPattern(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*://[^\\s\"'<>]+"));
+    QString result;
+    qsizetype last = 0;
+    auto it = urlPattern.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        result += text.mid(last, match.capturedStart() - last);
+        result += WebPageScraper::addressForLog(QUrl(match.captured()));
+        last = match.capturedEnd();
+    }
+    result += text.mid(last);
+    return result;
+}
+
+// One page read on the fetch thread: line by line up to the line holding
+// "</title>", at most MAX_BYTES.
+class TitleRequest final : public QObject
+{
+public:
+    TitleRequest(std::shared_ptr<FetchResult> result, const QUrl &url, int deadlineMillis, QObject *parent)
+        : QObject(parent)
+        , m_result(std::move(result))
+        , m_url(url)
+    {
+        m_deadline.setSingleShot(true);
+        m_deadline.setInterval(deadlineMillis);
+        connect(&m_deadline, &QTimer::timeout, this, [this] { stop(); });
+    }
+
+    ~TitleRequest() override
+    {
+        // Nobody may wait for ever on a request that the shutdown dropped.
+        finish(std::nullopt, false);
+    }
+
+    void start(QNetworkAccessManager &nam)
+    {
+        m_result->request = this;
+        m_reply = nam.get(QNetworkRequest(m_url));
+        // Keep what the network layer holds for us small; we drain it as it comes.
+        m_reply->setReadBufferSize(64 * 1024);
+        connect(m_reply, &QNetworkReply::readyRead, this, [this] { readAvailable(); });
+        connect(m_reply, &QNetworkReply::finished, this, [this] { onFinished(); });
+        m_deadline.start();
+    }
+
+    // The caller stopped waiting: end quietly.
+    void stop()
+    {
+        finish(std::nullopt);
+        abortReply();
+    }
+
+private:
+    bool isErrorStatus() const
+    {
+        const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        return status.isValid() && status.toInt() >= 400;
+    }
+
+    void readAvailable()
+    {
+        if (m_finished || !m_reply)
+            return;
+        if (isErrorStatus()) {
+            // An error page has no title for us; its error reaches onFinished.
+            m_bytesRead += m_reply->readAll().size();
+            if (m_bytesRead >= WebPageScraper::MAX_BYTES) {
+                const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                fail(QStringLiteral("server replied %1").arg(status));
+            }
+            return;
+        }
+        while (m_reply->bytesAvailable() > 0) {
+            const qint64 room = WebPageScraper::MAX_BYTES - m_bytesRead;
+            if (room <= 0) {
+                // A page without a title in its first bytes has none for us.
+                flushLastLine();
+                succeed();
+                return;
+            }
+            const QByteArray chunk = m_reply->read(qMin<qint64>(room, 64 * 1024));
+            if (chunk.isEmpty())
+                break;
+            m_bytesRead += chunk.size();
+            if (takeLines(chunk)) {
+                succeed();
+                return;
+            }
+        }
+        if (m_bytesRead >= WebPageScraper::MAX_BYTES) {
+            flushLastLine();
+            succeed();
+        }
+    }
+
+    // Splits off the complete lines; true once a line holds "</title>".
+    bool takeLines(const QByteArray &chunk)
+    {
+        qsizetype start = 0;
+        if (m_pendingCr && !chunk.isEmpty() && chunk.at(0) == '\n')
+            start = 1;
+        m_pendingCr = false;
+        for (qsizetype i = start; i < chunk.size(); ++i) {
+            const char c = chunk.at(i);
+            if (c != '\n' && c != '\r')
+                continue;
+            m_partial.append(chunk.constData() + start, i - start);
+            if (c == '\r') {
+                if (i + 1 < chunk.size()) {
+                    if (chunk.at(i + 1) == '\n')
+                        ++i;
+                } else {
+                    m_pendingCr = true;
+                }
+            }
+            start = i + 1;
+            if (addLine())
+                return true;
+        }
+        m_partial.append(chunk.constData() + start, chunk.size() - start);
+        return false;
+    }
+
+    bool addLine()
+    {
+        const QString line = QString::fromLocal8Bit(m_partial);
+        m_partial.clear();
+        m_lines.append(line);
+        return WebPageScraper::containsIgnoreCase(line, WebPageScraper::END_TITLE);
+    }
+
+    void flushLastLine()
+    {
+        if (!m_partial.isEmpty())
+            addLine();
+    }
+
+    void onFinished()
+    {
+        if (m_finished || !m_reply)
+            return;
+        if (m_reply->error() != QNetworkReply::NoError) {
+            fail(m_reply->errorString());
+            return;
+        }
+        readAvailable();
+        if (m_finished)
+            return;
+        flushLastLine();
+        succeed();
+    }
+
+    void succeed()
+    {
+        finish(m_lines);
+        abortReply();
+    }
+
+    void fail(const QString &reason)
+    {
+        bool abandoned = false;
+        {
+            QMutexLocker lock(&m_result->mutex);
+            abandoned = m_result->abandoned;
+        }
+        if (!m_finished && !abandoned) {
+            MyLogger().log(QStringLiteral("Can't read web page %1: %2")
+                               .arg(WebPageScraper::addressForLog(m_url), scrubUrls(reason)));
+        }
+        finish(std::nullopt);
+        abortReply();
+    }
+
+    void finish(const std::optional<QStringList> &lines, bool deleteLaterToo = true)
+    {
+        if (m_finished)
+            return;
+        m_finished = true;
+        m_deadline.stop();
+        {
+            QMutexLocker lock(&m_result->mutex);
+            m_result->lines = lines;
+        }
+        m_result->done.release();
+        if (deleteLaterToo)
+            deleteLater();
+    }
+
+    void abortReply()
+    {
+        if (!m_reply)
+            return;
+        QNetworkReply *reply = m_reply;
+        m_reply = nullptr;
+        reply->disconnect(this);
+        // A reply that failed or is about to (an error status) must not fail
+        // twice; deleting it ends its transfer as well.
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const bool errorStatus = status.isValid() && status.toInt() >= 400;
+        if (reply->error() == QNetworkReply::NoError && !errorStatus)
+            reply->abort();
+        reply->deleteLater();
+    }
+
+    std::shared_ptr<FetchResult> m_result;
+    QUrl m_url;
+    QPointer<QNetworkReply> m_reply;
+    QTimer m_deadline;
+    QStringList m_lines;
+    QByteArray m_partial;
+    qint64 m_bytesRead = 0;
+    bool m_pendingCr = false;
+    bool m_finished = false;
+};
+
+// The thread that reads web pages, with its own event loop and network
+// access manager; started at the first fetch, stopped with the application.
+class FetchThread final : public QThread
+{
+public:
+    static FetchThread *get()
+    {
+        QMutexLocker lock(&s_mutex);
+        if (!s_instance) {
+            if (!QCoreApplication::instance())
+                return nullptr;
+            s_instance = new FetchThread;
+            s_instance->setObjectName(QStringLiteral("Web page title fetch"));
+            s_instance->start();
+            s_instance->m_ready.acquire();
+            qAddPostRoutine(&FetchThread::shutdown);
+        }
+        return s_instance;
+    }
+
+    // Runs the function on the fetch thread; false when it is shutting down.
+    bool post(std::function<void(QNetworkAccessManager &nam, QObject *context)> work)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_context || !m_nam)
+            return false;
+        QNetworkAccessManager *nam = m_nam;
+        QObject *context = m_context;
+        return QMetaObject::invokeMethod(
+            context, [nam, context, work = std::move(work)] { work(*nam, context); }, Qt::QueuedConnection);
+    }
+
+    static void shutdown()
+    {
+        FetchThread *thread = nullptr;
+        {
+            QMutexLocker lock(&s_mutex);
+            thread = s_instance;
+            s_instance = nullptr;
+        }
+        if (!thread)
+            return;
+        thread->quit();
+        thread->wait();
+        delete thread;
+    }
+
+protected:
+    void run() override
+    {
+        QNetworkAccessManager nam;
+        {
+            QObject context;
+            {
+                QMutexLocker lock(&m_mutex);
+                m_nam = &nam;
+                m_context = &context;
+            }
+            m_ready.release();
+            exec();
+            QMutexLocker lock(&m_mutex);
+            m_nam = nullptr;
+            m_context = nullptr;
+        }
+    }
+
+private:
+    FetchThread() = default;
+
+    static QMutex s_mutex;
+    static FetchThread *s_instance;
+
+    QMutex m_mutex;
+    QSemaphore m_ready;
+    QNetworkAccessManager *m_nam = nullptr;
+    QObject *m_context = nullptr;
+};
+
+QMutex FetchThread::s_mutex;
+FetchThread *FetchThread::s_instance = nullptr;
+
+void logFailure(const QUrl &url, const QString &reason)
+{
+    MyLogger().log(QStringLiteral("Can't read web page %1: %2").arg(WebPageScraper::addressForLog(url), reason));
+}
+
+} // namespace
+
+void WebPageScraper::setTitleFetcher(TitleFetcher fetcher)
+{
+    QMutexLocker lock(&g_fetcherMutex);
+    g_fetcher = std::move(fetcher);
+}
+
+std::optional<QString> WebPageScraper::getPageTitleUsingWorker(const QString &address)
+{
+    m_currentRequest = address;
+    if (const TitleFetcher fetcher = installedFetcher())
+        return fetcher(address);
+    const std::optional<QStringList> lines = fetchLines(address, MILLIS);
+    if (!lines)
+        return std::nullopt;
+    const std::optional<QString> title = getPageTitleRaw(*lines);
+    if (!title)
+        return std::nullopt;
+    return convertHTML(*title);
+}
+
+std::optional<QString> WebPageScraper::getPageTitle(const QString &address)
+{
+    const std::optional<QStringList> lines = getPartialWebPage(address);
+    if (!lines)
+        return std::nullopt;
+    const std::optional<QString> title = getPageTitleRaw(*lines);
+    if (!title)
+        return std::nullopt;
+    return convertHTML(*title);
+}
+
+std::optional<QString> WebPageScraper::getCurrentWebPageTitle()
+{
+    return getPageTitle(m_currentRequest);
+}
+
+std::optional<QStringList> WebPageScraper::getPartialWebPage(const QString &address)
+{
+    return fetchLines(address, -1);
+}
+
+std::optional<QStringList> WebPageScraper::fetchLines(const QString &address, int waitMillis)
+{
+    const QUrl url(address);
+    const QString scheme = url.scheme();
+    if (!url.isValid() || url.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        logFailure(url, QStringLiteral("not an http or https address"));
+        return std::nullopt;
+    }
+    FetchThread *thread = FetchThread::get();
+    if (!thread) {
+        logFailure(url, QStringLiteral("no application to run the request"));
+        return std::nullopt;
+    }
+    if (QThread::currentThread() == thread)
+        return std::nullopt;
+
+    auto result = std::make_shared<FetchResult>();
+    const int deadline = waitMillis < 0 ? kUnboundedDeadlineMillis : waitMillis + 1000;
+    const bool posted = thread->post([result, url, deadline](QNetworkAccessManager &nam, QObject *context) {
+        auto *request = new TitleRequest(result, url, deadline, context);
+        request->start(nam);
+    });
+    if (!posted)
+        return std::nullopt;
+
+    bool answered = true;
+    if (waitMillis < 0)
+        result->done.acquire();
+    else
+        answered = result->done.tryAcquire(1, waitMillis);
+    if (!answered) {
+        {
+            QMutexLocker lock(&result->mutex);
+            result->abandoned = true;
+        }
+        thread->post([result](QNetworkAccessManager &, QObject *) {
+            if (result->request)
+                result->request->stop();
+        });
+        return std::nullopt;
+    }
+    QMutexLocker lock(&result->mutex);
+    return result->lines;
+}
+
+std::optional<QString> WebPageScraper::getPageTitleRaw(const QStringList &lines)
+{
+    qsizetype end = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (containsIgnoreCase(lines.at(i), END_TITLE)) {
+            end = i;
+            break;
+        }
+    }
+    if (end < 0)
+        return std::nullopt;
+    qsizetype start = end;
+    for (qsizetype i = 0; i <= end; ++i) {
+        if (containsIgnoreCase(lines.at(i), START_TITLE)) {
+            start = i;
+            break;
+        }
+    }
+    QString joined;
+    for (qsizetype i = start; i <= end; ++i)
+        joined += Trim::trim(lines.at(i));
+    return getPureTitle(joined);
+}
+
+QString WebPageScraper::getPureTitle(const QString &text)
+{
+    QString title = removeTitleTags(text);
+    title.replace(QStringLiteral(": "), QStringLiteral(" "));
+    title.replace(QLatin1Char('['), SPACE_CHAR);
+    title.replace(QLatin1Char(']'), SPACE_CHAR);
+    return Trim::trim(title);
+}
+
+QString WebPageScraper::removeTitleTags(const QString &text)
+{
+    return Trim::trim(removeEndTags(removeStartTags(text)));
+}
+
+QString WebPageScraper::removeStartTags(const QString &text)
+{
+    const qsizetype at = text.lastIndexOf(START_TITLE, -1, Qt::CaseInsensitive);
+    return at < 0 ? text : text.mid(at + START_TITLE.size());
+}
+
+QString WebPageScraper::removeEndTags(const QString &text)
+{
+    const qsizetype at = text.indexOf(END_TITLE, 0, Qt::CaseInsensitive);
+    return at < 0 ? text : text.left(at);
+}
+
+QString WebPageScraper::convertHTML(const QString &text)
+{
+    QString result = text;
+    for (const auto &entry : map())
+        result.replace(entry.first, entry.second);
+    return result;
+}
+
+bool WebPageScraper::containsIgnoreCase(const QString &text, const QString &target)
+{
+    return text.contains(target, Qt::CaseInsensitive);
+}
+
+const QList<QPair<QString, QString>> &WebPageScraper::map()
+{
+    static const QList<QPair<QString, QString>> table = {
+        {QStringLiteral("&quot;"), QStringLiteral("\"")},
+        {QStringLiteral("&#34;"), QStringLiteral("\"")},
+        {QStringLiteral("&amp;"), QStringLiteral("&")},
+        {QStringLiteral("&#38;"), QStringLiteral("&")},
+        {QStringLiteral("&apos;"), QStringLiteral("'")},
+        {QStringLiteral("&#39;"), QStringLiteral("'")},
+        {QStringLiteral("&#039;"), QStringLiteral("'")},
+        {QStringLiteral("&#8217"), QStringLiteral("'")},
+        {QStringLiteral("&#47"), QStringLiteral("/")},
+        {QStringLiteral("&#124;"), QStringLiteral("/")},
+        {QStringLiteral("&#58;"), QStringLiteral(":")},
+        {QStringLiteral("&#58; "), QStringLiteral(" - ")},
+        {QStringLiteral(": "), QStringLiteral(" - ")},
+        {QStringLiteral("&#59;"), QStringLiteral(";")},
+        {QStringLiteral("&lt;"), QStringLiteral("<")},
+        {QStringLiteral("&#60;"), QStringLiteral("<")},
+        {QStringLiteral("&gt;"), QStringLiteral(">")},
+        {QStringLiteral("&#62;"), QStringLiteral(">")},
+        {QStringLiteral("&#63;"), QStringLiteral("?")},
+        {QStringLiteral("&#124"), QStringLiteral("-")},
+        {QStringLiteral("&#8211;"), QStringLiteral("-")},
+    };
+    return table;
+}
+
+QString WebPageScraper::addressForLog(const QUrl &url)
+{
+    return url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+}

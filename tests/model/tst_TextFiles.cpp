@@ -1,0 +1,247 @@
+#include "Converter_ListToStrings.h"
+#include "ListLoaderUTF8.h"
+#include "ListSaverUTF8.h"
+#include "ListSaver_AppendUTF8.h"
+#include "ModelHooks.h"
+#include "TextToList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The shared text-file reader and writer, and the two text/lines converters.
+class tst_TextFiles : public QObject
+{
+    Q_OBJECT
+
+private:
+    QStringList m_log;
+    QTemporaryDir m_dir;
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    void writeBytes(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    QByteArray readBytes(const QString &name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void init()
+    {
+        m_log.clear();
+        ModelHooks::setLogger([this](const QString &line) { m_log.append(line); });
+    }
+    void cleanup() { ModelHooks::reset(); }
+
+    void load_lineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("mixed") << QByteArray("a\rb\nc\r\nd") << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("final CR LF") << QByteArray("a\r\n") << QStringList{"a"};
+        QTest::newRow("only CR LF") << QByteArray("\r\n") << QStringList{""};
+        QTest::newRow("empty") << QByteArray() << QStringList{};
+        QTest::newRow("blank lines kept") << QByteArray("a\n\n\nb\n") << QStringList{"a", "", "", "b"};
+        QTest::newRow("CR CR") << QByteArray("a\r\rb") << QStringList{"a", "", "b"};
+        QTest::newRow("LF CR is two ends") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
+        QTest::newRow("no final end") << QByteArray("x\ny") << QStringList{"x", "y"};
+        QTest::newRow("utf8") << QByteArray("gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80\n")
+                              << QStringList{QString::fromUtf8("gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80")};
+        QTest::newRow("bom kept") << QByteArray("\xEF\xBB\xBF" "a\nb")
+                                  << QStringList{QString(QChar(0xFEFF)) + "a", "b"};
+        QTest::newRow("bom alone") << QByteArray("\xEF\xBB\xBF")
+                                   << QStringList{QString(QChar(0xFEFF))};
+        QTest::newRow("nul byte") << QByteArray("a\0b\n", 4) << QStringList{QString("a") + QChar(0) + "b"};
+    }
+    void load_lineEnds()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        writeBytes("in.txt", bytes);
+        const std::optional<QStringList> loaded = ListLoaderUTF8().load(path("in.txt"));
+        QVERIFY(loaded.has_value());
+        QCOMPARE(*loaded, lines);
+        QVERIFY(m_log.isEmpty());
+    }
+
+    void load_invalidUtf8()
+    {
+        // Not UTF-8 at all: still lines, never a crash; line ends still split.
+        static const char raw[] = "\xFF\xFE\x80" "abc\n\xC3\n\xED\xA0\x80\r\n\xF4\x90\x80\x80";
+        QByteArray bytes(raw, sizeof raw - 1);
+        for (int i = 0; i < 256; ++i)
+            bytes.append(char(i));
+        writeBytes("bad.txt", bytes);
+        const std::optional<QStringList> loaded = ListLoaderUTF8().load(path("bad.txt"));
+        QVERIFY(loaded.has_value());
+        QVERIFY(loaded->size() >= 4);
+        QVERIFY(loaded->at(0).endsWith("abc"));
+        for (const QString &line : *loaded) {
+            QVERIFY(!line.contains(QLatin1Char('\n')));
+            QVERIFY(!line.contains(QLatin1Char('\r')));
+        }
+    }
+
+    void load_failures()
+    {
+        const QString missing = path("missing.txt");
+        QVERIFY(!ListLoaderUTF8().load(missing).has_value());
+        QCOMPARE(m_log.size(), 1);
+        QVERIFY(m_log.first().contains("missing.txt"));
+
+        m_log.clear();
+        ListLoaderUTF8 silent;
+        QVERIFY(!silent.loadSilently(missing).has_value());
+        QVERIFY(!silent.wantsLogging());
+        QVERIFY(!silent.load(missing).has_value()); // stays silent
+        QVERIFY(m_log.isEmpty());
+
+        QVERIFY(!ListLoaderUTF8().load(m_dir.path()).has_value()); // a folder
+        QCOMPARE(m_log.size(), 1);
+
+        m_log.clear();
+        QVERIFY(!ListLoaderUTF8().load(QString()).has_value());
+        QVERIFY(m_log.isEmpty());
+    }
+
+    void save_bytes_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("two") << QStringList{"x", "y"} << QByteArray("x\ny\n");
+        QTest::newRow("empty list") << QStringList{} << QByteArray();
+        QTest::newRow("one empty line") << QStringList{""} << QByteArray("\n");
+        QTest::newRow("utf8, no bom") << QStringList{QString::fromUtf8("\xC3\xA9")}
+                                      << QByteArray("\xC3\xA9\n");
+    }
+    void save_bytes()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QByteArray, bytes);
+        QVERIFY(ListSaverUTF8().save(path("out.txt"), lines));
+        QCOMPARE(readBytes("out.txt"), bytes);
+        QVERIFY(m_log.isEmpty());
+    }
+
+    void save_roundTrip()
+    {
+        const QStringList lines{"a", "", "  b", QString(QChar(0xFEFF)) + "c", "tab\tin", "end"};
+        QVERIFY(ListSaverUTF8().save(path("rt.txt"), lines));
+        QCOMPARE(*ListLoaderUTF8().load(path("rt.txt")), lines);
+        QVERIFY(ListSaverUTF8().save(path("one.txt"), QStringLiteral("only")));
+        QCOMPARE(readBytes("one.txt"), QByteArray("only\n"));
+    }
+
+    void save_replacesShorter()
+    {
+        QVERIFY(ListSaverUTF8().save(path("r.txt"), QStringList{"long line one", "two"}));
+        QVERIFY(ListSaverUTF8().save(path("r.txt"), QStringList{"z"}));
+        QCOMPARE(readBytes("r.txt"), QByteArray("z\n"));
+    }
+
+    void save_permissionsLikePlainFile()
+    {
+        // The atomic writer must not leave new files readable by the owner only.
+        writeBytes("plain.txt", "x");
+        QVERIFY(ListSaverUTF8().save(path("saved.txt"), QStringList{"x"}));
+        QCOMPARE(QFile::permissions(path("saved.txt")), QFile::permissions(path("plain.txt")));
+        // An existing file keeps its permissions.
+        const QFileDevice::Permissions custom = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                | QFileDevice::ReadGroup | QFileDevice::ReadUser
+                                                | QFileDevice::WriteUser;
+        QVERIFY(QFile::setPermissions(path("saved.txt"), custom));
+        QVERIFY(ListSaverUTF8().save(path("saved.txt"), QStringList{"y"}));
+        QCOMPARE(QFile::permissions(path("saved.txt")), custom);
+    }
+
+    void save_createsFolders()
+    {
+        const QString target = path("new/deeper/file.txt");
+        QVERIFY(ListSaverUTF8().save(target, QStringList{"a"}));
+        QCOMPARE(readBytes("new/deeper/file.txt"), QByteArray("a\n"));
+    }
+
+    void save_refused()
+    {
+        // Answers false without a log line.
+        QVERIFY(QDir(m_dir.path()).mkpath("afolder"));
+        QVERIFY(!ListSaverUTF8().save(path("afolder"), QStringList{"a"}));
+        QVERIFY(!ListSaverUTF8().save(QString(), QStringList{"a"}));
+        QVERIFY(!ListSaverUTF8().save(QStringLiteral("bare-name.txt"), QStringList{"a"}));
+        QVERIFY(!QFile::exists(QStringLiteral("bare-name.txt")));
+        writeBytes("plainfile", "x");
+        QVERIFY(!ListSaverUTF8().save(path("plainfile/sub/x.txt"), QStringList{"a"}));
+        QVERIFY(m_log.isEmpty());
+    }
+
+    void save_failureKeepsOldFile()
+    {
+        // A name so long that no temporary file can be made next to it: the
+        // write fails, and the old content must survive whole.
+        const QString name = QString(250, QLatin1Char('n')) + ".txt";
+        writeBytes(name, "old content\n");
+        QVERIFY(!ListSaverUTF8().save(path(name), QStringList{"new"}));
+        QCOMPARE(readBytes(name), QByteArray("old content\n"));
+        QCOMPARE(m_log.size(), 1);
+        QVERIFY(m_log.first().startsWith("Can't save: "));
+    }
+
+    void save_failureTextFromHooks()
+    {
+        ModelHooks::setTextLookup([](const QString &key) {
+            return key == "C" ? QStringLiteral("Nicht gespeichert") : key;
+        });
+        const QString name = QString(252, QLatin1Char('m'));
+        writeBytes(name, "x");
+        QVERIFY(!ListSaverUTF8().save(path(name), QStringList{"y"}));
+        QCOMPARE(m_log.size(), 1);
+        QVERIFY(m_log.first().startsWith("Nicht gespeichert: "));
+    }
+
+    void append()
+    {
+        const QString file = path("app/log.txt");
+        QVERIFY(ListSaver_AppendUTF8().save(file, QStringList{"one"}));
+        QVERIFY(ListSaver_AppendUTF8().save(file, QStringList{"two", "three"}));
+        QVERIFY(ListSaver_AppendUTF8().save(file, QStringLiteral("four")));
+        QCOMPARE(readBytes("app/log.txt"), QByteArray("one\ntwo\nthree\nfour\n"));
+        QVERIFY(!ListSaver_AppendUTF8().save(m_dir.path(), QStringList{"x"}));
+        QVERIFY(m_log.isEmpty());
+    }
+
+    void textToList_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("final LF") << "a\nb\n" << QStringList{"a", "b"};
+        QTest::newRow("no final LF") << "a\nb" << QStringList{"a", "b"};
+        QTest::newRow("empty line") << "a\n\nb" << QStringList{"a", "", "b"};
+        QTest::newRow("empty") << "" << QStringList{};
+        QTest::newRow("CR dropped") << "a\r\nb\rc" << QStringList{"a", "bc"};
+        QTest::newRow("only LF") << "\n" << QStringList{""};
+    }
+    void textToList()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        QCOMPARE(TextToList::convert(text), lines);
+    }
+
+    void listToStrings()
+    {
+        QCOMPARE(Converter_ListToStrings::convert({"a", "b"}), QStringLiteral("a\nb\n"));
+        QCOMPARE(Converter_ListToStrings::convert({}), QString());
+        QCOMPARE(TextToList::addNewlines({"a", ""}), (QStringList{"a\n", "\n"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_TextFiles)
+#include "tst_TextFiles.moc"

@@ -1,0 +1,144 @@
+#include "DateMaker.h"
+#include "Loc.h"
+#include "ModelServices.h"
+#include "MyLogger.h"
+#include "TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+QStringList logLines(const QString &file)
+{
+    QFile log(file);
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class tst_MyLogger : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TestHome>();
+        QVERIFY(m_home->isValid());
+        DateMaker::setClock([] { return QDateTime(QDate(2025, 3, 7), QTime(14, 5)); });
+    }
+    void cleanup()
+    {
+        DateMaker::setClock({});
+        ModelServices::uninstall();
+        MyLogger::setLogFile(std::nullopt);
+        m_home.reset();
+    }
+
+    void linesInCallOrderWithDate_data();
+    void linesInCallOrderWithDate();
+    void followsAMovedBaseFolder();
+    void noLogFileWritesNothing();
+    void unwritableLogGivesFalseAndStops();
+    void deleteLogFile();
+    void workersLogWholeLines();
+
+private:
+    std::unique_ptr<TestHome> m_home;
+};
+
+void tst_MyLogger::linesInCallOrderWithDate_data()
+{
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("two events") << QStringList{"first", "second"};
+    QTest::newRow("empty text") << QStringList{""};
+    QTest::newRow("text kept as is") << QStringList{"<b>&amp; 100%</b>"};
+}
+
+void tst_MyLogger::linesInCallOrderWithDate()
+{
+    QFETCH(QStringList, events);
+    // The data folder does not exist yet: the first event creates it.
+    QVERIFY(!QFileInfo::exists(m_home->filePath(QStringLiteral("Brindlow/Data"))));
+    for (const QString &event : events)
+        QVERIFY(MyLogger().log(event));
+
+    const QString prefix = DateMaker().makeDateTime() + QStringLiteral(": ");
+    QStringList expected;
+    for (const QString &event : events)
+        expected << prefix + event;
+    const QByteArray bytes = m_home->readFile(QStringLiteral("Brindlow/Data/Log.txt"));
+    QCOMPARE(QString::fromUtf8(bytes), expected.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    QCOMPARE(MyLogger::formatText(QStringLiteral("x")), prefix + QStringLiteral("x"));
+}
+
+void tst_MyLogger::followsAMovedBaseFolder()
+{
+    QVERIFY(MyLogger().log(QStringLiteral("at home")));
+    const QString moved = m_home->filePath(QStringLiteral("moved"));
+    QVERIFY(m_home->writeFile(QStringLiteral("Pointer.txt"), moved.toUtf8()));
+    QVERIFY(MyLogger().log(QStringLiteral("moved")));
+    QCOMPARE(logLines(m_home->filePath(QStringLiteral("Brindlow/Data/Log.txt"))).size(), 1);
+    const QStringList movedLines = logLines(moved + QStringLiteral("/Brindlow/Data/Log.txt"));
+    QCOMPARE(movedLines.size(), 1);
+    QVERIFY(movedLines.first().endsWith(QStringLiteral(": moved")));
+}
+
+void tst_MyLogger::noLogFileWritesNothing()
+{
+    MyLogger logger;
+    MyLogger::setLogFile(std::nullopt);
+    QVERIFY(!logger.log(QStringLiteral("lost")));
+    QVERIFY(!QFileInfo::exists(Loc::getLogFile()));
+}
+
+void tst_MyLogger::unwritableLogGivesFalseAndStops()
+{
+    // A folder where the log file should be: every append fails, and the
+    // failure report (which logs again) must not loop.
+    ModelServices::install();
+    QVERIFY(QDir().mkpath(Loc::getLogFile()));
+    QVERIFY(!MyLogger().log(QStringLiteral("nowhere to go")));
+    QVERIFY(QFileInfo(Loc::getLogFile()).isDir());
+}
+
+void tst_MyLogger::deleteLogFile()
+{
+    QVERIFY(MyLogger().log(QStringLiteral("old run")));
+    QVERIFY(QFileInfo::exists(Loc::getLogFile()));
+    MyLogger::deleteLogFile();
+    QVERIFY(!QFileInfo::exists(Loc::getLogFile()));
+    MyLogger::setLogFile(std::nullopt);
+    MyLogger::deleteLogFile(); // nothing set: nothing happens
+}
+
+void tst_MyLogger::workersLogWholeLines()
+{
+    constexpr int threads = 4;
+    constexpr int perThread = 50;
+    std::vector<std::unique_ptr<QThread>> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back(QThread::create([t] {
+            for (int i = 0; i < perThread; ++i)
+                MyLogger().log(QStringLiteral("worker %1 event %2").arg(t).arg(i));
+        }));
+        workers.back()->start();
+    }
+    for (auto &worker : workers)
+        QVERIFY(worker->wait());
+    const QStringList lines = logLines(Loc::getLogFile());
+    QCOMPARE(lines.size(), threads * perThread);
+    for (const QString &line : lines)
+        QVERIFY2(line.contains(QStringLiteral(": worker ")), qPrintable(line));
+}
+
+QTEST_GUILESS_MAIN(tst_MyLogger)
+#include "tst_MyLogger.moc"

@@ -1,0 +1,165 @@
+#include "ClipboardListener.h"
+#include "ClipboardListener_Comment.h"
+#include "Comment.h"
+
+#include "Getter.h"
+#include "Prefs.h"
+#include "TreeMaker.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+namespace {
+
+QString clipboardText()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+} // namespace
+
+class tst_Comment : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Comment> m_comment;
+
+private slots:
+    void init()
+    {
+        Prefs::setMap(Prefs::Map{{QStringLiteral("hidepassword"), QStringLiteral("false")}});
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        m_comment = std::make_unique<Comment>();
+        m_comment->addClipboardListener();
+    }
+
+    void cleanup() { m_comment.reset(); }
+
+    void clipboardWriterRemovesCarriageReturns()
+    {
+        QCOMPARE(ClipboardListener::filterCRLF(QStringLiteral("a\r\nb\rc\n")), QStringLiteral("a\nbc\n"));
+        ClipboardListener writer(nullptr);
+        writer.sendTextToClipboard(QStringLiteral("x\r\ny"));
+        QCOMPARE(clipboardText(), QStringLiteral("x\ny"));
+        writer.clearClipboard();
+        QCOMPARE(clipboardText(), QString());
+    }
+
+    void contentGoesToPaneAndClipboard_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("label only") << QStringList({"Home"}) << "Home";
+        QTest::newRow("colon comment") << QStringList({"Bank: 1234 5678"}) << "1234 5678";
+        QTest::newRow("bracket over lines") << QStringList({"Addr [line one", "line two]"}) << "line one\nline two";
+        QTest::newRow("label and empty comment") << QStringList({"Key: "}) << "Key:";
+    }
+
+    void contentGoesToPaneAndClipboard()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, content);
+        TreeMaker maker;
+        auto root = maker.makeTreeFromList(QStringLiteral("t.txt"), lines);
+        m_comment->setNode(root->childAt(0));
+        m_comment->sendTextToClipboard();
+        QCOMPARE(m_comment->getText(), content);
+        QCOMPARE(clipboardText(), content);
+        QCOMPARE(m_comment->textCursor().position(), 0);
+    }
+
+    void crLfFileGivesLineFeedsOnly()
+    {
+        Node_Markable node(QStringLiteral("Addr [one\r\ntwo]"));
+        m_comment->setNode(&node);
+        QCOMPARE(clipboardText(), QStringLiteral("one\ntwo"));
+    }
+
+    void tokensAreWrittenIntoTheNode()
+    {
+        Node_Markable node(QStringLiteral("Today: <date>"));
+        const QString date = Getter::getInstance().get(QStringLiteral("<date>")).value();
+        m_comment->setNode(&node);
+        QCOMPARE(m_comment->getText(), date);
+        QCOMPARE(clipboardText(), date);
+        QCOMPARE(node.getText(), QStringLiteral("Today: ") + date);
+        m_comment->setNode(&node); // nothing left to substitute
+        QCOMPARE(node.getText(), QStringLiteral("Today: ") + date);
+    }
+
+    void passwordHiding_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("on, label") << "true" << "My PassWord: s3cret" << true;
+        QTest::newRow("on, comment") << "true" << "Bank [password 12]" << true;
+        QTest::newRow("on, other") << "true" << "Bank: 12" << false;
+        QTest::newRow("off") << "false" << "password: x" << false;
+        QTest::newRow("not exactly true") << "TRUE" << "password: x" << false;
+    }
+
+    void passwordHiding()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, text);
+        QFETCH(bool, hidden);
+        Prefs::put(QStringLiteral("hidepassword"), setting);
+        m_comment->setHidden(true); // the hide-content choice
+        Node_Markable node(text);
+        m_comment->setNode(&node);
+        m_comment->sendTextToClipboard();
+        QCOMPARE(m_comment->isHidden(), hidden);
+        QCOMPARE(clipboardText(), node.getLabelOrComment()); // copied all the same
+    }
+
+    void typingAndClearing()
+    {
+        Node_Markable node(QStringLiteral("a: text"));
+        m_comment->setNode(&node);
+        m_comment->show();
+        m_comment->moveCursor(QTextCursor::End);
+        QTest::keyClicks(m_comment.get(), QStringLiteral("!"));
+        QCOMPARE(clipboardText(), QStringLiteral("text!"));
+        m_comment->clear();
+        QCOMPARE(clipboardText(), QString());
+        // Clearing an empty pane leaves the clipboard alone.
+        QGuiApplication::clipboard()->setText(QStringLiteral("from elsewhere"));
+        m_comment->clear();
+        QCOMPARE(clipboardText(), QStringLiteral("from elsewhere"));
+    }
+
+    void sameNodeTwiceCopiesTwice()
+    {
+        Node_Markable node(QStringLiteral("a: text"));
+        m_comment->setNode(&node);
+        m_comment->sendTextToClipboard();
+        QGuiApplication::clipboard()->setText(QStringLiteral("from elsewhere"));
+        m_comment->setNode(&node);
+        m_comment->sendTextToClipboard();
+        QCOMPARE(clipboardText(), QStringLiteral("text"));
+    }
+
+    void nothingBeforeTheListenerOrForNone()
+    {
+        Comment pane;
+        Node_Markable node(QStringLiteral("a: b"));
+        pane.setNode(&node);
+        pane.sendTextToClipboard();
+        QCOMPARE(clipboardText(), QStringLiteral("before"));
+        pane.setNode(nullptr);
+        QCOMPARE(pane.getText(), QStringLiteral("b"));
+        pane.addClipboardListener();
+        pane.addClipboardListener(); // once only
+        pane.removeClipboardListener();
+        pane.setText(QStringLiteral("typed"));
+        QCOMPARE(clipboardText(), QStringLiteral("before"));
+        pane.sendTextToClipboard(); // explicit sends still work
+        QCOMPARE(clipboardText(), QStringLiteral("typed"));
+    }
+};
+
+QTEST_MAIN(tst_Comment)
+#include "tst_Comment.moc"

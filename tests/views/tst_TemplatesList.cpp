@@ -1,0 +1,267 @@
+#include "TemplatesList.h"
+
+#include "MyLogger.h"
+#include "Prefs.h"
+#include "ScriptedPrompter.h"
+#include "Template.h"
+#include "TemplateSaveQueue.h"
+#include "TestHome.h"
+#include "ThinScrollPane.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QStringListModel>
+#include <QTest>
+
+class tst_TemplatesList : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<ThinScrollPane> m_pane;
+    std::unique_ptr<TemplatesList> m_list;
+
+    QString folder() const { return m_home->filePath(QStringLiteral("Templates")); }
+    void write(const QString &file, const QByteArray &bytes = "x\n")
+    {
+        QVERIFY(m_home->writeFile(QStringLiteral("Templates/") + file, bytes));
+    }
+    bool exists(const QString &file) const { return QFileInfo::exists(folder() + QLatin1Char('/') + file); }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TestHome>();
+        QDir().mkpath(folder());
+        Prefs::setMap(Prefs::Map{{QStringLiteral("folder.templates"), folder()}});
+        MyLogger logger;
+        auto *view = new Template;
+        m_pane.reset(view->getScrollPane());
+        m_list = std::make_unique<TemplatesList>(view);
+    }
+
+    void cleanup()
+    {
+        TemplateSaveQueue::instance().waitUntilIdle();
+        TemplateSaveQueue::instance().setWriter({});
+        m_list.reset();
+        m_pane.reset();
+        m_home.reset();
+    }
+
+    void listsTemplateFilesOnly()
+    {
+        write("b.txt");
+        write("a.txt");
+        write("notes.doc");
+        write("x.txt.txt");
+        write("Upper.TXT");
+        QVERIFY(QDir().mkpath(folder() + "/dir.txt"));
+        m_list->loadTemplatesList();
+        QStringList names = m_list->names();
+        std::sort(names.begin(), names.end());
+        QCOMPARE(names, QStringList({"a", "b", "x.txt"}));
+        QVERIFY(!m_list->getSelectedName());
+    }
+
+    void removeExtension_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << "/f/Notes.txt" << "Notes";
+        QTest::newRow("double") << "x.txt.txt" << "x.txt";
+        QTest::newRow("none") << "readme" << "readme";
+        QTest::newRow("only") << ".txt" << "";
+    }
+
+    void removeExtension()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, name);
+        QCOMPARE(TemplatesList::removeExtension(file), name);
+    }
+
+    void missingFolderOrSetting()
+    {
+        write("a.txt");
+        m_list->loadTemplatesList();
+        QCOMPARE(m_list->names(), QStringList({"a"}));
+        Prefs::put(QStringLiteral("folder.templates"), QString());
+        m_list->loadTemplatesList(); // logged, list unchanged
+        QCOMPARE(m_list->names(), QStringList({"a"}));
+        QFile log(MyLogger::getLogFile().value_or(QString()));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("Templates Folder not set"));
+        Prefs::put(QStringLiteral("folder.templates"), folder() + "/vanished");
+        m_list->loadTemplatesList();
+        QVERIFY(m_list->names().isEmpty());
+    }
+
+    void startUpSelection_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<std::optional<QString>>("setting");
+        QTest::addColumn<std::optional<QString>>("selected");
+        const std::optional<QString> none;
+        QTest::newRow("one, empty setting") << QStringList({"a.txt"}) << std::optional<QString>(QString()) << std::optional<QString>("a");
+        QTest::newRow("one, other name") << QStringList({"a.txt"}) << std::optional<QString>("zz") << std::optional<QString>("a");
+        QTest::newRow("one, no key") << QStringList({"a.txt"}) << none << none;
+        QTest::newRow("two, empty setting") << QStringList({"a.txt", "b.txt"}) << std::optional<QString>(QString()) << none;
+        QTest::newRow("two, named") << QStringList({"a.txt", "b.txt"}) << std::optional<QString>("b") << std::optional<QString>("b");
+        QTest::newRow("two, gone") << QStringList({"a.txt", "b.txt"}) << std::optional<QString>("c") << none;
+        QTest::newRow("none") << QStringList() << std::optional<QString>("a") << none;
+    }
+
+    void startUpSelection()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(std::optional<QString>, setting);
+        QFETCH(std::optional<QString>, selected);
+        for (const QString &file : files)
+            write(file);
+        if (setting)
+            Prefs::put(QStringLiteral("template.name"), *setting);
+        QSignalSpy spy(m_list.get(), &TemplatesList::templateSelected);
+        m_list->loadAndSelectTemplatesList();
+        QCOMPARE(m_list->getSelectedName(), selected);
+        QCOMPARE(spy.count(), selected ? 1 : 0);
+        if (selected)
+            QCOMPARE(spy.first().at(0).toString(), *selected);
+    }
+
+    void reloadKeepsTheSelection()
+    {
+        write("a.txt");
+        write("b.txt");
+        m_list->loadTemplatesList();
+        QVERIFY(m_list->selectName(QStringLiteral("b")));
+        write("c.txt");
+        m_list->reloadTemplatesList();
+        QCOMPARE(m_list->names().size(), 3);
+        QCOMPARE(m_list->getSelectedName(), std::optional<QString>("b"));
+        QVERIFY(QFile::remove(folder() + "/b.txt"));
+        m_list->reloadTemplatesList();
+        QVERIFY(!m_list->getSelectedName());
+        QVERIFY(!m_list->selectName(QStringLiteral("b")));
+    }
+
+    // A save of the Template still on its way never brings a deleted file back.
+    void deleteWaitsForPendingSaves()
+    {
+        write("a.txt");
+        write("b.txt");
+        m_list->loadTemplatesList();
+        m_list->selectName(QStringLiteral("a"));
+        QSemaphore gate;
+        TemplateSaveQueue::instance().setWriter([&gate](const QString &path, const QStringList &lines) {
+            gate.acquire();
+            return TemplateSaveQueue::writeTemplate(path, lines);
+        });
+        TemplateSaveQueue::instance().enqueue(folder() + "/a.txt", {QStringLiteral("late")});
+        gate.release();
+        m_list->doDeleteTemplateAction();
+        QVERIFY(!exists("a.txt"));
+        QCOMPARE(m_list->names(), QStringList({"b"}));
+        QVERIFY(!m_list->getSelectedName());
+        TemplateSaveQueue::instance().waitUntilIdle();
+        QVERIFY(!exists("a.txt"));
+        // Nothing selected: nothing deleted.
+        QVERIFY(!m_list->deleteCurrentTemplate());
+        QVERIFY(exists("b.txt"));
+    }
+
+    void renameSelectsTheNewName()
+    {
+        write("old.txt", "content\n");
+        m_list->loadTemplatesList();
+        m_list->selectName(QStringLiteral("old"));
+        QSignalSpy spy(m_list.get(), &TemplatesList::templateSelected);
+        ScriptedPrompter prompter;
+        QVERIFY(m_list->renameCurrentTemplate(QStringLiteral("new")));
+        QVERIFY(!exists("old.txt"));
+        QCOMPARE(m_home->readFile("Templates/new.txt"), QByteArray("content\n"));
+        QCOMPARE(m_list->getSelectedName(), std::optional<QString>("new"));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 0);
+    }
+
+    void renameRefusals_data()
+    {
+        QTest::addColumn<QString>("newName");
+        QTest::newRow("taken") << "other";
+        QTest::newRow("separator") << "sub/new";
+        QTest::newRow("parent") << "..";
+        QTest::newRow("dot") << " . ";
+        QTest::newRow("empty") << "  ";
+    }
+
+    void renameRefusals()
+    {
+        QFETCH(QString, newName);
+        write("old.txt", "content\n");
+        write("other.txt", "other\n");
+        QVERIFY(QDir().mkpath(folder() + "/sub"));
+        m_list->loadTemplatesList();
+        m_list->selectName(QStringLiteral("old"));
+        ScriptedPrompter prompter;
+        QVERIFY(!m_list->renameCurrentTemplate(newName));
+        QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
+        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text, QStringLiteral("Can't rename Template"));
+        QCOMPARE(m_home->readFile("Templates/old.txt"), QByteArray("content\n"));
+        QCOMPARE(m_home->readFile("Templates/other.txt"), QByteArray("other\n"));
+        QVERIFY(!exists("sub/new.txt"));
+        QCOMPARE(m_list->getSelectedName(), std::optional<QString>("old"));
+    }
+
+    void renameWithoutSelectionOrFolder()
+    {
+        write("a.txt");
+        m_list->loadTemplatesList();
+        ScriptedPrompter prompter;
+        QVERIFY(!m_list->renameCurrentTemplate(QStringLiteral("b")));
+        m_list->selectName(QStringLiteral("a"));
+        Prefs::put(QStringLiteral("folder.templates"), QString());
+        QVERIFY(!m_list->renameCurrentTemplate(QStringLiteral("b")));
+        QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 0);
+        QVERIFY(exists("a.txt"));
+    }
+
+    void selectionLoadsTheTemplate()
+    {
+        write("a.txt", "A\n");
+        write("b.txt", "B\n");
+        Template *view = m_list->templateView();
+        connect(m_list.get(), &TemplatesList::templateSelected, view,
+                [view](const QString &name) { view->loadTemplateUsingWorker(name); });
+        m_list->loadTemplatesList();
+        m_list->selectName(QStringLiteral("b"));
+        QCOMPARE(view->getTemplateName(), std::optional<QString>("b"));
+        QCOMPARE(view->getRoot()->childAt(0)->getText(), QStringLiteral("B"));
+        // A shift-extended run keeps its first name.
+        const QModelIndex a = m_list->listModel()->index(0, 0);
+        const QModelIndex b = m_list->listModel()->index(1, 0);
+        m_list->selectionModel()->select(QItemSelection(a, b), QItemSelectionModel::ClearAndSelect);
+        QCOMPARE(m_list->getSelectedName(), std::optional<QString>("a"));
+        QCOMPARE(view->getTemplateName(), std::optional<QString>("a"));
+    }
+
+    void backgroundFollowsFocus()
+    {
+        QSignalSpy gained(m_list.get(), &TemplatesList::focusGained);
+        m_list->show();
+        m_list->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_list.get()));
+        m_list->setFocus();
+        QTRY_VERIFY(m_list->hasFocus());
+        QCOMPARE(gained.count(), 1);
+        QCOMPARE(m_list->palette().color(QPalette::Base), QColor(204, 255, 204));
+        m_list->clearFocus();
+        QCOMPARE(m_list->palette().color(QPalette::Base), QColor(Qt::white));
+    }
+};
+
+QTEST_MAIN(tst_TemplatesList)
+#include "tst_TemplatesList.moc"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ClipboardListener.h"
+
+#include <QObject>
+#include <QString>
+
+class Comment;
+
+// Keeps the clipboard in step with the content pane: every change of the
+// pane's text puts the whole new text on the clipboard.
+class ClipboardListener_Comment : public QObject, public ClipboardListener
+{
+    Q_OBJECT
+
+public:
+    explicit ClipboardListener_Comment(Comment *comment);
+
+    // Starts and stops following the pane's document.
+    void attach();
+    void detach();
+
+    // The pane's whole text to the clipboard.
+    void sendTextToClipboard();
+    using ClipboardListener::sendTextToClipboard;
+
+private:
+    void documentChanged();
+
+    Comment *m_comment;
+    QString m_lastText;
+    bool m_attached = false;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "TextArea_Hilighted.h"
+
+#include "CommentSubstituter.h"
+#include "Node_Markable.h"
+
+#include <QString>
+
+#include <memory>
+
+class ClipboardListener_Comment;
+
+// The content pane below the Template tree: shows the content of the node
+// the user selected, after writing the current token values into the node,
+// and keeps the system clipboard in step with its text (once
+// addClipboardListener has run): every change of the text, by the program or
+// by typing, puts the whole new text, carriage returns removed, on the
+// clipboard; clearing the pane empties it.
+class Comment : public TextArea_Hilighted
+{
+    Q_OBJECT
+
+public:
+    explicit Comment(QWidget *parent = nullptr);
+    ~Comment() override;
+
+    // Shows the node (null: nothing happens); see setCommentText and the
+    // password rule. The caret goes to the start.
+    void setNode(Node_Markable *node);
+    // Token values into the node, then the node's content as the whole text.
+    void setCommentText(Node_Markable *node);
+    // Hides the pane when the password rule holds for the node, shows it
+    // otherwise; true when it was hidden.
+    bool hideOrUnhidePassword(const Node_Markable *node);
+    // True when "hidepassword" is on and the node's text, in any case,
+    // holds "password".
+    static bool shouldHidePassword(const Node_Markable *node);
+    // The pane's whole text to the clipboard (nothing before
+    // addClipboardListener).
+    void sendTextToClipboard();
+    void sendTextToClipboard(const QString &text);
+    void addClipboardListener();
+    void removeClipboardListener();
+    // Another program took the clipboard: nothing to do.
+    void lostOwnership() {}
+
+    ClipboardListener_Comment *clipboardListener() const { return m_clipboardListener.get(); }
+
+private:
+    CommentSubstituter m_substituter;
+    std::unique_ptr<ClipboardListener_Comment> m_clipboardListener;
+};

@@ -1,0 +1,316 @@
+#include "Template.h"
+
+#include "LabelHandler.h"
+#include "ListLoaderUTF8.h"
+#include "MyLogger.h"
+#include "Normalizer.h"
+#include "Prefs.h"
+#include "Prompter.h"
+#include "TemplateSaveQueue.h"
+#include "ThinScrollPane.h"
+#include "TreeMaker.h"
+#include "TreeNodeMatcher.h"
+#include "TreeSorter.h"
+#include "Trim.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QScrollBar>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+#include <utility>
+
+namespace {
+
+const QString WANTS_SORT = QStringLiteral("wantssort");
+
+// Template loads have their own worker, so a busy search never keeps the
+// waiting GUI thread waiting longer.
+QThreadPool &loadPool()
+{
+    static QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    return pool;
+}
+
+void logLine(const QString &text)
+{
+    MyLogger logger;
+    if (!logger.log(text))
+        qWarning().noquote() << text;
+}
+
+} // namespace
+
+struct Template::LoadResult
+{
+    std::shared_ptr<Node_Markable> root; // null: the load failed
+    QString problem;                     // why, for the log
+};
+
+QString Template::LABEL_STRING()
+{
+    return LabelHandler::get(QStringLiteral("fe")) + QLatin1Char(' ');
+}
+
+Template::Template(QWidget *parent) : Tree_Markable(parent)
+{
+    // Drag gestures are on, but the model offers no data, so nothing is
+    // ever dragged out of the tree.
+    setDragEnabled(true);
+    // In-place editing as a click on the selected row starts it; F2 does not.
+    setEditTriggers(QAbstractItemView::SelectedClicked);
+    m_templateScroll = new ThinScrollPane(this, parent);
+}
+
+Template::~Template() = default;
+
+bool Template::assureNotSorting()
+{
+    if (!Prefs::getBoolean(WANTS_SORT))
+        return true;
+    Prompter::instance()->showInformation(nullptr, LabelHandler::get(QStringLiteral("dz")));
+    return false;
+}
+
+void Template::clearCurrentTemplate()
+{
+    m_templateName.reset();
+    m_currentTemplate.reset();
+    m_foundNode = {};
+    setRoot(std::shared_ptr<Node_Markable>());
+}
+
+bool Template::currentTemplateExists() const
+{
+    return m_currentTemplate && QFileInfo::exists(*m_currentTemplate);
+}
+
+void Template::doEditComplete()
+{
+    reloadTemplateUsingWorker();
+}
+
+void Template::doUpdateRequested()
+{
+    reloadTemplateUsingWorker();
+}
+
+QString Template::getStartDate() const
+{
+    return {};
+}
+
+QString Template::getStartTime() const
+{
+    return {};
+}
+
+bool Template::loadTemplateUsingWorker(const std::optional<QString> &name)
+{
+    const std::optional<QString> folder = Prefs::getTemplatesFolder();
+    if (!folder || folder->isEmpty()) {
+        logLine(LabelHandler::get(QStringLiteral("es")));
+        return false;
+    }
+    std::optional<QString> oldName = std::exchange(m_templateName, name);
+    std::optional<QString> oldTemplate = m_currentTemplate;
+    if (name)
+        m_currentTemplate = QDir(*folder).filePath(Trim::trim(*name) + QStringLiteral(".txt"));
+    else
+        m_currentTemplate.reset();
+    if (!loadTreeUsingWorker()) {
+        // The view keeps showing the old Template, so it keeps its name and
+        // file too: a later save can never write the old tree into the new
+        // file.
+        m_templateName = std::move(oldName);
+        m_currentTemplate = std::move(oldTemplate);
+        return false;
+    }
+    scrollTop();
+    scrollLeft();
+    return true;
+}
+
+Template::LoadResult Template::loadFile(const std::optional<QString> &file)
+{
+    LoadResult result;
+    try {
+        if (!file) {
+            result.root = TreeMaker::makeRoot(std::nullopt);
+            return result;
+        }
+        const QFileInfo info(*file);
+        const bool exists = info.exists();
+        ListLoaderUTF8 loader;
+        const std::optional<QStringList> lines = loader.load(*file); // logs its failures
+        if (!lines) {
+            if (exists) {
+                // There is a file, but it cannot be read: showing an empty
+                // tree would let the next edit save over it.
+                result.problem = QStringLiteral("Can't read Template: ") + *file;
+                return result;
+            }
+            result.root = TreeMaker::makeRoot(info.fileName());
+            return result;
+        }
+        for (const QString &line : *lines) {
+            if (line.contains(QChar(u'\0'))) {
+                result.problem = QStringLiteral("Not a text file, Template not loaded: ") + *file;
+                return result;
+            }
+        }
+        TreeMaker maker;
+        result.root = maker.makeTreeFromList(info.fileName(), *lines);
+    } catch (const std::exception &e) {
+        result.root.reset();
+        result.problem = QStringLiteral("Can't load Template: ") + *file + QStringLiteral(": ")
+                         + QString::fromLocal8Bit(e.what());
+    }
+    return result;
+}
+
+bool Template::loadTreeUsingWorker()
+{
+    // The file must hold every edit asked for so far before it is read.
+    TemplateSaveQueue::instance().waitUntilIdle();
+    const std::optional<QString> file = m_currentTemplate;
+    QFuture<LoadResult> future = QtConcurrent::run(&loadPool(), [file] { return loadFile(file); });
+    future.waitForFinished();
+    if (!future.isValid() || future.isCanceled() || future.resultCount() == 0)
+        return false;
+    const LoadResult result = future.result();
+    if (!result.root) {
+        if (!result.problem.isEmpty())
+            logLine(result.problem);
+        return false;
+    }
+    setRoot(result.root);
+    if (Prefs::getBoolean(WANTS_SORT))
+        sortTemplate();
+    emit templateLoaded();
+    return true;
+}
+
+void Template::reloadTemplateUsingWorker()
+{
+    Node_Markable *selected = getSelectedNode();
+    m_foundNode = selected ? NodeRef{getRootPtr(), selected} : NodeRef{};
+    if (!m_templateName)
+        return;
+    if (loadTreeUsingWorker() && m_foundNode)
+        jumpUsingWorker();
+}
+
+QStringList Template::currentLines() const
+{
+    Normalizer normalizer;
+    return normalizer.normalize(getRoot());
+}
+
+void Template::saveTreeUsingWorker()
+{
+    if (!m_currentTemplate)
+        return;
+    // The snapshot is taken now, on the GUI thread: the file gets the tree
+    // and the path as they are at this edit.
+    TemplateSaveQueue::instance().enqueue(*m_currentTemplate, currentLines());
+}
+
+void Template::saveRevisedTreeUsingWorker()
+{
+    saveTreeUsingWorker();
+    if (Prefs::getBoolean(WANTS_SORT))
+        loadTreeUsingWorker();
+}
+
+bool Template::saveCurrentTree()
+{
+    if (!m_currentTemplate)
+        return false;
+    QFuture<bool> future = TemplateSaveQueue::instance().enqueue(*m_currentTemplate, currentLines());
+    return future.result();
+}
+
+void Template::scrollLeft()
+{
+    horizontalScrollBar()->setValue(0);
+}
+
+void Template::scrollTop()
+{
+    verticalScrollBar()->setValue(0);
+}
+
+void Template::sortTemplate()
+{
+    std::shared_ptr<Node_Markable> oldRoot = getRootPtr();
+    // The shown tree is taken apart by the sort: take it off the view first.
+    setRoot(std::shared_ptr<Node_Markable>());
+    TreeSorter sorter;
+    setRoot(std::shared_ptr<Node_Markable>(sorter.sort(oldRoot.get())));
+}
+
+void Template::collapseTree()
+{
+    setTreeLevel(1);
+    scrollLeft();
+}
+
+Node_Markable *Template::findMatchingNode() const
+{
+    if (!m_foundNode)
+        return nullptr;
+    TreeNodeMatcher matcher(getRoot());
+    return matcher.findNextMatchingNode(*m_foundNode.node);
+}
+
+void Template::jumpUsingWorker()
+{
+    // The finding runs in a later GUI event, on the tree shown then.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (Node_Markable *node = findMatchingNode())
+                jumpToNode(node);
+        },
+        Qt::QueuedConnection);
+}
+
+namespace {
+
+// The shown row of an index, -1 when it is not shown.
+int rowOf(const QTreeView &tree, const QModelIndex &index, int verticalOffset)
+{
+    if (!index.isValid())
+        return -1;
+    const QRect rect = tree.visualRect(index);
+    if (!rect.isValid())
+        return -1;
+    const int height = qMax(1, rect.height());
+    return (rect.top() + verticalOffset) / height;
+}
+
+} // namespace
+
+void Template::jumpToNode(Node_Markable *node)
+{
+    if (!node || node == getRoot())
+        return;
+    const Node_Markable *selected = getSelectedNode();
+    const int oldRow = selected ? rowOf(*this, getPathForNode(selected), verticalOffset()) : 0;
+    setSelectedNode(node);
+    expandNode(node);
+    const QModelIndex path = getPathForNode(node);
+    scrollTo(path);
+    const int newRow = rowOf(*this, path, verticalOffset());
+    const bool upwards = oldRow > newRow;
+    scrollLeft();
+    QModelIndex context = path;
+    for (int i = 0; i < SCROLL_OFFSET && context.isValid(); ++i)
+        context = upwards ? indexAbove(context) : indexBelow(context);
+    if (context.isValid())
+        scrollTo(context);
+}

@@ -1,0 +1,234 @@
+#include "TemplatesList.h"
+
+#include "Colors.h"
+#include "FilenameFilter_Text.h"
+#include "LabelHandler.h"
+#include "MyLogger.h"
+#include "Prefs.h"
+#include "Prompter.h"
+#include "Template.h"
+#include "TemplateSaveQueue.h"
+#include "Trim.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringListModel>
+
+#include <algorithm>
+
+namespace {
+
+const QString TXT = QStringLiteral(".txt");
+
+std::optional<QString> templatesFolder()
+{
+    const std::optional<QString> folder = Prefs::getTemplatesFolder();
+    if (!folder || folder->isEmpty())
+        return std::nullopt;
+    return folder;
+}
+
+// A name that would leave the folder or name no ordinary file.
+bool isUsableName(const QString &trimmed)
+{
+    return !trimmed.isEmpty() && trimmed != QLatin1String(".") && trimmed != QLatin1String("..")
+           && !trimmed.contains(QLatin1Char('/')) && !trimmed.contains(QDir::separator())
+           && !trimmed.contains(QChar(u'\0'));
+}
+
+} // namespace
+
+TemplatesList::TemplatesList(Template *templateView, QWidget *parent)
+    : QListView(parent), m_template(templateView), m_model(new QStringListModel(this))
+{
+    setModel(m_model);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setFlow(QListView::TopToBottom);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QFont plain = font();
+    plain.setBold(false);
+    setFont(plain);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TemplatesList::onSelectionChanged);
+    updateBackground();
+}
+
+QStringList TemplatesList::createListModelFromFiles(const QStringList &files)
+{
+    QStringList names;
+    names.reserve(files.size());
+    for (const QString &file : files)
+        names.append(removeExtension(file));
+    return names;
+}
+
+bool TemplatesList::deleteCurrentTemplate()
+{
+    const std::optional<QString> name = getSelectedName();
+    const std::optional<QString> folder = templatesFolder();
+    if (!folder || !name)
+        return false;
+    // A save still on its way must not bring the file back.
+    TemplateSaveQueue::instance().waitUntilIdle();
+    const QString file = QDir(*folder).filePath(Trim::trim(*name) + TXT);
+    if (QFileInfo(file).isDir())
+        return false;
+    return QFile::remove(file);
+}
+
+void TemplatesList::doDeleteTemplateAction()
+{
+    deleteCurrentTemplate();
+    clearSelection();
+    loadTemplatesList();
+    clearSelection();
+}
+
+void TemplatesList::loadAndSelectTemplatesList()
+{
+    loadTemplatesList();
+    const QStringList all = names();
+    if (all.isEmpty())
+        return;
+    const std::optional<QString> last = Prefs::get(QStringLiteral("template.name"));
+    if (!last)
+        return;
+    if (all.size() == 1)
+        selectName(all.first());
+    else
+        selectName(*last);
+}
+
+QStringList TemplatesList::loadListModel(const QString &folder)
+{
+    const std::optional<QStringList> files = loadTemplateFileNames(folder);
+    if (!files || files->isEmpty())
+        return {};
+    return createListModelFromFiles(*files);
+}
+
+std::optional<QStringList> TemplatesList::loadTemplateFileNames(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !info.isDir() || !info.isReadable())
+        return std::nullopt;
+    return FilenameFilter_Text::list(folder);
+}
+
+void TemplatesList::loadTemplatesList()
+{
+    const std::optional<QString> folder = templatesFolder();
+    if (!folder) {
+        MyLogger logger;
+        logger.log(LabelHandler::get(QStringLiteral("et")));
+        return;
+    }
+    setModelNames(loadListModel(*folder));
+}
+
+void TemplatesList::reloadTemplatesList()
+{
+    const std::optional<QString> remembered = getSelectedName();
+    loadTemplatesList();
+    if (remembered)
+        selectName(*remembered);
+}
+
+QString TemplatesList::removeExtension(const QString &file)
+{
+    const QString name = QFileInfo(file).fileName();
+    const int at = name.lastIndexOf(TXT);
+    return at < 0 ? name : name.left(at);
+}
+
+bool TemplatesList::renameCurrentTemplate(const QString &newName)
+{
+    const std::optional<QString> old = getSelectedName();
+    const std::optional<QString> folder = Prefs::getFileFromPrefs(QStringLiteral("folder.templates"));
+    if (!folder || folder->isEmpty() || !old)
+        return false;
+    const QString trimmed = Trim::trim(newName);
+    bool renamed = false;
+    if (isUsableName(trimmed)) {
+        // Pending saves of the old file land before it moves.
+        TemplateSaveQueue::instance().waitUntilIdle();
+        const QDir dir(*folder);
+        const QString from = dir.filePath(Trim::trim(*old) + TXT);
+        const QString to = dir.filePath(trimmed + TXT);
+        // QFile::rename never replaces an existing file.
+        renamed = QFileInfo(from).isFile() && QFile::rename(from, to);
+    }
+    if (!renamed) {
+        Prompter::instance()->showInformation(m_template, LabelHandler::get(QStringLiteral("g")));
+        return false;
+    }
+    loadTemplatesList();
+    selectName(newName);
+    return true;
+}
+
+std::optional<QString> TemplatesList::getSelectedName() const
+{
+    QModelIndexList rows = selectionModel()->selectedIndexes();
+    if (rows.isEmpty())
+        return std::nullopt;
+    const auto first = std::min_element(rows.cbegin(), rows.cend(),
+                                        [](const QModelIndex &a, const QModelIndex &b) {
+                                            return a.row() < b.row();
+                                        });
+    return first->data(Qt::DisplayRole).toString();
+}
+
+bool TemplatesList::selectName(const QString &name)
+{
+    const int row = m_model->stringList().indexOf(name);
+    if (row < 0)
+        return false;
+    const std::optional<QString> current = getSelectedName();
+    if (current && *current == name)
+        return true;
+    const QModelIndex index = m_model->index(row, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index);
+    return true;
+}
+
+QStringList TemplatesList::names() const
+{
+    return m_model->stringList();
+}
+
+void TemplatesList::focusInEvent(QFocusEvent *event)
+{
+    QListView::focusInEvent(event);
+    updateBackground();
+    emit focusGained();
+}
+
+void TemplatesList::focusOutEvent(QFocusEvent *event)
+{
+    QListView::focusOutEvent(event);
+    updateBackground();
+}
+
+void TemplatesList::onSelectionChanged()
+{
+    const std::optional<QString> name = getSelectedName();
+    if (name)
+        emit templateSelected(*name);
+}
+
+void TemplatesList::setModelNames(const QStringList &names)
+{
+    // A new list: the selection goes, and no name is reported.
+    m_model->setStringList(names);
+}
+
+void TemplatesList::updateBackground()
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, hasFocus() ? Colors::getFocusColor() : QColor(Qt::white));
+    setPalette(pal);
+    viewport()->update();
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QListView>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QStringListModel;
+class Template;
+
+// The names of the Templates of the current Templates Folder (each file's
+// name without ".txt"). Selecting a name emits templateSelected, which the
+// main window turns into loading that Template. Also deletes and renames the
+// selected Template's file, after the pending saves of the Template view.
+class TemplatesList : public QListView
+{
+    Q_OBJECT
+
+public:
+    explicit TemplatesList(Template *templateView, QWidget *parent = nullptr);
+
+    // The names of the files, in the given order.
+    static QStringList createListModelFromFiles(const QStringList &files);
+    // Deletes the selected Template's file; true when it is gone.
+    bool deleteCurrentTemplate();
+    // Deletes, reloads, and leaves nothing selected.
+    void doDeleteTemplateAction();
+    // Loads the list and selects the last Template (setting "template.name").
+    void loadAndSelectTemplatesList();
+    // The names of the folder's Template files; empty when there are none.
+    static QStringList loadListModel(const QString &folder);
+    // The folder's Template file names; nothing when it cannot be listed.
+    static std::optional<QStringList> loadTemplateFileNames(const QString &folder);
+    // Fills the list from the current Templates Folder.
+    void loadTemplatesList();
+    // Loads the list again, keeping the selected name.
+    void reloadTemplatesList();
+    // The name up to its last ".txt"; the whole name when it has none.
+    static QString removeExtension(const QString &file);
+    // Renames the selected Template's file; on failure the message
+    // "Can't rename Template". A name holding a path separator, "." or ".."
+    // is refused the same way.
+    bool renameCurrentTemplate(const QString &newName);
+
+    // The first selected name; nothing when none is selected.
+    std::optional<QString> getSelectedName() const;
+    // Selects the entry equal to the name and scrolls to it; false (and
+    // nothing selected) when the list has no such entry.
+    bool selectName(const QString &name);
+    QStringList names() const;
+    QStringListModel *listModel() const { return m_model; }
+    Template *templateView() const { return m_template; }
+
+signals:
+    // The selection changed and its first name is this one.
+    void templateSelected(const QString &name);
+    // The list gained the keyboard focus.
+    void focusGained();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void onSelectionChanged();
+    void setModelNames(const QStringList &names);
+    void updateBackground();
+
+    Template *m_template;
+    QStringListModel *m_model;
+};
