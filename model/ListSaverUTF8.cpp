@@ -1,5 +1,6 @@
 #include "ListSaverUTF8.h"
 
+#include "Converter_ListToStrings.h"
 #include "Converter_MapToList.h"
 #include "ModelHooks.h"
 #include "PathMaker.h"
@@ -35,16 +36,7 @@ bool ListSaverUTF8::saveMap(const QString &file, const QMap<QString, QString> &m
 
 QByteArray ListSaverUTF8::encode(const QStringList &lines)
 {
-    QString text;
-    qsizetype size = 0;
-    for (const QString &line : lines)
-        size += line.size() + 1;
-    text.reserve(size);
-    for (const QString &line : lines) {
-        text.append(line);
-        text.append(QLatin1Char('\n'));
-    }
-    return text.toUtf8();
+    return Converter_ListToStrings::convert(lines).toUtf8();
 }
 
 bool ListSaverUTF8::writeBytes(const QString &file, const QByteArray &bytes, QString *message)

@@ -78,10 +78,5 @@ void Table_Hilighted::focusOutEvent(QFocusEvent *event)
 
 void Table_Hilighted::applyFocusColor(bool focused)
 {
-    QPalette palette = this->palette();
-    const QColor background = focused ? Colors::getFocusColor() : QColor(Qt::white);
-    palette.setColor(QPalette::Active, QPalette::Base, background);
-    palette.setColor(QPalette::Inactive, QPalette::Base, background);
-    setPalette(palette);
-    viewport()->update();
+    Colors::applyFocusBackground(this, focused);
 }

@@ -102,12 +102,7 @@ void TextArea_Hilighted::setListeningToDocument(bool listening)
 
 void TextArea_Hilighted::applyFocusColor(bool focused)
 {
-    QPalette palette = this->palette();
-    const QColor background = focused ? Colors::getFocusColor() : QColor(Qt::white);
-    palette.setColor(QPalette::Active, QPalette::Base, background);
-    palette.setColor(QPalette::Inactive, QPalette::Base, background);
-    setPalette(palette);
-    viewport()->update();
+    Colors::applyFocusBackground(this, focused);
 }
 
 void TextArea_Hilighted::onContentsChange(int position, int charsRemoved, int charsAdded)

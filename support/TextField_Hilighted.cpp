@@ -40,10 +40,5 @@ void TextField_Hilighted::mousePressEvent(QMouseEvent *event)
 
 void TextField_Hilighted::applyFocusColor(bool focused)
 {
-    QPalette palette = this->palette();
-    const QColor background = focused ? Colors::getFocusColor() : QColor(Qt::white);
-    palette.setColor(QPalette::Active, QPalette::Base, background);
-    palette.setColor(QPalette::Inactive, QPalette::Base, background);
-    setPalette(palette);
-    update();
+    Colors::applyFocusBackground(this, focused);
 }

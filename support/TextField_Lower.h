@@ -1,36 +1,18 @@
 #pragma once
 
-#include "TextField_Hilighted.h"
-
-#include <QValidator>
+#include "TextField_CharRange.h"
 
 // A field for the password generator that accepts only small letters a to z,
-// up to maxChars of them (its filter class keeps the name UpperFilter). An
-// edit whose result breaks the rule is dropped whole and silently, whatever
-// its path (typing, paste, drop, input method, setText); deletions always pass.
-class TextField_Lower : public TextField_Hilighted
+// up to maxChars of them (its filter keeps the name UpperFilter).
+class TextField_Lower : public TextField_CharRange
 {
     Q_OBJECT
 
 public:
-    class UpperFilter final : public QValidator
+    using UpperFilter = RangeFilter;
+
+    explicit TextField_Lower(int maxChars, QWidget *parent = nullptr)
+        : TextField_CharRange(QLatin1Char('a'), QLatin1Char('z'), maxChars, parent)
     {
-    public:
-        explicit UpperFilter(TextField_Lower *field);
-        State validate(QString &input, int &pos) const override;
-
-    private:
-        // The field's text after the last accepted change.
-        mutable QString m_lastAccepted;
-        TextField_Lower *m_field;
-    };
-
-    explicit TextField_Lower(int maxChars, QWidget *parent = nullptr);
-
-    int maxChars() const { return m_maxChars; }
-    // The acceptance rule for a whole text.
-    bool test(const QString &text) const;
-
-private:
-    int m_maxChars;
+    }
 };

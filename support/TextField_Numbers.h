@@ -1,36 +1,17 @@
 #pragma once
 
-#include "TextField_Hilighted.h"
+#include "TextField_CharRange.h"
 
-#include <QValidator>
-
-// A field for the password generator that accepts only digits 0 to 9, up to
-// maxChars of them. An edit whose result breaks the rule is dropped whole and
-// silently, whatever its path (typing, paste, drop, input method, setText);
-// deletions always pass.
-class TextField_Numbers : public TextField_Hilighted
+// A field for the password generator that accepts only digits 0 to 9, up to maxChars of them.
+class TextField_Numbers : public TextField_CharRange
 {
     Q_OBJECT
 
 public:
-    class IntFilter final : public QValidator
+    using IntFilter = RangeFilter;
+
+    explicit TextField_Numbers(int maxChars, QWidget *parent = nullptr)
+        : TextField_CharRange(QLatin1Char('0'), QLatin1Char('9'), maxChars, parent)
     {
-    public:
-        explicit IntFilter(TextField_Numbers *field);
-        State validate(QString &input, int &pos) const override;
-
-    private:
-        // The field's text after the last accepted change.
-        mutable QString m_lastAccepted;
-        TextField_Numbers *m_field;
-    };
-
-    explicit TextField_Numbers(int maxChars, QWidget *parent = nullptr);
-
-    int maxChars() const { return m_maxChars; }
-    // The acceptance rule for a whole text.
-    bool test(const QString &text) const;
-
-private:
-    int m_maxChars;
+    }
 };

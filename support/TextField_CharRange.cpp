@@ -1,11 +1,11 @@
-#include "TextField_Numbers.h"
+#include "TextField_CharRange.h"
 
-TextField_Numbers::IntFilter::IntFilter(TextField_Numbers *field)
+TextField_CharRange::RangeFilter::RangeFilter(TextField_CharRange *field)
     : QValidator(field), m_field(field)
 {
 }
 
-QValidator::State TextField_Numbers::IntFilter::validate(QString &input, int &pos) const
+QValidator::State TextField_CharRange::RangeFilter::validate(QString &input, int &pos) const
 {
     if (m_field->test(input)) {
         m_lastAccepted = input;
@@ -20,18 +20,18 @@ QValidator::State TextField_Numbers::IntFilter::validate(QString &input, int &po
     return Acceptable;
 }
 
-TextField_Numbers::TextField_Numbers(int maxChars, QWidget *parent)
-    : TextField_Hilighted(parent), m_maxChars(maxChars)
+TextField_CharRange::TextField_CharRange(QChar first, QChar last, int maxChars, QWidget *parent)
+    : TextField_Hilighted(parent), m_first(first), m_last(last), m_maxChars(maxChars)
 {
-    setValidator(new IntFilter(this));
+    setValidator(new RangeFilter(this));
 }
 
-bool TextField_Numbers::test(const QString &text) const
+bool TextField_CharRange::test(const QString &text) const
 {
     if (text.size() > m_maxChars)
         return false;
     for (const QChar c : text)
-        if (c < u'0' || c > u'9')
+        if (c < m_first || c > m_last)
             return false;
     return true;
 }
