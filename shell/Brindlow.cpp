@@ -14,6 +14,7 @@
 #include "Prompter.h"
 #include "Start.h"
 #include "Template.h"
+#include "TemplateSaveQueue.h"
 #include "TemplatesList.h"
 #include "ThinScrollPane.h"
 
@@ -635,6 +636,8 @@ void Brindlow::setInitialWantsOnTop() {}
 
 void Brindlow::closeEvent(QCloseEvent *event)
 {
+    // The process ends after this: every requested save reaches its file first.
+    TemplateSaveQueue::instance().waitUntilIdle();
     event->accept();
     emit closed();
 }

@@ -42,6 +42,10 @@ QModelIndex NodeTreeModel::indexForNode(const Node_Markable *node) const
 {
     if (!node || node == m_root.get() || node->isRoot())
         return {};
+    // A node of another tree (an older load, a search's own copy) has no
+    // row here.
+    if (node->root() != m_root.get())
+        return {};
     return createIndex(node->indexInParent(), 0, const_cast<Node_Markable *>(node));
 }
 

@@ -31,7 +31,8 @@ public:
     // The node of an index of any NodeTreeModel, or null when the index is
     // invalid or belongs to another kind of model.
     static Node_Markable *nodeFromIndex(const QModelIndex &index);
-    // The index of a node of this tree; invalid for the root and for null.
+    // The index of a node of this tree; invalid for the root, for null and
+    // for a node of another tree. O(depth).
     QModelIndex indexForNode(const Node_Markable *node) const;
 
     // ---- structural changes, each reported to the views ----

@@ -60,12 +60,16 @@ Template::Template(QWidget *parent) : Tree_Markable(parent)
     // Drag gestures are on, but the model offers no data, so nothing is
     // ever dragged out of the tree.
     setDragEnabled(true);
-    // In-place editing as a click on the selected row starts it; F2 does not.
-    setEditTriggers(QAbstractItemView::SelectedClicked);
+    removeF2KeyAction();
     m_templateScroll = new ThinScrollPane(this, parent);
 }
 
 Template::~Template() = default;
+
+void Template::removeF2KeyAction()
+{
+    setEditTriggers(QAbstractItemView::SelectedClicked);
+}
 
 bool Template::assureNotSorting()
 {
@@ -166,7 +170,7 @@ Template::LoadResult Template::loadFile(const std::optional<QString> &file)
         result.root = maker.makeTreeFromList(info.fileName(), *lines);
     } catch (const std::exception &e) {
         result.root.reset();
-        result.problem = QStringLiteral("Can't load Template: ") + *file + QStringLiteral(": ")
+        result.problem = QStringLiteral("Can't load Template: ") + file.value_or(QString()) + QStringLiteral(": ")
                          + QString::fromLocal8Bit(e.what());
     }
     return result;

@@ -59,6 +59,10 @@ public:
     QString getStartTime() const override;
     std::optional<QString> getTemplateName() const { return m_templateName; }
 
+    // In-place editing starts only from the mouse (a click on the selected
+    // row), never from F2.
+    void removeF2KeyAction();
+
     // Makes the named Template current and shows it from its top-left
     // corner. False when no Templates Folder is set or the file could not be
     // read; then nothing changes.

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QStringListModel>
 
 #include <algorithm>
@@ -210,10 +211,37 @@ void TemplatesList::focusOutEvent(QFocusEvent *event)
 {
     QListView::focusOutEvent(event);
     updateBackground();
+    // A release that never came (a window popped up) must not hold back
+    // the selection.
+    m_leftButtonDown = false;
+    if (m_reportOnRelease) {
+        m_reportOnRelease = false;
+        onSelectionChanged();
+    }
+}
+
+void TemplatesList::mousePressEvent(QMouseEvent *event)
+{
+    m_leftButtonDown = event->button() == Qt::LeftButton;
+    QListView::mousePressEvent(event);
+}
+
+void TemplatesList::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_leftButtonDown = false;
+    QListView::mouseReleaseEvent(event);
+    if (m_reportOnRelease) {
+        m_reportOnRelease = false;
+        onSelectionChanged();
+    }
 }
 
 void TemplatesList::onSelectionChanged()
 {
+    if (m_leftButtonDown) {
+        m_reportOnRelease = true;
+        return;
+    }
     const std::optional<QString> name = getSelectedName();
     if (name)
         emit templateSelected(*name);

@@ -61,6 +61,8 @@ signals:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void onSelectionChanged();
@@ -69,4 +71,8 @@ private:
 
     Template *m_template;
     QStringListModel *m_model;
+    // While the mouse drags the selection along, it is reported once, when
+    // the button is released.
+    bool m_leftButtonDown = false;
+    bool m_reportOnRelease = false;
 };

@@ -55,6 +55,8 @@ private slots:
         QCOMPARE(model.indexForNode(model.nodeForIndex(c)), c);
         QCOMPARE(model.indexForNode(model.root()), QModelIndex());
         QCOMPARE(model.nodeForIndex(QModelIndex()), model.root());
+        auto other = makeTree({"A"});
+        QVERIFY(!model.indexForNode(other->childAt(0)).isValid());
         QVERIFY(!model.index(5, 0).isValid());
         QVERIFY(!model.index(0, 1).isValid());
     }

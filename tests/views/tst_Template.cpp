@@ -10,11 +10,15 @@
 #include "ThinScrollPane.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -326,6 +330,76 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(m_view->saveCurrentTree());
         m_view->clearCurrentTemplate();
+    }
+
+    void clicksMarkAndReselectInTheView()
+    {
+        write("c", "a\n b\nc\n");
+        QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("c")));
+        m_pane->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pane.get()));
+        m_view->expandTree();
+        Node_Markable *b = find(m_view->getRoot(), QStringLiteral("b"));
+        const QPoint at = m_view->visualRect(m_view->getPathForNode(b)).center();
+        QSignalSpy selected(m_view, &Tree_Displayable::nodeSelected);
+        QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, at, QApplication::doubleClickInterval() + 100);
+        QCOMPARE(selected.count(), 2);
+        QCOMPARE(m_view->getSelectedNode(), b);
+        QVERIFY(b->isMarked());
+        QVERIFY(b->parent()->isMarked());
+        QVERIFY(!find(m_view->getRoot(), QStringLiteral("c"))->isMarked());
+    }
+
+    void jumpShowsRowsOfContext()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 100; ++i)
+            bytes += "n" + QByteArray::number(i) + '\n';
+        write("long", bytes);
+        m_pane->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pane.get()));
+        QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("long")));
+        const QRect viewport = m_view->viewport()->rect();
+        const auto shown = [&](int row) {
+            const QRect rect = m_view->visualRect(m_view->getPathForNode(m_view->getRoot()->childAt(row)));
+            return viewport.contains(rect.topLeft()) && viewport.contains(rect.bottomLeft());
+        };
+        m_view->jumpToNode(m_view->getRoot()->childAt(60)); // downwards: 4 rows after it
+        QVERIFY(shown(60));
+        QVERIFY(shown(64));
+        m_view->jumpToNode(m_view->getRoot()->childAt(20)); // upwards: 4 rows before it
+        QVERIFY(shown(20));
+        QVERIFY(shown(16));
+        m_view->jumpToNode(m_view->getRoot()->childAt(98)); // no row 102: only the node
+        QVERIFY(shown(98));
+    }
+
+    void inPlaceEditStaysInMemory()
+    {
+        write("a", "A\n");
+        QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("a")));
+        m_pane->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pane.get()));
+        const QModelIndex index = m_view->getPathForNode(m_view->getRoot()->childAt(0));
+        m_view->setSelectionPath(index);
+        QTest::keyClick(m_view, Qt::Key_F2);
+        const auto editorShown = [this] {
+            const auto editors = m_view->findChildren<QLineEdit *>();
+            return std::any_of(editors.cbegin(), editors.cend(),
+                               [](const QLineEdit *e) { return e->isVisible(); });
+        };
+        QVERIFY(!editorShown()); // F2 opens no editor
+        m_view->edit(index);
+        QVERIFY(editorShown());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!editorShown());
+        QVERIFY(m_view->model()->setData(index, QStringLiteral("B")));
+        QCOMPARE(m_view->getRoot()->childAt(0)->getText(), QStringLiteral("B"));
+        TemplateSaveQueue::instance().waitUntilIdle();
+        QCOMPARE(read("a"), QByteArray("A\n"));
+        m_view->reloadTemplateUsingWorker();
+        QCOMPARE(topTexts(m_view->getRoot()), QStringList({"A"}));
     }
 
     void jumpReselectsAndCollapseKeepsTopLevel()

@@ -8,7 +8,9 @@
 #include "TestHome.h"
 #include "ThinScrollPane.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QFile>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -246,6 +248,30 @@ private slots:
         m_list->selectionModel()->select(QItemSelection(a, b), QItemSelectionModel::ClearAndSelect);
         QCOMPARE(m_list->getSelectedName(), std::optional<QString>("a"));
         QCOMPARE(view->getTemplateName(), std::optional<QString>("a"));
+    }
+
+    void aMouseDragIsReportedOnceOnRelease()
+    {
+        write("a.txt");
+        write("b.txt");
+        write("c.txt");
+        m_list->loadTemplatesList();
+        m_list->resize(200, 200);
+        m_list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
+        QSignalSpy spy(m_list.get(), &TemplatesList::templateSelected);
+        const QPoint first = m_list->visualRect(m_list->listModel()->index(0, 0)).center();
+        const QPoint third = m_list->visualRect(m_list->listModel()->index(2, 0)).center();
+        QTest::mousePress(m_list->viewport(), Qt::LeftButton, {}, first);
+        QMouseEvent move(QEvent::MouseMove, QPointF(third), m_list->viewport()->mapToGlobal(QPointF(third)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_list->viewport(), &move);
+        QCOMPARE(m_list->selectionModel()->selectedIndexes().size(), 3);
+        QCOMPARE(spy.count(), 0);
+        QTest::mouseRelease(m_list->viewport(), Qt::LeftButton, {}, third);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.first().at(0).toString(), QStringLiteral("a"));
+        QCOMPARE(m_list->getSelectedName(), std::optional<QString>("a"));
     }
 
     void backgroundFollowsFocus()
