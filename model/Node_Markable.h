@@ -71,7 +71,7 @@ public:
     // Nodes on the path from this node down to the deepest leaf: 0 for a leaf.
     int depth() const;
     Node_Markable *root() const;
-    bool isNodeAncestor(const Node_Markable *other) const; // other is this or above
+    bool isNodeAncestor(const Node_Markable *other) const; // this node is other or above it
     int nodeCount() const; // nodes of the subtree, this one included
 
     // Walks of the subtree rooted here, this node first.

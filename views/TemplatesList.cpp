@@ -255,8 +255,5 @@ void TemplatesList::setModelNames(const QStringList &names)
 
 void TemplatesList::updateBackground()
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base, hasFocus() ? Colors::getFocusColor() : QColor(Qt::white));
-    setPalette(pal);
-    viewport()->update();
+    Colors::applyFocusBackground(this, hasFocus());
 }
