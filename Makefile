@@ -41,7 +41,8 @@ test-asan:
 bench: deps
 	cmake -S . -B $(BENCHDIR) -DCMAKE_BUILD_TYPE=Release -DBRINDLOW_TESTS=OFF -DBRINDLOW_BENCH=ON
 	cmake --build $(BENCHDIR) -j $(JOBS) --target brindlow_bench
-	$(BENCHDIR)/bench/brindlow_bench
+	@# The benchmarks get a home and working folder of their own, never the real ones.
+	tmp=$$(mktemp -d) && cd $$tmp && HOME=$$tmp QT_QPA_PLATFORM=offscreen $(CURDIR)/$(BENCHDIR)/bench/brindlow_bench; status=$$?; rm -rf $$tmp; exit $$status
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-run $(ASAN) $(BENCHDIR)

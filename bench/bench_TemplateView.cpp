@@ -31,27 +31,45 @@ QApplication &application()
     return app;
 }
 
+// A Template of generated lines in a temporary Templates Folder, and a view
+// over it (not loaded yet).
+struct BigTemplate
+{
+    BigTemplate(int lines, bool nested, bool shown)
+    {
+        application();
+        ListSaverUTF8 saver;
+        saver.save(folder.filePath(QStringLiteral("big.txt")),
+                   nested ? CorpusGenerator::nested(lines) : CorpusGenerator::flat(lines));
+        Prefs::setMap(Prefs::Map{{QStringLiteral("folder.templates"), folder.path()}});
+        view = new Template;
+        pane.reset(view->getScrollPane());
+        if (shown) {
+            pane->resize(600, 800);
+            pane->show();
+        }
+    }
+    ~BigTemplate() { TemplateSaveQueue::instance().waitUntilIdle(); }
+    BigTemplate(const BigTemplate &) = delete;
+    BigTemplate &operator=(const BigTemplate &) = delete;
+
+    bool load() { return view->loadTemplateUsingWorker(QStringLiteral("big")); }
+
+    QTemporaryDir folder;
+    Template *view = nullptr;
+    std::unique_ptr<ThinScrollPane> pane; // owns the view
+};
+
 void loadAndShow(benchmark::State &state, bool nested)
 {
-    application();
-    QTemporaryDir folder;
     const int lines = static_cast<int>(state.range(0));
-    ListSaverUTF8 saver;
-    saver.save(folder.filePath(QStringLiteral("big.txt")),
-               nested ? CorpusGenerator::nested(lines) : CorpusGenerator::flat(lines));
-    Prefs::setMap(Prefs::Map{{QStringLiteral("folder.templates"), folder.path()}});
-
-    auto *view = new Template;
-    std::unique_ptr<ThinScrollPane> pane(view->getScrollPane());
-    pane->resize(600, 800);
-    pane->show();
+    BigTemplate big(lines, nested, true);
     for (auto _ : state) {
-        view->clearCurrentTemplate();
-        view->loadTemplateUsingWorker(QStringLiteral("big"));
-        benchmark::DoNotOptimize(pane->grab()); // the first paint
+        big.view->clearCurrentTemplate();
+        big.load();
+        benchmark::DoNotOptimize(big.pane->grab()); // the first paint
     }
     state.counters["lines"] = lines;
-    TemplateSaveQueue::instance().waitUntilIdle();
 }
 
 void BM_TemplateViewLoadAndShowNested(benchmark::State &state)
@@ -67,38 +85,22 @@ void BM_TemplateViewLoadAndShowFlat(benchmark::State &state)
 // Showing every level of a large nested Template.
 void BM_TemplateViewExpandTree(benchmark::State &state)
 {
-    application();
-    QTemporaryDir folder;
-    const int lines = static_cast<int>(state.range(0));
-    ListSaverUTF8 saver;
-    saver.save(folder.filePath(QStringLiteral("big.txt")), CorpusGenerator::nested(lines));
-    Prefs::setMap(Prefs::Map{{QStringLiteral("folder.templates"), folder.path()}});
-    auto *view = new Template;
-    std::unique_ptr<ThinScrollPane> pane(view->getScrollPane());
-    pane->resize(600, 800);
-    pane->show();
-    view->loadTemplateUsingWorker(QStringLiteral("big"));
+    BigTemplate big(static_cast<int>(state.range(0)), true, true);
+    big.load();
     for (auto _ : state) {
-        view->expandTree();
-        benchmark::DoNotOptimize(pane->grab());
-        view->collapseTree();
+        big.view->expandTree();
+        benchmark::DoNotOptimize(big.pane->grab());
+        big.view->collapseTree();
     }
 }
 
 // Saving: the snapshot on the GUI thread and the write on the queue.
 void BM_TemplateViewSave(benchmark::State &state)
 {
-    application();
-    QTemporaryDir folder;
-    const int lines = static_cast<int>(state.range(0));
-    ListSaverUTF8 saver;
-    saver.save(folder.filePath(QStringLiteral("big.txt")), CorpusGenerator::nested(lines));
-    Prefs::setMap(Prefs::Map{{QStringLiteral("folder.templates"), folder.path()}});
-    auto *view = new Template;
-    std::unique_ptr<ThinScrollPane> pane(view->getScrollPane());
-    view->loadTemplateUsingWorker(QStringLiteral("big"));
+    BigTemplate big(static_cast<int>(state.range(0)), true, false);
+    big.load();
     for (auto _ : state)
-        benchmark::DoNotOptimize(view->saveCurrentTree());
+        benchmark::DoNotOptimize(big.view->saveCurrentTree());
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // Joins raw lines into node texts: lines after an unfinished bracket comment
-// join it ("\n" between) until a joined text ends with its closing "]".
+// join it ("\n" between) until a joined text ends with its closing "]"
+// (blanks after that "]" do not count).
 class CommentConsolidator
 {
 public:

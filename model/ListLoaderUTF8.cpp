@@ -11,8 +11,14 @@ std::optional<QStringList> ListLoaderUTF8::load(const QString &file)
         return std::nullopt;
     m_list = QStringList();
 
-    if (QFileInfo(file).isDir()) {
+    const QFileInfo info(file);
+    if (info.isDir()) {
         handleException(file + QStringLiteral(": Is a directory"));
+        return std::nullopt;
+    }
+    // A pipe or a device would block the read or never end it.
+    if (info.exists() && !info.isFile()) {
+        handleException(file + QStringLiteral(": Not a regular file"));
         return std::nullopt;
     }
     QFile in(file);

@@ -14,8 +14,8 @@ class ListLoaderUTF8
 public:
     ListLoaderUTF8() = default;
 
-    // The file's lines, or nothing when the file is missing or unreadable, or
-    // when the path is empty.
+    // The file's lines, or nothing when the file is missing or unreadable, is
+    // not a regular file (a folder, a pipe, a device), or when the path is empty.
     std::optional<QStringList> load(const QString &file);
     // As load(), but failures are not logged (for this reader from now on).
     std::optional<QStringList> loadSilently(const QString &file);

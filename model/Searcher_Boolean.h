@@ -20,7 +20,6 @@ public:
     bool findTermsInLine(const QString &line) const;
 
     QStringList terms() const { return m_terms; }
-    void setTerms(const QStringList &terms) { m_terms = terms; }
     bool exactMatch() const { return m_exactMatch; }
 
 protected:

@@ -1,14 +1,11 @@
 #include "Trim.h"
 
 namespace Trim {
-namespace {
 
 bool isBlankChar(QChar c)
 {
     return c.unicode() <= 0x20;
 }
-
-} // namespace
 
 QString trim(const QString &text)
 {
@@ -29,14 +26,6 @@ QString trimLeading(const QString &text)
     while (start < text.size() && isBlankChar(text.at(start)))
         ++start;
     return start == 0 ? text : text.mid(start);
-}
-
-QString trimTrailing(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && isBlankChar(text.at(end - 1)))
-        --end;
-    return end == text.size() ? text : text.left(end);
 }
 
 bool isBlank(QStringView text)

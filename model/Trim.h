@@ -8,10 +8,11 @@
 // and keeps U+0001..U+0008), so nothing here uses it.
 namespace Trim {
 
+// A character the trim removes: U+0020 or below.
+bool isBlankChar(QChar c);
 QString trim(const QString &text);
-// Only the leading or only the trailing part of the same rule.
+// Only the leading part of the same rule.
 QString trimLeading(const QString &text);
-QString trimTrailing(const QString &text);
 // True when trim() would give the empty text (no copy made).
 bool isBlank(QStringView text);
 

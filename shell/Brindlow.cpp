@@ -32,9 +32,9 @@
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QSplitter>
-#include <QToolBar>
 #include <QStyleOption>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -58,9 +58,13 @@ QString buttonText(const QString &key)
     return text;
 }
 
-bool isSettingTrue(const QString &key)
+// A panel whose parts stand one above the other, edge to edge.
+QVBoxLayout *columnLayout(QWidget *panel)
 {
-    return Prefs::getBoolean(key);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
 }
 
 } // namespace
@@ -104,9 +108,7 @@ public:
     static QWidget *create(Brindlow &brindlow)
     {
         auto *panel = new QWidget;
-        auto *layout = new QVBoxLayout(panel);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
+        QVBoxLayout *layout = columnLayout(panel);
         if (brindlow.m_combo_Folders)
             layout->addWidget(brindlow.m_combo_Folders);
         layout->addWidget(new ThinScrollPane(brindlow.m_templatesList), 1);
@@ -122,16 +124,11 @@ public:
     static QSplitter *create(Brindlow &brindlow)
     {
         auto *left = new QWidget;
-        auto *leftLayout = new QVBoxLayout(left);
-        leftLayout->setContentsMargins(0, 0, 0, 0);
-        leftLayout->setSpacing(0);
-        leftLayout->addWidget(brindlow.m_panel_TemplatesList);
+        columnLayout(left)->addWidget(brindlow.m_panel_TemplatesList);
 
         auto *right = new QWidget;
         right->setObjectName(QStringLiteral("panel_Template"));
-        auto *rightLayout = new QVBoxLayout(right);
-        rightLayout->setContentsMargins(0, 0, 0, 0);
-        rightLayout->setSpacing(0);
+        QVBoxLayout *rightLayout = columnLayout(right);
         if (brindlow.m_toolBar_Template)
             rightLayout->addWidget(brindlow.m_toolBar_Template);
         rightLayout->addWidget(brindlow.m_template->getScrollPane(), 1);
@@ -344,22 +341,22 @@ void Brindlow::setInitialButtons()
 {
     setInitialWantsOnTop();
 
-    m_checkbox_WantsDisappear->setChecked(isSettingTrue(QStringLiteral("iconify")));
-    m_checkbox_WantsParensHidden->setChecked(isSettingTrue(QStringLiteral("excludeparens")));
-    m_checkbox_WantsContentHidden->setChecked(isSettingTrue(QStringLiteral("hidecontent")));
+    m_checkbox_WantsDisappear->setChecked(Prefs::getBoolean(QStringLiteral("iconify")));
+    m_checkbox_WantsParensHidden->setChecked(Prefs::getBoolean(QStringLiteral("excludeparens")));
+    m_checkbox_WantsContentHidden->setChecked(Prefs::getBoolean(QStringLiteral("hidecontent")));
     requestContentHidden();
 
-    m_checkbox_WantsPasswordHidden->setChecked(isSettingTrue(QStringLiteral("hidepassword")));
-    m_checkbox_WantsBrowserOnEnter->setChecked(isSettingTrue(QStringLiteral("wantsenter")));
+    m_checkbox_WantsPasswordHidden->setChecked(Prefs::getBoolean(QStringLiteral("hidepassword")));
+    m_checkbox_WantsBrowserOnEnter->setChecked(Prefs::getBoolean(QStringLiteral("wantsenter")));
     // Only a "true" selects a radio button; the group never unselects one by
     // setting another to false, so both are set only when true.
-    if (isSettingTrue(QStringLiteral("singleclick")))
+    if (Prefs::getBoolean(QStringLiteral("singleclick")))
         m_radiobutton_WantsSingleClick->setChecked(true);
-    if (isSettingTrue(QStringLiteral("doubleclick")))
+    if (Prefs::getBoolean(QStringLiteral("doubleclick")))
         m_radiobutton_WantsDoubleClick->setChecked(true);
-    m_checkbox_WantsTitleLabel->setChecked(isSettingTrue(QStringLiteral("wantstitle")));
-    m_checkbox_WantsFnameLabel->setChecked(isSettingTrue(QStringLiteral("wantsfname")));
-    m_checkbox_WantsBlocks->setChecked(isSettingTrue(QStringLiteral("asblock")));
+    m_checkbox_WantsTitleLabel->setChecked(Prefs::getBoolean(QStringLiteral("wantstitle")));
+    m_checkbox_WantsFnameLabel->setChecked(Prefs::getBoolean(QStringLiteral("wantsfname")));
+    m_checkbox_WantsBlocks->setChecked(Prefs::getBoolean(QStringLiteral("asblock")));
 
     // Sorted display is off at every start.
     Prefs::put(QStringLiteral("wantssort"), Prefs::FALSE);
@@ -400,16 +397,15 @@ QString Brindlow::getTemplateTitle() const
 std::optional<QString> Brindlow::getParentFolder() const
 {
     const std::optional<QString> folder = Prefs::get(QStringLiteral("folder.templates"));
-    if (folder && !folder->isEmpty()) {
-        const QFileInfo info(*folder);
-        const QString path = info.absoluteFilePath();
-        QDir parent = info.absoluteDir();
-        // The file system's root has no parent.
-        if (QDir(path).isRoot())
-            return std::nullopt;
-        return parent.absolutePath();
-    }
-    return Loc::getBaseFolder();
+    if (!folder || folder->isEmpty())
+        return Loc::getBaseFolder();
+    // Cleaned first: "/a/Templates/" names the same folder as "/a/Templates",
+    // whose parent is "/a".
+    const QString path = QDir::cleanPath(QFileInfo(*folder).absoluteFilePath());
+    // The file system's root has no parent.
+    if (QDir(path).isRoot())
+        return std::nullopt;
+    return QFileInfo(path).absolutePath();
 }
 
 // ---- selection, opening and the desktop -----------------------------------
@@ -469,14 +465,16 @@ bool Brindlow::isOpenableAddress(const QUrl &address)
     return address.isValid() && !address.isRelative() && !address.scheme().isEmpty();
 }
 
-Brindlow::HandOver Brindlow::handToDesktop(const QUrl &address)
+bool Brindlow::handToDesktop(const QUrl &address)
 {
     DesktopOpener &opener = DesktopOpener::instance();
+    // Only a desktop that cannot browse at all is worth a log line; a refused
+    // address is not logged.
     if (!opener.isBrowseSupported()) {
         FileBrowser::handleError(LabelHandler::get(QStringLiteral("R")));
-        return HandOver::Unsupported;
+        return false;
     }
-    return opener.openUrl(address) ? HandOver::Opened : HandOver::Failed;
+    return opener.openUrl(address);
 }
 
 bool Brindlow::requestShowOnDesktop(Node_Markable *node)
@@ -493,7 +491,7 @@ bool Brindlow::requestShowOnDesktop(Node_Markable *node)
     // does not exist) is not handed to the desktop at all.
     if (!address || !isOpenableAddress(*address))
         return false;
-    if (handToDesktop(*address) != HandOver::Opened)
+    if (!handToDesktop(*address))
         return false;
     if (m_template)
         m_template->expandNode(node);
@@ -502,7 +500,7 @@ bool Brindlow::requestShowOnDesktop(Node_Markable *node)
 
 bool Brindlow::showFileOrFolder(const QString &file)
 {
-    return handToDesktop(FileBrowser::getUriForFile(file)) == HandOver::Opened;
+    return handToDesktop(FileBrowser::getUriForFile(file));
 }
 
 bool Brindlow::showOnlineFile(const QString &address)
@@ -510,7 +508,7 @@ bool Brindlow::showOnlineFile(const QString &address)
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid()) {
         FileBrowser::handleError(url.errorString());
-    } else if (isOpenableAddress(url) && handToDesktop(url) == HandOver::Opened) {
+    } else if (isOpenableAddress(url) && handToDesktop(url)) {
         return true;
     }
     showStandardMessage(LabelHandler::get(QStringLiteral("ew")) + QLatin1Char(' ') + address);

@@ -132,11 +132,10 @@ private:
     class SplitPane_Comment;
     class LookDefaults;
 
-    enum class HandOver { Opened, Unsupported, Failed };
-
     static void setLookDefaults();
-    // Hands an absolute address to the desktop's browse action.
-    static HandOver handToDesktop(const QUrl &address);
+    // Hands an absolute address to the desktop's browse action; true when
+    // the desktop took it.
+    static bool handToDesktop(const QUrl &address);
     // Only absolute addresses with a scheme are ever handed over.
     static bool isOpenableAddress(const QUrl &address);
     static void applyDivider(QSplitter *splitPane, int location);

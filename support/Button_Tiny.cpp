@@ -35,11 +35,16 @@ Button_Tiny::Button_Tiny(QAction *action, QWidget *parent)
 
 void Button_Tiny::makeTiny()
 {
-    setContentsMargins(0, 0, 0, 0);
-    setAutoRaise(false);
-    QPalette palette = this->palette();
+    applyTinyLook(this);
+}
+
+void Button_Tiny::applyTinyLook(QToolButton *button)
+{
+    button->setContentsMargins(0, 0, 0, 0);
+    button->setAutoRaise(false);
+    QPalette palette = button->palette();
     palette.setColor(QPalette::Button, Colors::getButtonColor());
-    setPalette(palette);
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Button);
+    button->setPalette(palette);
+    button->setAutoFillBackground(true);
+    button->setBackgroundRole(QPalette::Button);
 }

@@ -17,4 +17,8 @@ public:
     explicit Button_Tiny(QAction *action, QWidget *parent = nullptr);
 
     void makeTiny();
+
+    // The compact look shared by every small button: no margins, the button
+    // colour as background.
+    static void applyTinyLook(QToolButton *button);
 };

@@ -1,9 +1,8 @@
 #include "Button_Toggle.h"
 
-#include "Colors.h"
+#include "Button_Tiny.h"
 
 #include <QAction>
-#include <QPalette>
 
 Button_Toggle::Button_Toggle(QAction *action, QWidget *parent)
     : QToolButton(parent)
@@ -19,11 +18,5 @@ Button_Toggle::Button_Toggle(QAction *action, QWidget *parent)
 
 void Button_Toggle::makeTiny()
 {
-    setContentsMargins(0, 0, 0, 0);
-    setAutoRaise(false);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Button, Colors::getButtonColor());
-    setPalette(palette);
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Button);
+    Button_Tiny::applyTinyLook(this);
 }

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QLayout>
 #include <QTextCursor>
 
 namespace {
@@ -26,15 +27,24 @@ protected:
     {
         if (watched == m_area
             && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)) {
-            if (auto *dialog = qobject_cast<QDialog *>(m_area->window())) {
-                dialog->setMinimumSize(0, 0);
-                dialog->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-            }
+            if (auto *dialog = qobject_cast<QDialog *>(m_area->window()))
+                makeResizable(dialog);
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    // Lifts a fixed size for good: a fixed-size layout would fix it again
+    // the next time it is laid out.
+    static void makeResizable(QDialog *dialog)
+    {
+        if (QLayout *layout = dialog->layout();
+            layout && layout->sizeConstraint() == QLayout::SetFixedSize)
+            layout->setSizeConstraint(QLayout::SetDefaultConstraint);
+        if (dialog->minimumSize() == dialog->maximumSize())
+            dialog->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+
     QWidget *m_area;
 };
 

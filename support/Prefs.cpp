@@ -8,6 +8,7 @@
 #include "ResourceLoaderUTF8.h"
 #include "Trim.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
@@ -178,7 +179,8 @@ bool Prefs::setFolderIfLegal(const QString &key, const QString &folder)
 {
     if (!FileChecker::isLegalExistingFolder(folder))
         return false;
-    put(key, QFileInfo(folder).absoluteFilePath());
+    // One spelling per folder: "/a/T/" and "/a/T" are stored alike.
+    put(key, QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
     return true;
 }
 

@@ -32,45 +32,35 @@ ScriptedPrompter::Request ScriptedPrompter::last(Kind kind) const
     return Request();
 }
 
-void ScriptedPrompter::showInformation(QWidget *parent, const QString &text, const QString &title)
+ScriptedPrompter::Request &ScriptedPrompter::record(Kind kind, QWidget *parent,
+                                                    const QString &title, const QString &text)
 {
     Request request;
-    request.kind = Kind::Information;
+    request.kind = kind;
     request.parent = parent;
     request.title = title;
     request.text = text;
     m_requests.append(request);
+    return m_requests.last();
+}
+
+void ScriptedPrompter::showInformation(QWidget *parent, const QString &text, const QString &title)
+{
+    record(Kind::Information, parent, title, text);
 }
 
 bool ScriptedPrompter::askYesNo(QWidget *parent, const QString &title, const QString &text)
 {
-    Request request;
-    request.kind = Kind::YesNo;
-    request.parent = parent;
-    request.title = title;
-    request.text = text;
-    m_requests.append(request);
-    if (m_yesNo.empty())
-        return false;
-    const bool yes = m_yesNo.front();
-    m_yesNo.pop_front();
-    return yes;
+    record(Kind::YesNo, parent, title, text);
+    return takeFront(m_yesNo, false);
 }
 
 std::optional<QString> ScriptedPrompter::askText(Dialogs &dialog, QWidget *parent,
                                                  const QString &title)
 {
     TextArea_Hilighted *area = dialog.getTextArea();
-    Request request;
-    request.kind = Kind::Text;
-    request.parent = parent;
-    request.title = title;
-    request.text = area ? area->getText() : QString();
-    m_requests.append(request);
-    if (m_texts.empty())
-        return std::nullopt;
-    const std::optional<QString> answer = m_texts.front();
-    m_texts.pop_front();
+    record(Kind::Text, parent, title, area ? area->getText() : QString());
+    const std::optional<QString> answer = takeFront(m_texts, std::optional<QString>());
     if (!answer || !area)
         return std::nullopt;
     // As if the user had replaced the text: the area's input rule applies.
@@ -81,39 +71,21 @@ std::optional<QString> ScriptedPrompter::askText(Dialogs &dialog, QWidget *paren
 std::optional<QString> ScriptedPrompter::chooseFolder(QWidget *parent, const QString &startFolder,
                                                       const QString &buttonText)
 {
-    Request request;
-    request.kind = Kind::Folder;
-    request.parent = parent;
-    request.text = startFolder;
-    request.title = buttonText;
-    request.buttonText = buttonText;
-    m_requests.append(request);
-    if (m_folders.empty())
-        return std::nullopt;
-    const std::optional<QString> answer = m_folders.front();
-    m_folders.pop_front();
-    return answer;
+    // The chooser's title is its approve text.
+    record(Kind::Folder, parent, buttonText, startFolder).buttonText = buttonText;
+    return takeFront(m_folders, std::optional<QString>());
 }
 
 void ScriptedPrompter::showWidget(QWidget *parent, const QString &title, QWidget *content)
 {
-    Request request;
-    request.kind = Kind::Widget;
-    request.parent = parent;
-    request.title = title;
-    request.content = content;
-    m_requests.append(request);
+    record(Kind::Widget, parent, title, QString()).content = content;
 }
 
 void ScriptedPrompter::showMessageWindow(const MessageWindow &window)
 {
-    Request request;
-    request.kind = Kind::MessageWindow;
-    request.parent = window.parent;
-    request.title = window.title;
-    request.text = window.singleText ? window.text : window.lines.join(u'\n');
+    Request &request = record(Kind::MessageWindow, window.parent, window.title,
+                              window.singleText ? window.text : window.lines.join(u'\n'));
     request.lines = window.singleText ? QStringList{window.text} : window.lines;
     request.buttonText = window.buttonText;
     request.escapable = window.escapable;
-    m_requests.append(request);
 }

@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <optional>
+#include <utility>
 
 // A prompter for tests: shows nothing, records every request and answers from
 // queues. While it lives it is the current Prompter::instance(); the one
@@ -55,6 +56,19 @@ public:
     void showMessageWindow(const MessageWindow &window) override;
 
 private:
+    // Appends a request of that kind; the caller fills in the rest.
+    Request &record(Kind kind, QWidget *parent, const QString &title, const QString &text);
+    // The answer at the front of the queue, or the fallback when it is empty.
+    template <typename T>
+    static T takeFront(std::deque<T> &queue, T fallback)
+    {
+        if (queue.empty())
+            return fallback;
+        T answer = std::move(queue.front());
+        queue.pop_front();
+        return answer;
+    }
+
     Prompter *m_previous = nullptr;
     QList<Request> m_requests;
     std::deque<bool> m_yesNo;

@@ -11,6 +11,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTextOption>
 #include <QUrl>
@@ -107,4 +108,17 @@ void TextArea_Editor::insertFromMimeData(const QMimeData *source)
         return;
     }
     TextArea_Hilighted::insertFromMimeData(source);
+}
+
+void TextArea_Editor::keyPressEvent(QKeyEvent *event)
+{
+    // Shift+Enter would put a line break inside the line: saved, it splits
+    // the line in two, yet indenting treats it as one. Make it a real one.
+    if (event->matches(QKeySequence::InsertLineSeparator) && !isReadOnly()) {
+        insertPlainText(QStringLiteral("\n"));
+        ensureCursorVisible();
+        event->accept();
+        return;
+    }
+    TextArea_Hilighted::keyPressEvent(event);
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 class Indenter;
+class QKeyEvent;
 class QMimeData;
 class Undo;
 
@@ -42,6 +43,7 @@ public:
 
 protected:
     void insertFromMimeData(const QMimeData *source) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     std::unique_ptr<Undo> m_undo;

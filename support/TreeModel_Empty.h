@@ -6,8 +6,8 @@
 
 #include <memory>
 
-// The tree model of the Template tree: over a given root, or over a
-// placeholder root "<template = empty>" that the hidden root turns into a
+// The tree model of the Template tree: over a given root, or over an
+// empty root "<template = empty>" that the hidden root turns into a
 // tree without rows.
 class TreeModel_Empty : public NodeTreeModel
 {
@@ -19,6 +19,6 @@ public:
     explicit TreeModel_Empty(QObject *parent = nullptr);
     explicit TreeModel_Empty(std::shared_ptr<Node_Markable> root, QObject *parent = nullptr);
 
-    // A new placeholder root without children.
+    // A new empty root without children.
     static std::shared_ptr<Node_Markable> makeEmptyRoot();
 };

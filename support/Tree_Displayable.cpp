@@ -7,6 +7,7 @@
 #include <QHeaderView>
 
 #include <utility>
+#include <vector>
 
 Tree_Displayable::Tree_Displayable(QWidget *parent)
     : QTreeView(parent), m_model(new TreeModel_Empty(this))
@@ -31,7 +32,7 @@ Tree_Displayable::Tree_Displayable(QWidget *parent)
     setRootIsDecorated(true);
     setUniformRowHeights(true);
     // Labels wider than the view scroll sideways instead of being cut.
-    header()->setStretchLastSection(true);
+    header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(this, &QTreeView::expanded, this, &Tree_Displayable::onExpanded);
@@ -113,7 +114,26 @@ void Tree_Displayable::setSelectedNode(Node_Markable *node)
 
 void Tree_Displayable::setSelectionPath(const QModelIndex &path)
 {
+    // Selecting opens the row's ancestors but does not scroll (Qt would
+    // scroll to the new current row): callers that want the row in view
+    // scroll to it themselves.
+    expandAncestors(path);
+    const bool autoScrolling = hasAutoScroll();
+    setAutoScroll(false);
     m_selectionModel->setSelectionPath(path);
+    setAutoScroll(autoScrolling);
+}
+
+void Tree_Displayable::expandAncestors(const QModelIndex &path)
+{
+    if (!path.isValid() || path.model() != m_model)
+        return;
+    // Top down, and never deeper than a row can be shown.
+    std::vector<QModelIndex> chain;
+    for (QModelIndex up = shownPathFor(path).parent(); up.isValid(); up = up.parent())
+        chain.push_back(up);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        expand(*it);
 }
 
 bool Tree_Displayable::hasTreeFocus() const
@@ -161,16 +181,14 @@ void Tree_Displayable::focusOutEvent(QFocusEvent *event)
 
 void Tree_Displayable::updateBackground()
 {
+    Colors::applyFocusBackground(this, hasFocus());
     QPalette pal = palette();
-    const QColor background = hasFocus() ? Colors::getFocusColor() : QColor(Qt::white);
-    pal.setColor(QPalette::Base, background);
-    pal.setColor(QPalette::Window, background);
+    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
     // Whatever Qt itself paints for the selected row matches the renderer.
     pal.setColor(QPalette::Highlight, Colors::getFocusColor());
     pal.setColor(QPalette::HighlightedText, QColor(Qt::black));
     pal.setColor(QPalette::Text, QColor(Qt::black));
     setPalette(pal);
-    viewport()->update();
 }
 
 void Tree_Displayable::onSelectionChanged(const QItemSelection &, const QItemSelection &)

@@ -43,7 +43,7 @@ public:
     Node_Markable *getSelectedNode() const;
     bool isEmpty() const;
     void setHighlight();
-    // Shows another tree; null shows the placeholder "<template = empty>".
+    // Shows another tree; null shows the empty root "<template = empty>".
     // Expansion and selection are dropped.
     void setRoot(std::shared_ptr<Node_Markable> root);
     void setRoot(std::unique_ptr<Node_Markable> root);
@@ -51,7 +51,8 @@ public:
     // never shown). Otherwise the node's row is selected (and reported again
     // when it already was).
     void setSelectedNode(Node_Markable *node);
-    // Selects the path's row; an invalid path is ignored.
+    // Selects the path's row and opens its ancestors, without scrolling.
+    // An invalid path clears the selection (Tree_Markable ignores it).
     virtual void setSelectionPath(const QModelIndex &path);
 
     TreeModel_Empty *treeModel() const { return m_model; }
@@ -75,6 +76,9 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void updateBackground();
+    // Expands every ancestor of the path's row, top down, as far as rows
+    // can be shown.
+    void expandAncestors(const QModelIndex &path);
 
 private:
     void onSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);

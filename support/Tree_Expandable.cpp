@@ -27,17 +27,11 @@ void Tree_Expandable::expandNode(const Node_Markable *node)
 {
     if (!node || node == getRoot())
         return;
-    // The ancestors first, top down, so the node's row is shown; no recursion
-    // over the depth.
-    std::vector<const Node_Markable *> chain;
-    const Node_Markable *up = node->isLeaf() ? node->parent() : node;
-    int level = up ? up->level() : 0;
-    for (; up && level > MAX_EXPANDED_LEVEL; up = up->parent())
-        --level;
-    for (; up && up != getRoot(); up = up->parent())
-        chain.push_back(up);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        expand(getPathForNode(*it));
+    // The ancestors first, so the node's row is shown.
+    const QModelIndex path = getPathForNode(node);
+    expandAncestors(path);
+    if (!node->isLeaf() && node->level() <= MAX_EXPANDED_LEVEL)
+        expand(path);
 }
 
 void Tree_Expandable::expandTree()

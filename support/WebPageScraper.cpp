@@ -66,6 +66,11 @@ QString scrubUrls(const QString &text)
     return result;
 }
 
+void logFailure(const QUrl &url, const QString &reason)
+{
+    MyLogger().log(QStringLiteral("Can't read web page %1: %2").arg(WebPageScraper::addressForLog(url), reason));
+}
+
 // One page read on the fetch thread: line by line up to the line holding
 // "</title>", at most MAX_BYTES.
 class TitleRequest final : public QObject
@@ -218,10 +223,8 @@ private:
             QMutexLocker lock(&m_result->mutex);
             abandoned = m_result->abandoned;
         }
-        if (!m_finished && !abandoned) {
-            MyLogger().log(QStringLiteral("Can't read web page %1: %2")
-                               .arg(WebPageScraper::addressForLog(m_url), scrubUrls(reason)));
-        }
+        if (!m_finished && !abandoned)
+            logFailure(m_url, scrubUrls(reason));
         finish(std::nullopt);
         abortReply();
     }
@@ -349,9 +352,15 @@ private:
 QMutex FetchThread::s_mutex;
 FetchThread *FetchThread::s_instance = nullptr;
 
-void logFailure(const QUrl &url, const QString &reason)
+// The cleaned title in the lines read, with the references replaced.
+std::optional<QString> titleFromLines(const std::optional<QStringList> &lines)
 {
-    MyLogger().log(QStringLiteral("Can't read web page %1: %2").arg(WebPageScraper::addressForLog(url), reason));
+    if (!lines)
+        return std::nullopt;
+    const std::optional<QString> title = WebPageScraper::getPageTitleRaw(*lines);
+    if (!title)
+        return std::nullopt;
+    return WebPageScraper::convertHTML(*title);
 }
 
 } // namespace
@@ -367,24 +376,12 @@ std::optional<QString> WebPageScraper::getPageTitleUsingWorker(const QString &ad
     m_currentRequest = address;
     if (const TitleFetcher fetcher = installedFetcher())
         return fetcher(address);
-    const std::optional<QStringList> lines = fetchLines(address, MILLIS);
-    if (!lines)
-        return std::nullopt;
-    const std::optional<QString> title = getPageTitleRaw(*lines);
-    if (!title)
-        return std::nullopt;
-    return convertHTML(*title);
+    return titleFromLines(fetchLines(address, MILLIS));
 }
 
 std::optional<QString> WebPageScraper::getPageTitle(const QString &address)
 {
-    const std::optional<QStringList> lines = getPartialWebPage(address);
-    if (!lines)
-        return std::nullopt;
-    const std::optional<QString> title = getPageTitleRaw(*lines);
-    if (!title)
-        return std::nullopt;
-    return convertHTML(*title);
+    return titleFromLines(getPartialWebPage(address));
 }
 
 std::optional<QString> WebPageScraper::getCurrentWebPageTitle()

@@ -15,7 +15,7 @@ Comment::Comment(QWidget *parent) : TextArea_Hilighted(parent)
 
 Comment::~Comment()
 {
-    // The listener is a child of this pane; stop it before the document goes.
+    // Stop following the document before the pane and its document go.
     if (m_clipboardListener)
         m_clipboardListener->detach();
 }

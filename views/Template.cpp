@@ -265,19 +265,26 @@ void Template::collapseTree()
 
 Node_Markable *Template::findMatchingNode() const
 {
-    if (!m_foundNode)
+    return findMatchingNode(m_foundNode);
+}
+
+Node_Markable *Template::findMatchingNode(const NodeRef &target) const
+{
+    if (!target)
         return nullptr;
     TreeNodeMatcher matcher(getRoot());
-    return matcher.findNextMatchingNode(*m_foundNode.node);
+    return matcher.findNextMatchingNode(*target.node);
 }
 
 void Template::jumpUsingWorker()
 {
-    // The finding runs in a later GUI event, on the tree shown then.
+    // The finding runs in a later GUI event, on the tree shown then. It
+    // looks for the node asked for now, even if another reload has set a
+    // new foundNode in between.
     QMetaObject::invokeMethod(
         this,
-        [this] {
-            if (Node_Markable *node = findMatchingNode())
+        [this, target = m_foundNode] {
+            if (Node_Markable *node = findMatchingNode(target))
                 jumpToNode(node);
         },
         Qt::QueuedConnection);

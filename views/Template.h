@@ -107,6 +107,7 @@ signals:
 private:
     struct LoadResult;
     static LoadResult loadFile(const std::optional<QString> &file);
+    Node_Markable *findMatchingNode(const NodeRef &target) const;
 
     NodeRef m_foundNode;
     std::optional<QString> m_templateName;

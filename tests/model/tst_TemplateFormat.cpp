@@ -64,6 +64,12 @@ private slots:
                                       << QStringList{"1:A [x\n B\nC"};
         QTest::newRow("tail after bracket") << QStringList{"a [b] c", " B", "x]"}
                                             << QStringList{"1:a [b] c\n B\nx]"};
+        // Blanks after the closing "]" are invisible; they must not pull the
+        // rest of the file into the node.
+        QTest::newRow("blank after bracket") << QStringList{"A [x] \t", " B", "C"}
+                                             << QStringList{"1:A [x]", "2:B", "1:C"};
+        QTest::newRow("blank after closing line") << QStringList{"N [a", "b] ", "X"}
+                                                  << QStringList{"1:N [a\nb]", "1:X"};
         QTest::newRow("indented comment") << QStringList{"A", " N [1", "2]", " B"}
                                           << QStringList{"1:A", "2:N [1\n2]", "2:B"};
         QTest::newRow("trimmed texts") << QStringList{"A \t", " \x01x"}
@@ -186,6 +192,11 @@ private slots:
                  (QStringList{"a", "", "b [\nc\n]"}));
         QCOMPARE(CommentConsolidator::convertComments({"[x"}), QStringList{"[x"});
         QCOMPARE(CommentConsolidator::convertComments({"a ]", "[]"}), (QStringList{"a ]", "[]"}));
+        // Blanks after the "]" end the text; a blank line inside does not.
+        QCOMPARE(CommentConsolidator::convertComments({"a [b] ", "c"}), (QStringList{"a [b] ", "c"}));
+        QCOMPARE(CommentConsolidator::convertComments({"a [b", "  ", "]", "d"}),
+                 (QStringList{"a [b\n  \n]", "d"}));
+        QCOMPARE(CommentConsolidator::convertComments({"[ ", " ", "x"}), QStringList{"[ \n \nx"});
         QVERIFY(CommentConsolidator::isPartialComment("a [b] c"));
         QVERIFY(!CommentConsolidator::isPartialComment("a [b]"));
         QVERIFY(!CommentConsolidator::isPartialComment("a ]"));

@@ -10,6 +10,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
+#endif
+
 // The shared text-file reader and writer, and the two text/lines converters.
 class tst_TextFiles : public QObject
 {
@@ -110,6 +118,39 @@ private slots:
         m_log.clear();
         QVERIFY(!ListLoaderUTF8().load(QString()).has_value());
         QVERIFY(m_log.isEmpty());
+    }
+
+    void load_pipeRefused()
+    {
+#ifdef Q_OS_UNIX
+        // A pipe named like a Template must not be opened: the read would wait
+        // for a writer and then for its end, and the caller waits with it.
+        const QByteArray fifo = QFile::encodeName(path("pipe.txt"));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        // The writer side, so that a reader that does open the pipe gets a line
+        // and an end instead of hanging the test.
+        std::thread writer([fifo] {
+            const int fd = ::open(fifo.constData(), O_WRONLY);
+            if (fd >= 0) {
+                const ssize_t written = ::write(fd, "x\n", 2);
+                Q_UNUSED(written);
+                ::close(fd);
+            }
+        });
+        const std::optional<QStringList> loaded = ListLoaderUTF8().load(path("pipe.txt"));
+        // Release the writer: opening the read side without blocking lets its
+        // open return. The read side stays open until the writer is done, so
+        // its write never meets a pipe without readers.
+        const int fd = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+        writer.join();
+        if (fd >= 0)
+            ::close(fd);
+        QVERIFY(!loaded.has_value());
+        QCOMPARE(m_log.size(), 1);
+        QVERIFY(m_log.first().contains("pipe.txt"));
+#else
+        QSKIP("pipes in the file system are a Unix thing");
+#endif
     }
 
     void save_bytes_data()

@@ -11,6 +11,7 @@
 #include "TemplatesList.h"
 #include "ThinScrollPane.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -45,9 +46,13 @@ private slots:
     void growingKeepsContentPaneHeight();
     void controlsFromSettings_data();
     void controlsFromSettings();
+    void eachControlFollowsItsKey_data();
+    void eachControlFollowsItsKey();
     void titleRule();
+    void parentFolder_data();
     void parentFolder();
     void selectionFillsPaneAndClipboard();
+    void selectionScrollsTreeLeft();
     void reselectionCopiesAgain();
     void openModes_data();
     void openModes();
@@ -335,6 +340,41 @@ void tst_Brindlow::controlsFromSettings()
     QVERIFY(!w->checkboxWantsBlocks()->isVisible());
 }
 
+void tst_Brindlow::eachControlFollowsItsKey_data()
+{
+    QTest::addColumn<QString>("key");
+    const QStringList keys{"iconify",    "excludeparens", "hidecontent", "hidepassword",
+                           "wantsenter", "singleclick",   "wantstitle",  "wantsfname",
+                           "asblock",    "doubleclick"};
+    for (const QString &key : keys)
+        QTest::newRow(qPrintable(key)) << key;
+}
+
+void tst_Brindlow::eachControlFollowsItsKey()
+{
+    QFETCH(QString, key);
+    const QMap<QString, QAbstractButton *(*)(Brindlow &)> controls{
+        {"iconify", [](Brindlow &w) -> QAbstractButton * { return w.checkboxWantsDisappear(); }},
+        {"excludeparens", [](Brindlow &w) -> QAbstractButton * { return w.checkboxWantsParensHidden(); }},
+        {"hidecontent", [](Brindlow &w) -> QAbstractButton * { return w.checkboxWantsContentHidden(); }},
+        {"hidepassword", [](Brindlow &w) -> QAbstractButton * { return w.checkboxWantsPasswordHidden(); }},
+        {"wantsenter", [](Brindlow &w) -> QAbstractButton * { return w.checkboxWantsBrowserOnEnter(); }},
+        {"singleclick", [](Brindlow &w) -> QAbstractButton * { return w.radiobuttonWantsSingleClick(); }},
+        {"doubleclick", [](Brindlow &w) -> QAbstractButton * { return w.radiobuttonWantsDoubleClick(); }},
+        {"wantstitle", [](Brindlow &w) -> QAbstractButton * { return w.checkboxWantsTitleLabel(); }},
+        {"wantsfname", [](Brindlow &w) -> QAbstractButton * { return w.checkboxWantsFnameLabel(); }},
+        {"asblock", [](Brindlow &w) -> QAbstractButton * { return w.checkboxWantsBlocks(); }},
+    };
+    // Only this key is on: exactly its own control is selected.
+    Settings settings;
+    for (auto it = controls.cbegin(); it != controls.cend(); ++it)
+        settings.insert(it.key(), it.key() == key ? QStringLiteral("true") : QStringLiteral("false"));
+    std::unique_ptr<Brindlow> w = startWith(settings);
+    QVERIFY(w);
+    for (auto it = controls.cbegin(); it != controls.cend(); ++it)
+        QVERIFY2(it.value()(*w)->isChecked() == (it.key() == key), qPrintable(it.key()));
+}
+
 void tst_Brindlow::titleRule()
 {
     f().writeTemplate(QStringLiteral("a"), {QStringLiteral("x")});
@@ -352,15 +392,30 @@ void tst_Brindlow::titleRule()
     QCOMPARE(w->getTemplateTitle(), QStringLiteral("Brindlow"));
 }
 
+void tst_Brindlow::parentFolder_data()
+{
+    QTest::addColumn<QString>("folder"); // "<home>" stands for the temporary home
+    QTest::addColumn<QString>("parent"); // "<none>": no parent
+    QTest::newRow("product's Templates") << "<home>/Brindlow/Templates" << "<home>/Brindlow";
+    QTest::newRow("trailing separator") << "<home>/Brindlow/Templates/" << "<home>/Brindlow";
+    QTest::newRow("dot-dot inside") << "<home>/x/../Brindlow/Templates" << "<home>/Brindlow";
+    QTest::newRow("file system root") << "/" << "<none>";
+    QTest::newRow("not set") << "" << "<home>";
+}
+
 void tst_Brindlow::parentFolder()
 {
+    QFETCH(QString, folder);
+    QFETCH(QString, parent);
     std::unique_ptr<Brindlow> w = f().start();
     QVERIFY(w);
-    QCOMPARE(w->getParentFolder(), std::optional<QString>(QFileInfo(f().productPath()).absoluteFilePath()));
-    Prefs::put(QStringLiteral("folder.templates"), QStringLiteral("/"));
-    QCOMPARE(w->getParentFolder(), std::nullopt);
-    Prefs::put(QStringLiteral("folder.templates"), QString());
-    QCOMPARE(w->getParentFolder(), std::optional<QString>(QDir::homePath()));
+    const QString home = QFileInfo(f().home().path()).absoluteFilePath();
+    Prefs::put(QStringLiteral("folder.templates"), QString(folder).replace(QLatin1String("<home>"), home));
+    const std::optional<QString> expected =
+        parent == QLatin1String("<none>")
+            ? std::nullopt
+            : std::optional<QString>(QString(parent).replace(QLatin1String("<home>"), home));
+    QCOMPARE(w->getParentFolder(), expected);
 }
 
 void tst_Brindlow::selectionFillsPaneAndClipboard()
@@ -390,6 +445,22 @@ void tst_Brindlow::selectionFillsPaneAndClipboard()
     // The direct setter keeps carriage returns.
     Brindlow::setClipboardText(QStringLiteral("a\r\nb"));
     QCOMPARE(clipboard->text(), QStringLiteral("a\r\nb"));
+}
+
+void tst_Brindlow::selectionScrollsTreeLeft()
+{
+    f().writeTemplate(QStringLiteral("t"), {QStringLiteral("short"), QStringLiteral("other")});
+    std::unique_ptr<Brindlow> w = startWith({{QStringLiteral("template.name"), QStringLiteral("t")}});
+    QVERIFY(w);
+    // The tree as if scrolled to the right; nothing lays it out again before
+    // the selection below.
+    QScrollBar *bar = w->templateView()->getScrollPane()->horizontalScrollBar();
+    bar->setRange(0, 100);
+    bar->setValue(100);
+    QCOMPARE(bar->value(), 100);
+    w->templateView()->setSelectedNode(topNode(*w, 1));
+    QCOMPARE(w->comment()->getText(), QStringLiteral("other"));
+    QCOMPARE(bar->value(), 0);
 }
 
 void tst_Brindlow::reselectionCopiesAgain()

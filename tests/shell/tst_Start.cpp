@@ -1,6 +1,7 @@
 #include "BrindlowFixture.h"
 #include "Start.h"
 
+#include "LabelHandler.h"
 #include "MyLogger.h"
 #include "Prefs.h"
 
@@ -56,7 +57,7 @@ void tst_Start::runtimeVersion()
     QCOMPARE(start.isProperRuntimeVersion(version), passes);
     QCOMPARE(f().prompter().count(Kind::Information), passes ? 0 : 1);
     if (!passes)
-        QVERIFY(!f().prompter().last(Kind::Information).text.isEmpty());
+        QCOMPARE(f().prompter().last(Kind::Information).text, LabelHandler::get(QStringLiteral("gw")));
 }
 
 void tst_Start::firstRun()

@@ -1,9 +1,7 @@
 #include "BlockTransformer.h"
 #include "LocalHttpServer.h"
-#include "ModelServices.h"
-#include "MyLogger.h"
 #include "Prefs.h"
-#include "TestHome.h"
+#include "ServicesFixture.h"
 #include "WebPageScraper.h"
 
 #include <QtTest>
@@ -17,17 +15,12 @@ class tst_BlockTransformer : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
+        m_home = std::make_unique<ServicesFixture>();
         QVERIFY(m_home->isValid());
-        ModelServices::install();
         Prefs::setMap(QMap<QString, QString>());
     }
     void cleanup()
     {
-        WebPageScraper::setTitleFetcher({});
-        Prefs::setMap(std::nullopt);
-        ModelServices::uninstall();
-        MyLogger::setLogFile(std::nullopt);
         m_home.reset();
     }
 
@@ -38,7 +31,7 @@ private slots:
     void silentPageLeavesAddress();
 
 private:
-    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<ServicesFixture> m_home;
 };
 
 void tst_BlockTransformer::transformEditorText_data()

@@ -34,6 +34,8 @@ void typeText(QWidget *area, const QString &text)
     for (const QChar c : text) {
         if (c == u'\n')
             QTest::keyClick(area, Qt::Key_Return);
+        else if (c == QChar::LineSeparator)
+            QTest::keyClick(area, Qt::Key_Return, Qt::ShiftModifier);
         else if (c == u'\t')
             QTest::keyClick(area, Qt::Key_Tab);
         else
@@ -90,12 +92,16 @@ void enter(TextArea_Hilighted *area, Path path, const QString &text)
     }
 }
 
-// Runs the step as soon as a modal dialog is up (tries for five seconds).
+// Runs the step as soon as a modal dialog is up (tries for five seconds). A
+// box the step left open (a failed check returns early) is closed, so a
+// failure never leaves the test waiting.
 void whenModal(std::function<void(QWidget *)> step, int triesLeft = 500)
 {
     QTimer::singleShot(10, qApp, [step, triesLeft]() {
         if (QWidget *modal = QApplication::activeModalWidget()) {
             step(modal);
+            if (QApplication::activeModalWidget() == modal)
+                modal->close();
             return;
         }
         if (triesLeft > 0)
@@ -127,7 +133,9 @@ private slots:
     void realDialogOkOnEmptyText();
     void realDialogEscapeAndClose_data();
     void realDialogEscapeAndClose();
-    void requestFocusListenerOnce();
+    void fixedSizeBoxBecomesResizable();
+    void requestFocusListener_data();
+    void requestFocusListener();
 
 private:
     DialogPrompter m_real;
@@ -154,6 +162,9 @@ void tst_Dialogs::inputRule_data()
         QTest::newRow(name + ": node keeps colon and line break")
             << true << i << "a:b\tc\nd" << "a:b c\nd";
         QTest::newRow(name + ": node tabs only") << true << i << "\t\tx" << "  x";
+        // Shift+Enter makes a line break inside the line; a label takes none.
+        QTest::newRow(name + ": label loses a soft line break")
+            << false << i << QStringLiteral("a\u2028b") << "a b";
     }
 }
 
@@ -284,24 +295,50 @@ void tst_Dialogs::realDialogEscapeAndClose()
     QCOMPARE(dialog.showConfirmDialog(nullptr, "Edit", "text"), std::nullopt);
 }
 
-void tst_Dialogs::requestFocusListenerOnce()
+void tst_Dialogs::fixedSizeBoxBecomesResizable()
 {
+    Dialogs dialog;
+    QDialog box;
+    auto *layout = new QVBoxLayout(&box);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(dialog.getScrollPane());
+    layout->addWidget(new QDialogButtonBox(QDialogButtonBox::Ok, &box));
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    // Laid out again later, it stays resizable and keeps its minimum.
+    box.adjustSize();
+    QCoreApplication::processEvents();
+    QVERIFY(box.maximumSize() != box.minimumSize());
+    QVERIFY(box.minimumWidth() > 0 && box.minimumHeight() > 0);
+}
+
+void tst_Dialogs::requestFocusListener_data()
+{
+    QTest::addColumn<bool>("removeListener");
+    QTest::newRow("stays registered") << false;
+    QTest::newRow("used once") << true;
+}
+
+void tst_Dialogs::requestFocusListener()
+{
+    QFETCH(bool, removeListener);
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
     auto *first = new TextArea_Hilighted(&window);
     auto *second = new TextArea_Hilighted(&window);
     layout->addWidget(first);
     layout->addWidget(second);
-    auto *listener = new RequestFocusListener(true, &window);
+    auto *listener = new RequestFocusListener(removeListener, &window);
     listener->install(second);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QTRY_VERIFY(second->hasFocus());
-    // Used once: showing it again gives no focus.
+    // Shown again, it takes the focus back unless the listener is gone.
     first->setFocus();
     second->hide();
     second->show();
-    QVERIFY(first->hasFocus());
+    QCOMPARE(second->hasFocus(), !removeListener);
+    QCOMPARE(first->hasFocus(), removeListener);
 }
 
 QTEST_MAIN(tst_Dialogs)

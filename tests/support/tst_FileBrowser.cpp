@@ -1,10 +1,7 @@
 #include "DesktopOpener.h"
 #include "FileBrowser.h"
-#include "LabelHandler.h"
 #include "Loc.h"
-#include "ModelServices.h"
-#include "MyLogger.h"
-#include "TestHome.h"
+#include "ServicesFixture.h"
 
 #include <QFile>
 #include <QtTest>
@@ -18,18 +15,13 @@ class tst_FileBrowser : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
+        m_home = std::make_unique<ServicesFixture>();
         QVERIFY(m_home->isValid());
-        ModelServices::install();
-        LabelHandler::reset();
         m_opener = std::make_unique<RecordingDesktopOpener>();
     }
     void cleanup()
     {
         m_opener.reset();
-        LabelHandler::reset();
-        ModelServices::uninstall();
-        MyLogger::setLogFile(std::nullopt);
         m_home.reset();
     }
 
@@ -54,7 +46,7 @@ private:
         return texts;
     }
 
-    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<ServicesFixture> m_home;
     std::unique_ptr<RecordingDesktopOpener> m_opener;
 };
 

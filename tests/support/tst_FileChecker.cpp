@@ -1,7 +1,5 @@
 #include "FileChecker.h"
-#include "ModelServices.h"
-#include "MyLogger.h"
-#include "TestHome.h"
+#include "ServicesFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,16 +24,13 @@ class tst_FileChecker : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
+        m_home = std::make_unique<ServicesFixture>();
         QVERIFY(m_home->isValid());
-        ModelServices::install();
         QVERIFY(QDir(m_home->path()).mkpath(QStringLiteral("folder")));
         QVERIFY(m_home->writeFile(QStringLiteral("file.txt"), "x"));
     }
     void cleanup()
     {
-        ModelServices::uninstall();
-        MyLogger::setLogFile(std::nullopt);
         m_home.reset();
     }
 
@@ -46,7 +41,7 @@ private slots:
     void probeOfMissingFolderRemovesWhatItMade();
 
 private:
-    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<ServicesFixture> m_home;
 };
 
 void tst_FileChecker::folderTest_data()

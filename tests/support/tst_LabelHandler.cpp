@@ -2,9 +2,7 @@
 #include "LabelHandler.h"
 #include "ListLoaderUTF8.h"
 #include "Loc.h"
-#include "ModelServices.h"
-#include "MyLogger.h"
-#include "TestHome.h"
+#include "ServicesFixture.h"
 
 #include <QFile>
 #include <QThread>
@@ -20,16 +18,11 @@ class tst_LabelHandler : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
+        m_home = std::make_unique<ServicesFixture>();
         QVERIFY(m_home->isValid());
-        ModelServices::install();
-        LabelHandler::reset();
     }
     void cleanup()
     {
-        LabelHandler::reset();
-        ModelServices::uninstall();
-        MyLogger::setLogFile(std::nullopt);
         m_home.reset();
     }
 
@@ -48,7 +41,7 @@ private:
         QVERIFY(m_home->writeFile(QStringLiteral("Brindlow/Data/Translations.txt"), content));
     }
 
-    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<ServicesFixture> m_home;
 };
 
 void tst_LabelHandler::builtInTexts_data()

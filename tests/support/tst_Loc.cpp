@@ -1,7 +1,6 @@
 #include "Loc.h"
 #include "ModelServices.h"
-#include "MyLogger.h"
-#include "TestHome.h"
+#include "ServicesFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,13 +16,11 @@ class tst_Loc : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
+        m_home = std::make_unique<ServicesFixture>(ServicesFixture::Hooks::ModelDefaults);
         QVERIFY(m_home->isValid());
     }
     void cleanup()
     {
-        ModelServices::uninstall();
-        MyLogger::setLogFile(std::nullopt);
         m_home.reset();
     }
 
@@ -36,7 +33,7 @@ private slots:
     void unreadablePointerFallsBackToHomeWithoutLooping();
 
 private:
-    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<ServicesFixture> m_home;
 };
 
 void tst_Loc::withoutPointerEverythingLivesUnderHome_data()

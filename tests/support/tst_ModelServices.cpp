@@ -2,9 +2,8 @@
 #include "Loc.h"
 #include "ModelHooks.h"
 #include "ModelServices.h"
-#include "MyLogger.h"
 #include "Prefs.h"
-#include "TestHome.h"
+#include "ServicesFixture.h"
 
 #include <QtTest>
 
@@ -17,16 +16,11 @@ class tst_ModelServices : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
+        m_home = std::make_unique<ServicesFixture>(ServicesFixture::Hooks::ModelDefaults);
         QVERIFY(m_home->isValid());
-        LabelHandler::reset();
     }
     void cleanup()
     {
-        ModelServices::uninstall();
-        LabelHandler::reset();
-        Prefs::setMap(std::nullopt);
-        MyLogger::setLogFile(std::nullopt);
         m_home.reset();
     }
 
@@ -34,7 +28,7 @@ private slots:
     void uninstallPutsDefaultsBack();
 
 private:
-    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<ServicesFixture> m_home;
 };
 
 void tst_ModelServices::hooksReachTheRealServices()

@@ -2,7 +2,7 @@
 #include "Loc.h"
 #include "ModelServices.h"
 #include "MyLogger.h"
-#include "TestHome.h"
+#include "ServicesFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,15 +31,13 @@ class tst_MyLogger : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
+        m_home = std::make_unique<ServicesFixture>(ServicesFixture::Hooks::ModelDefaults);
         QVERIFY(m_home->isValid());
         DateMaker::setClock([] { return QDateTime(QDate(2025, 3, 7), QTime(14, 5)); });
     }
     void cleanup()
     {
         DateMaker::setClock({});
-        ModelServices::uninstall();
-        MyLogger::setLogFile(std::nullopt);
         m_home.reset();
     }
 
@@ -52,7 +50,7 @@ private slots:
     void workersLogWholeLines();
 
 private:
-    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<ServicesFixture> m_home;
 };
 
 void tst_MyLogger::linesInCallOrderWithDate_data()

@@ -32,7 +32,7 @@ class tst_NodeTreeModel : public QObject
 private slots:
     void init() { Prefs::setMap(Prefs::Map{}); }
 
-    void placeholderHasNoRows()
+    void emptyRootHasNoRows()
     {
         TreeModel_Empty model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);

@@ -1,10 +1,7 @@
-#include "LabelHandler.h"
 #include "Loc.h"
 #include "ModelHooks.h"
-#include "ModelServices.h"
-#include "MyLogger.h"
 #include "Prefs.h"
-#include "TestHome.h"
+#include "ServicesFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,18 +21,11 @@ class tst_Prefs : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
+        m_home = std::make_unique<ServicesFixture>();
         QVERIFY(m_home->isValid());
-        ModelServices::install();
-        LabelHandler::reset();
-        Prefs::setMap(std::nullopt);
     }
     void cleanup()
     {
-        Prefs::setMap(std::nullopt);
-        LabelHandler::reset();
-        ModelServices::uninstall();
-        MyLogger::setLogFile(std::nullopt);
         m_home.reset();
     }
 
@@ -45,6 +35,7 @@ private slots:
     void saveWritesHeaderThenEveryEntry();
     void saveAndLoadRoundTrip();
     void saveWithoutMapKeepsFile();
+    void headerFollowsTranslations();
     void defaults();
     void getBoolean_data();
     void getBoolean();
@@ -57,7 +48,7 @@ private slots:
     void workerReadsWhileGuiWrites();
 
 private:
-    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<ServicesFixture> m_home;
 };
 
 void tst_Prefs::loadFromFile_data()
@@ -130,6 +121,15 @@ void tst_Prefs::saveWithoutMapKeepsFile()
     QVERIFY(m_home->writeFile(QStringLiteral("Settings.txt"), "a=1\n"));
     QVERIFY(!Prefs::savePrefsMap(file));
     QCOMPARE(m_home->readFile(QStringLiteral("Settings.txt")), QByteArray("a=1\n"));
+}
+
+void tst_Prefs::headerFollowsTranslations()
+{
+    QVERIFY(m_home->writeFile(QStringLiteral("Brindlow/Data/Translations.txt"), "aw=#### NICHT BEARBEITEN ####\n"));
+    Prefs::setMap(Map{{"a", "1"}});
+    QVERIFY(Prefs::savePrefsMap());
+    const QByteArray saved = m_home->readFile(QStringLiteral("Brindlow/Data/Settings.txt"));
+    QCOMPARE(saved, QByteArray("#### NICHT BEARBEITEN ####\na=1\n"));
 }
 
 void tst_Prefs::defaults()
@@ -252,6 +252,8 @@ void tst_Prefs::setTemplatesFolderIfLegal()
     // Given relative to the working folder, stored absolute.
     QVERIFY(Prefs::setTemplatesFolderIfLegal(QStringLiteral("Templates")));
     QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(m_home->filePath(QStringLiteral("Templates"))));
+    QVERIFY(Prefs::setTemplatesFolderIfLegal(m_home->filePath(QStringLiteral("Templates/"))));
+    QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(m_home->filePath(QStringLiteral("Templates"))));
     QCOMPARE(QDir(m_home->filePath(QStringLiteral("Templates"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
 }
@@ -261,21 +263,24 @@ void tst_Prefs::workerReadsWhileGuiWrites()
     Prefs::setMap(Map{{"exactmatch", "false"}});
     std::atomic<bool> stop{false};
     std::atomic<int> reads{0};
+    std::atomic<int> torn{0};
     std::unique_ptr<QThread> worker(QThread::create([&] {
         while (!stop.load()) {
             const std::optional<QString> value = Prefs::get(QStringLiteral("exactmatch"));
-            if (value && (*value == QLatin1String("true") || *value == QLatin1String("false")))
-                ++reads;
+            ++reads;
+            if (!value || (*value != QLatin1String("true") && *value != QLatin1String("false")))
+                ++torn;
         }
     }));
     worker->start();
-    for (int i = 0; i < 2000; ++i) {
+    // Keep writing until the worker has read at least once as well.
+    for (int i = 0; i < 2000 || reads.load() == 0; ++i) {
         Prefs::putBoolean(QStringLiteral("exactmatch"), i % 2 == 0);
         Prefs::put(QStringLiteral("filler.%1").arg(i % 50), QString::number(i));
     }
     stop = true;
     QVERIFY(worker->wait());
-    QVERIFY(reads.load() >= 0);
+    QCOMPARE(torn.load(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_Prefs)

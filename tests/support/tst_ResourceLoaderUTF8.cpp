@@ -1,7 +1,5 @@
-#include "ModelServices.h"
-#include "MyLogger.h"
 #include "ResourceLoaderUTF8.h"
-#include "TestHome.h"
+#include "ServicesFixture.h"
 
 #include <QFileInfo>
 #include <QtTest>
@@ -15,14 +13,11 @@ class tst_ResourceLoaderUTF8 : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
+        m_home = std::make_unique<ServicesFixture>();
         QVERIFY(m_home->isValid());
-        ModelServices::install();
     }
     void cleanup()
     {
-        ModelServices::uninstall();
-        MyLogger::setLogFile(std::nullopt);
         m_home.reset();
     }
 
@@ -33,7 +28,7 @@ private slots:
     void missingResourceIsSilent();
 
 private:
-    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<ServicesFixture> m_home;
 };
 
 void tst_ResourceLoaderUTF8::packedTables_data()

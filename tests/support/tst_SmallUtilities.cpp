@@ -4,12 +4,10 @@
 #include "EmptyFile.h"
 #include "ExtensionRemover.h"
 #include "Incrementer_Padded.h"
-#include "ModelServices.h"
-#include "MyLogger.h"
+#include "ServicesFixture.h"
 #include "Strings.h"
 #include "SystemInfo.h"
 #include "TabFilter.h"
-#include "TestHome.h"
 
 #include <QDir>
 #include <QtTest>
@@ -23,14 +21,11 @@ class tst_SmallUtilities : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
+        m_home = std::make_unique<ServicesFixture>();
         QVERIFY(m_home->isValid());
-        ModelServices::install();
     }
     void cleanup()
     {
-        ModelServices::uninstall();
-        MyLogger::setLogFile(std::nullopt);
         m_home.reset();
     }
 
@@ -47,7 +42,7 @@ private slots:
     void colorsAndConstants();
 
 private:
-    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<ServicesFixture> m_home;
 };
 
 void tst_SmallUtilities::incrementer()

@@ -47,6 +47,7 @@ private slots:
     void indentation_data();
     void indentation();
     void indenterQueries();
+    void shiftEnterBreaksTheLine();
     void undoSteps();
     void undoKeysWinOverWindowShortcuts();
     void paste_data();
@@ -228,6 +229,20 @@ void tst_TextArea_Editor::indenterQueries()
     QCOMPARE(editor.getText(), QStringLiteral(" ab\n\n cd\n"));
     indenter->unindentAllElements();
     QCOMPARE(editor.getText(), QStringLiteral("ab\n\ncd\n"));
+}
+
+void tst_TextArea_Editor::shiftEnterBreaksTheLine()
+{
+    TextArea_Editor editor;
+    QTest::keyClicks(&editor, "a");
+    QTest::keyClick(&editor, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&editor, "b");
+    QCOMPARE(editor.getText(), QStringLiteral("a\nb"));
+    // Both lines are lines for the indenter too.
+    QCOMPARE(editor.getIndenter()->getElementCount(), 2);
+    editor.selectAll();
+    editor.indent();
+    QCOMPARE(editor.getText(), QStringLiteral(" a\n b"));
 }
 
 void tst_TextArea_Editor::undoSteps()

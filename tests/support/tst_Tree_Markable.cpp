@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -73,7 +74,7 @@ class tst_Tree_Markable : public QObject
     Q_OBJECT
 
 private slots:
-    void placeholderShowsNoRows()
+    void emptyRootShowsNoRows()
     {
         Tree_Markable tree;
         QCOMPARE(tree.getRoot()->getText(), QStringLiteral("<template = empty>"));
@@ -200,6 +201,42 @@ private slots:
         QCOMPARE(spy.count(), 5);
     }
 
+    // Selecting opens the row's ancestors but leaves the scroll position to
+    // the caller (a jump scrolls; selecting a parent after a paste must not).
+    void selectingOpensAncestorsWithoutScrolling()
+    {
+        QStringList lines;
+        for (int i = 0; i < 60; ++i)
+            lines << QStringLiteral("n%1").arg(i);
+        lines.insert(51, QStringLiteral(" deep"));
+        Tree_Markable tree;
+        tree.setRoot(makeTree(lines));
+        tree.resize(300, 200);
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        QSignalSpy selected(&tree, &Tree_Displayable::nodeSelected);
+        Node_Markable *deep = find(tree.getRoot(), QStringLiteral("deep"));
+        tree.setSelectedNode(deep);
+        QCOMPARE(tree.getSelectedNode(), deep);
+        QCOMPARE(selected.count(), 1);
+        QVERIFY(tree.isExpanded(tree.getPathForNode(deep->parent())));
+        QCOMPARE(tree.verticalScrollBar()->value(), 0);
+        tree.scrollTo(tree.getPathForNode(deep));
+        QVERIFY(tree.verticalScrollBar()->value() > 0);
+    }
+
+    // A label wider than the view is not cut off: the tree scrolls sideways.
+    void longLabelsScrollSideways()
+    {
+        Tree_Markable tree;
+        tree.setRoot(makeTree({QStringLiteral("short"), QString(300, QLatin1Char('w'))}));
+        tree.resize(200, 150);
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        QTRY_VERIFY(tree.horizontalScrollBar()->maximum() > 0);
+        QVERIFY(tree.columnWidth(0) > tree.viewport()->width());
+    }
+
     void doubleClickReportsTheNode()
     {
         ShownTree t;
@@ -247,6 +284,7 @@ private slots:
         }
         Node_Markable node(QStringLiteral("n: c"));
         node.setMarked(isMarked);
+        QCOMPARE(tree.palette().color(QPalette::Base), focus ? QColor(204, 255, 204) : QColor(Qt::white));
         const Renderer_Markable *renderer = tree.renderer();
         QVERIFY(!renderer->getLeafIcon().isNull());
         QVERIFY(!renderer->getOpenIcon().isNull());

@@ -1,8 +1,6 @@
-#include "LocalHttpServer.h"
 #include "Loc.h"
-#include "ModelServices.h"
-#include "MyLogger.h"
-#include "TestHome.h"
+#include "LocalHttpServer.h"
+#include "ServicesFixture.h"
 #include "WebPageScraper.h"
 
 #include <QFile>
@@ -34,14 +32,11 @@ class tst_WebPageScraper : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
+        m_home = std::make_unique<ServicesFixture>();
         QVERIFY(m_home->isValid());
-        ModelServices::install();
     }
     void cleanup()
     {
-        ModelServices::uninstall();
-        MyLogger::setLogFile(std::nullopt);
         m_home.reset();
     }
 
@@ -67,7 +62,7 @@ private:
         return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
     }
 
-    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<ServicesFixture> m_home;
 };
 
 void tst_WebPageScraper::titleFromLines_data()

@@ -223,6 +223,20 @@ private slots:
         QCOMPARE(m_view->getTemplateName(), std::optional<QString>(QStringLiteral("r")));
     }
 
+    // A second reload before the first one's finding step ran (nothing is
+    // selected in between) still finds the node selected at the first.
+    void quickReloadsKeepTheSelection()
+    {
+        write("r", "a\n x\nb\n y\n");
+        QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("r")));
+        m_view->setSelectedNode(find(m_view->getRoot(), QStringLiteral("y")));
+        m_view->reloadTemplateUsingWorker();
+        m_view->reloadTemplateUsingWorker();
+        QTRY_VERIFY(m_view->getSelectedNode() != nullptr);
+        QCOMPARE(m_view->getSelectedNode()->getText(), QStringLiteral("y"));
+        QCOMPARE(m_view->getSelectedNode()->root(), m_view->getRoot());
+    }
+
     void reloadWithoutSelectionOrTemplate()
     {
         m_view->reloadTemplateUsingWorker(); // no Template: nothing
