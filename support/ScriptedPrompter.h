@@ -64,9 +64,14 @@ private:
     {
         if (queue.empty())
             return fallback;
-        T answer = std::move(queue.front());
-        queue.pop_front();
-        return answer;
+        // Pops after the answer is moved out, without a local that GCC's
+        // optimiser takes for uninitialised.
+        struct PopFront
+        {
+            std::deque<T> &queue;
+            ~PopFront() { queue.pop_front(); }
+        } pop{queue};
+        return std::move(queue.front());
     }
 
     Prompter *m_previous = nullptr;
