@@ -1,3 +1,4 @@
+#include "TestTrees.h"
 #include "TreeMaker.h"
 #include "TreeNodeMatcher.h"
 #include "TreeSorter.h"
@@ -8,24 +9,8 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
-QStringList shape(const Node_Markable *root)
-{
-    QStringList list;
-    for (const Node_Markable *n : root->preorder()) {
-        if (n != root)
-            list.append(QString::number(n->level()) + QLatin1Char(':') + n->getText());
-    }
-    return list;
-}
-
-std::unique_ptr<Node_Markable> build(const QStringList &lines)
-{
-    return TreeMaker().makeTreeFromList(QStringLiteral("t.txt"), lines);
-}
-
-} // namespace
+using TestTrees::build;
+using TestTrees::shape;
 
 // The display sort and finding a node again in a reloaded tree.
 class tst_SortAndMatch : public QObject
@@ -157,3 +142,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(tst_SortAndMatch)
 #include "tst_SortAndMatch.moc"
+

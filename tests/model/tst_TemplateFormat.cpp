@@ -4,6 +4,7 @@
 #include "ListSaverUTF8.h"
 #include "Normalizer.h"
 #include "StringBuffer_Spaced.h"
+#include "TestTrees.h"
 #include "TreeMaker.h"
 #include "Trimmer.h"
 
@@ -14,25 +15,8 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
-// Preorder without the root, each node as "level:text".
-QStringList shape(const Node_Markable *root)
-{
-    QStringList list;
-    for (const Node_Markable *n : root->preorder()) {
-        if (n != root)
-            list.append(QString::number(n->level()) + QLatin1Char(':') + n->getText());
-    }
-    return list;
-}
-
-std::unique_ptr<Node_Markable> build(const QStringList &lines)
-{
-    return TreeMaker().makeTreeFromList(QStringLiteral("t.txt"), lines);
-}
-
-} // namespace
+using TestTrees::build;
+using TestTrees::shape;
 
 // Reading indented lines into a tree and writing the tree back.
 class tst_TemplateFormat : public QObject
@@ -263,3 +247,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(tst_TemplateFormat)
 #include "tst_TemplateFormat.moc"
+

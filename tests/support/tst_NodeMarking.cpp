@@ -1,42 +1,16 @@
 #include "Getter.h"
 #include "NodeMarker.h"
 #include "NodeMarker_Always.h"
-#include "TreeMaker.h"
+#include "TestTrees.h"
+#include "Tree_Markable.h"
 #include "TreeMarker.h"
 #include "TreeMarker_Always.h"
-#include "Tree_Markable.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
-
-Node_Markable *find(Node_Markable *root, const QString &text)
-{
-    for (Node_Markable *n = root; n; n = n->nextPreorder(root)) {
-        if (n->getText() == text)
-            return n;
-    }
-    return nullptr;
-}
-
-QStringList marked(Node_Markable *root)
-{
-    QStringList texts;
-    for (Node_Markable *n = root->firstChild(); n; n = n->nextPreorder(root)) {
-        if (n->isMarked())
-            texts << n->getText();
-    }
-    return texts;
-}
-
-std::unique_ptr<Node_Markable> makeTree(const QStringList &lines)
-{
-    TreeMaker maker;
-    return maker.makeTreeFromList(QStringLiteral("t.txt"), lines);
-}
-
-} // namespace
+using TestTrees::find;
+using TestTrees::marked;
 
 class tst_NodeMarking : public QObject
 {
@@ -45,7 +19,7 @@ class tst_NodeMarking : public QObject
 private slots:
     void markingWritesTokenValues()
     {
-        auto root = makeTree({"a", " Today: <date>", " plain"});
+        auto root = TestTrees::build({"a", " Today: <date>", " plain"});
         NodeMarker_Always marker(root.get());
         Node_Markable *today = root->childAt(0)->childAt(0);
         const QString date = Getter::getInstance().get(QStringLiteral("<date>")).value();
@@ -64,7 +38,7 @@ private slots:
 
     void alreadyMarkedNodesAreNotSubstitutedAgain()
     {
-        auto root = makeTree({"Stamp: <time>"});
+        auto root = TestTrees::build({"Stamp: <time>"});
         Node_Markable *stamp = root->childAt(0);
         stamp->setMarked(true);
         NodeMarker_Always marker(root.get());
@@ -74,7 +48,7 @@ private slots:
 
     void conditionalUnmarking()
     {
-        auto root = makeTree({"a", " b", " c"});
+        auto root = TestTrees::build({"a", " b", " c"});
         NodeMarker marker(root.get());
         marker.markNodesToRoot(find(root.get(), "b"));
         marker.markNodesToRoot(find(root.get(), "c"));
@@ -90,7 +64,7 @@ private slots:
 
     void unconditionalUnmarking()
     {
-        auto root = makeTree({"a", " b", " c"});
+        auto root = TestTrees::build({"a", " b", " c"});
         NodeMarker_Always marker(root.get());
         marker.markAllNodes();
         marker.unmarkNodesToRoot(find(root.get(), "b"));
@@ -102,7 +76,7 @@ private slots:
     void treeMarkersReportEachChange()
     {
         Tree_Markable tree;
-        tree.setRoot(makeTree({"a", " b", "  x: <sortable_date>", " c"}));
+        tree.setRoot(TestTrees::build({"a", " b", "  x: <sortable_date>", " c"}));
         QSignalSpy changed(tree.treeModel(), &QAbstractItemModel::dataChanged);
         TreeMarker marker(&tree);
         Node_Markable *x = find(tree.getRoot(), "x: <sortable_date>");
@@ -123,7 +97,7 @@ private slots:
     void clearSubTreeLeavesGrandchildren()
     {
         Tree_Markable tree;
-        tree.setRoot(makeTree({"a", " b", "  g", " c"}));
+        tree.setRoot(TestTrees::build({"a", " b", "  g", " c"}));
         TreeMarker_Always marker(&tree);
         marker.markAllNodes();
         QSignalSpy changed(tree.treeModel(), &QAbstractItemModel::dataChanged);
@@ -139,3 +113,4 @@ private slots:
 
 QTEST_MAIN(tst_NodeMarking)
 #include "tst_NodeMarking.moc"
+

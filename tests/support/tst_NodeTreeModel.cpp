@@ -1,6 +1,6 @@
 #include "NodeTreeModel.h"
 #include "Prefs.h"
-#include "TreeMaker.h"
+#include "TestTrees.h"
 #include "TreeModel_Empty.h"
 
 #include <QAbstractItemModelTester>
@@ -8,12 +8,6 @@
 #include <QTest>
 
 namespace {
-
-std::shared_ptr<Node_Markable> makeTree(const QStringList &lines)
-{
-    TreeMaker maker;
-    return std::shared_ptr<Node_Markable>(maker.makeTreeFromList(QStringLiteral("t.txt"), lines));
-}
 
 QStringList childTexts(const Node_Markable *node)
 {
@@ -43,7 +37,7 @@ private slots:
 
     void indexesMapToNodes()
     {
-        TreeModel_Empty model(makeTree({"A", " B", "  C", "D"}));
+        TreeModel_Empty model(TestTrees::build({"A", " B", "  C", "D"}));
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(model.rowCount(), 2);
         const QModelIndex a = model.index(0, 0);
@@ -55,7 +49,7 @@ private slots:
         QCOMPARE(model.indexForNode(model.nodeForIndex(c)), c);
         QCOMPARE(model.indexForNode(model.root()), QModelIndex());
         QCOMPARE(model.nodeForIndex(QModelIndex()), model.root());
-        auto other = makeTree({"A"});
+        auto other = TestTrees::build({"A"});
         QVERIFY(!model.indexForNode(other->childAt(0)).isValid());
         QVERIFY(!model.index(5, 0).isValid());
         QVERIFY(!model.index(0, 1).isValid());
@@ -63,7 +57,7 @@ private slots:
 
     void structuralChangesKeepTheModelConsistent()
     {
-        TreeModel_Empty model(makeTree({"A", " A1", " A2", "B", "C"}));
+        TreeModel_Empty model(TestTrees::build({"A", " A1", " A2", "B", "C"}));
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         Node_Markable *root = model.root();
         Node_Markable *a = root->childAt(0);
@@ -92,11 +86,11 @@ private slots:
 
     void setRootResets()
     {
-        TreeModel_Empty model(makeTree({"A", "B"}));
+        TreeModel_Empty model(TestTrees::build({"A", "B"}));
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
         std::weak_ptr<Node_Markable> old = model.rootPtr();
-        model.setRoot(makeTree({"X"}));
+        model.setRoot(TestTrees::build({"X"}));
         QCOMPARE(reset.count(), 1);
         QVERIFY(old.expired());
         QCOMPARE(model.rowCount(), 1);
@@ -121,21 +115,21 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, shown);
         Prefs::put(QStringLiteral("excludeparens"), setting);
-        TreeModel_Empty model(makeTree({text}));
+        TreeModel_Empty model(TestTrees::build({text}));
         QCOMPARE(model.data(model.index(0, 0)).toString(), shown);
         QCOMPARE(model.data(model.index(0, 0), Qt::EditRole).toString(), text);
     }
 
     void inPlaceEditChangesTheTextOnly()
     {
-        TreeModel_Empty model(makeTree({"A: 1"}));
+        TreeModel_Empty model(TestTrees::build({"A: 1"}));
         QVERIFY(model.setData(model.index(0, 0), QStringLiteral("B: 2")));
         QCOMPARE(model.root()->childAt(0)->getText(), QStringLiteral("B: 2"));
     }
 
     void nothingIsDraggedOut()
     {
-        TreeModel_Empty model(makeTree({"A"}));
+        TreeModel_Empty model(TestTrees::build({"A"}));
         QVERIFY(model.mimeData({model.index(0, 0)}) == nullptr);
         QVERIFY(model.mimeTypes().isEmpty());
     }
@@ -158,3 +152,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(tst_NodeTreeModel)
 #include "tst_NodeTreeModel.moc"
+

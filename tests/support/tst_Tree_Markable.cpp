@@ -1,9 +1,9 @@
 #include "Colors.h"
 #include "Prefs.h"
 #include "Renderer_Markable.h"
-#include "TreeMaker.h"
-#include "TreeSelectionModel_Always.h"
+#include "TestTrees.h"
 #include "Tree_Markable.h"
+#include "TreeSelectionModel_Always.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -11,22 +11,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using TestTrees::find;
+using TestTrees::marked;
+
 namespace {
-
-std::shared_ptr<Node_Markable> makeTree(const QStringList &lines)
-{
-    TreeMaker maker;
-    return std::shared_ptr<Node_Markable>(maker.makeTreeFromList(QStringLiteral("t.txt"), lines));
-}
-
-Node_Markable *find(Node_Markable *root, const QString &text)
-{
-    for (Node_Markable *n = root; n; n = n->nextPreorder(root)) {
-        if (n->getText() == text)
-            return n;
-    }
-    return nullptr;
-}
 
 // A shown tree over a(a1(a11), a2), b(b1), c.
 struct ShownTree
@@ -34,7 +22,7 @@ struct ShownTree
     ShownTree()
     {
         Prefs::setMap(Prefs::Map{});
-        tree.setRoot(makeTree({"a", " a1", "  a11", " a2", "b", " b1", "c"}));
+        tree.setRoot(TestTrees::build({"a", " a1", "  a11", " a2", "b", " b1", "c"}));
         tree.resize(400, 300);
         tree.show();
         tester = std::make_unique<QAbstractItemModelTester>(
@@ -57,16 +45,6 @@ struct ShownTree
     std::unique_ptr<QAbstractItemModelTester> tester;
 };
 
-QStringList marked(Node_Markable *root)
-{
-    QStringList texts;
-    for (Node_Markable *n = root->firstChild(); n; n = n->nextPreorder(root)) {
-        if (n->isMarked())
-            texts << n->getText();
-    }
-    return texts;
-}
-
 } // namespace
 
 class tst_Tree_Markable : public QObject
@@ -81,7 +59,7 @@ private slots:
         QVERIFY(tree.isEmpty());
         QCOMPARE(tree.model()->rowCount(), 0);
         QVERIFY(tree.getSelectedNode() == nullptr);
-        tree.setRoot(makeTree({"x"}));
+        tree.setRoot(TestTrees::build({"x"}));
         QCOMPARE(tree.getChildCount(), 1);
         tree.setRoot(std::shared_ptr<Node_Markable>());
         QCOMPARE(tree.getRoot()->getText(), QStringLiteral("<template = empty>"));
@@ -210,7 +188,7 @@ private slots:
             lines << QStringLiteral("n%1").arg(i);
         lines.insert(51, QStringLiteral(" deep"));
         Tree_Markable tree;
-        tree.setRoot(makeTree(lines));
+        tree.setRoot(TestTrees::build(lines));
         tree.resize(300, 200);
         tree.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tree));
@@ -229,7 +207,7 @@ private slots:
     void longLabelsScrollSideways()
     {
         Tree_Markable tree;
-        tree.setRoot(makeTree({QStringLiteral("short"), QString(300, QLatin1Char('w'))}));
+        tree.setRoot(TestTrees::build({QStringLiteral("short"), QString(300, QLatin1Char('w'))}));
         tree.resize(200, 150);
         tree.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tree));
@@ -400,3 +378,4 @@ private slots:
 
 QTEST_MAIN(tst_Tree_Markable)
 #include "tst_Tree_Markable.moc"
+

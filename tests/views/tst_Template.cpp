@@ -1,4 +1,5 @@
 #include "Template.h"
+#include "TestTrees.h"
 
 #include "ListSaverUTF8.h"
 #include "MyLogger.h"
@@ -20,6 +21,8 @@
 
 #include <algorithm>
 
+using TestTrees::find;
+
 namespace {
 
 QStringList topTexts(const Node_Markable *root)
@@ -28,15 +31,6 @@ QStringList topTexts(const Node_Markable *root)
     for (int i = 0; i < root->childCount(); ++i)
         texts << root->childAt(i)->getText();
     return texts;
-}
-
-Node_Markable *find(Node_Markable *root, const QString &text)
-{
-    for (Node_Markable *n = root; n; n = n->nextPreorder(root)) {
-        if (n->getText() == text)
-            return n;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -433,3 +427,4 @@ private slots:
 
 QTEST_MAIN(tst_Template)
 #include "tst_Template.moc"
+
