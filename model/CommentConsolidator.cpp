@@ -5,55 +5,76 @@
 
 namespace {
 
-// Position of the last character the trim keeps, searched from index from
-// on; -1 when there is none.
-qsizetype lastNonBlank(const QString &text, qsizetype from)
+// Position of the last character the trim keeps; -1 when there is none.
+qsizetype lastNonBlank(QStringView text)
 {
-    for (qsizetype i = text.size() - 1; i >= from; --i) {
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
         if (!Trim::isBlankChar(text.at(i)))
             return i;
     }
     return -1;
 }
 
+// Partial: a "[" was met and the text (trimmed, as the node will store it)
+// does not end with a "]" after it. Blanks after the closing "]" are
+// invisible in an editor and must not swallow the next lines.
+bool isPartial(QStringView text, qsizetype open, qsizetype last)
+{
+    return open >= 0 && !(last > open && text.at(last) == QLatin1Char(']'));
+}
+
 } // namespace
+
+bool CommentConsolidator::addLine(QStringView line)
+{
+    if (m_handedOver) {
+        m_joined.clear();
+        m_handedOver = false;
+    }
+    if (m_joined.isEmpty()) {
+        const qsizetype open = line.indexOf(QLatin1Char('['));
+        const qsizetype last = lastNonBlank(line);
+        if (!isPartial(line, open, last)) {
+            m_text = line;
+            return true;
+        }
+        m_joined = line.toString();
+        m_open = open;
+        m_last = last;
+        return false;
+    }
+    m_joined.append(QLatin1Char('\n'));
+    const qsizetype base = m_joined.size();
+    m_joined.append(line);
+    const qsizetype lastInLine = lastNonBlank(line);
+    if (lastInLine >= 0)
+        m_last = base + lastInLine;
+    if (isPartial(m_joined, m_open, m_last))
+        return false;
+    m_text = m_joined;
+    m_handedOver = true;
+    return true;
+}
+
+bool CommentConsolidator::finish()
+{
+    if (m_handedOver || m_joined.isEmpty())
+        return false;
+    m_text = m_joined;
+    m_handedOver = true;
+    return true;
+}
 
 QStringList CommentConsolidator::convertComments(const QStringList &lines)
 {
     QStringList texts;
-    QString current;
-    // Position of the first "[" of the text under construction, -1 for none,
-    // and of its last character that is not blank. Both are tracked as lines
-    // are appended, so a comment that never closes does not rescan its whole
-    // text for every further line.
-    qsizetype open = -1;
-    qsizetype last = -1;
+    CommentConsolidator consolidator;
     for (const QString &line : lines) {
-        if (!current.isEmpty())
-            current.append(QLatin1Char('\n'));
-        const qsizetype base = current.size();
-        current.append(line);
-        if (open < 0) {
-            const qsizetype bracket = line.indexOf(QLatin1Char('['));
-            if (bracket >= 0)
-                open = base + bracket;
-        }
-        const qsizetype lastInLine = lastNonBlank(current, base);
-        if (lastInLine >= 0)
-            last = lastInLine;
-        // Partial: a "[" was met and the node text (trimmed, as the node will
-        // store it) does not end with a "]" after it. Blanks after the closing
-        // "]" are invisible in an editor and must not swallow the next lines.
-        const bool partial = open >= 0 && !(last > open && current.at(last) == QLatin1Char(']'));
-        if (!partial) {
-            texts.append(current);
-            current.clear();
-            open = -1;
-            last = -1;
-        }
+        if (consolidator.addLine(line))
+            texts.append(consolidator.text().toString());
     }
-    if (!current.isEmpty())
-        texts.append(current);
+    if (consolidator.finish())
+        texts.append(consolidator.text().toString());
     return texts;
 }
 

@@ -2,6 +2,11 @@
 
 int IndentHandler::getNumSpaces(const QString &line)
 {
+    return getNumSpaces(QStringView(line));
+}
+
+int IndentHandler::getNumSpaces(QStringView line)
+{
     qsizetype count = 0;
     while (count < line.size()
            && (line.at(count) == QLatin1Char(' ') || line.at(count) == QLatin1Char('\t')))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 class IndentHandler
 {
@@ -9,5 +10,6 @@ public:
 
     // Leading spaces and tabs, each counting 1; 0 for an empty or blank line.
     static int getNumSpaces(const QString &line);
+    static int getNumSpaces(QStringView line);
     static QString getIndentString(int count);
 };

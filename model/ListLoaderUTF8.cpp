@@ -10,34 +10,48 @@ std::optional<QStringList> ListLoaderUTF8::load(const QString &file)
     if (file.isEmpty())
         return std::nullopt;
     m_list = QStringList();
+    const bool read = load(file, [this](QStringView line) {
+        addStringIfRequired(line.toString());
+        return true;
+    });
+    if (!read)
+        return std::nullopt;
+    return m_list;
+}
 
+bool ListLoaderUTF8::load(const QString &file, const LineSplitter::Consumer &consumer)
+{
+    if (file.isEmpty())
+        return false;
     const QFileInfo info(file);
     if (info.isDir()) {
         handleException(file + QStringLiteral(": Is a directory"));
-        return std::nullopt;
+        return false;
     }
     // A pipe or a device would block the read or never end it.
     if (info.exists() && !info.isFile()) {
         handleException(file + QStringLiteral(": Not a regular file"));
-        return std::nullopt;
+        return false;
     }
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) {
         handleException(file + QStringLiteral(": ") + in.errorString());
-        return std::nullopt;
+        return false;
     }
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
+    // Block by block: the whole file is never in memory at once.
+    LineSplitter splitter(consumer);
+    QByteArray block(BLOCK_SIZE, Qt::Uninitialized);
+    qint64 count = 0;
+    while ((count = in.read(block.data(), block.size())) > 0) {
+        if (!splitter.addBytes(QByteArrayView(block.constData(), count)))
+            return true; // the consumer has read all it wanted
+    }
+    if (count < 0 || in.error() != QFileDevice::NoError) {
         handleException(file + QStringLiteral(": ") + in.errorString());
-        return std::nullopt;
+        return false;
     }
-    in.close();
-
-    const QStringList lines = linesFromBytes(bytes);
-    m_list.reserve(lines.size());
-    for (const QString &line : lines)
-        addStringIfRequired(line);
-    return m_list;
+    splitter.finish();
+    return true;
 }
 
 std::optional<QStringList> ListLoaderUTF8::loadSilently(const QString &file)
@@ -48,15 +62,7 @@ std::optional<QStringList> ListLoaderUTF8::loadSilently(const QString &file)
 
 QStringList ListLoaderUTF8::linesFromBytes(const QByteArray &bytes)
 {
-    // A byte-order mark is ordinary text here: keep it as U+FEFF whatever the
-    // decoder would do with it.
-    static const QByteArray bom("\xEF\xBB\xBF");
-    QString text;
-    if (bytes.startsWith(bom))
-        text = QChar(0xFEFF) + QString::fromUtf8(bytes.constData() + bom.size(), bytes.size() - bom.size());
-    else
-        text = QString::fromUtf8(bytes);
-    return splitLines(text);
+    return LineSplitter::split(bytes);
 }
 
 QStringList ListLoaderUTF8::splitLines(const QString &text)

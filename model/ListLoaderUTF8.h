@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LineSplitter.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -7,8 +9,8 @@
 #include <optional>
 
 // Reads a text file as a list of lines: UTF-8 (a byte-order mark stays as
-// U+FEFF, invalid bytes become U+FFFD), lines end at CR, LF or CR LF. A failure
-// gives no list and, unless silenced, one log line.
+// U+FEFF, invalid bytes become U+FFFD), lines end at CR, LF or CR LF (see
+// LineSplitter). A failure gives no list and, unless silenced, one log line.
 class ListLoaderUTF8
 {
 public:
@@ -17,6 +19,10 @@ public:
     // The file's lines, or nothing when the file is missing or unreadable, is
     // not a regular file (a folder, a pipe, a device), or when the path is empty.
     std::optional<QStringList> load(const QString &file);
+    // As load(), but hands each line to the consumer as soon as it is read
+    // instead of keeping a list; the consumer may stop the reading. False,
+    // after the same log line, where load() gives nothing.
+    bool load(const QString &file, const LineSplitter::Consumer &consumer);
     // As load(), but failures are not logged (for this reader from now on).
     std::optional<QStringList> loadSilently(const QString &file);
 
@@ -29,6 +35,8 @@ public:
     static QStringList splitLines(const QString &text);
 
 private:
+    static constexpr qsizetype BLOCK_SIZE = 64 * 1024;
+
     void addStringIfRequired(const QString &line);
     void handleException(const QString &message);
 

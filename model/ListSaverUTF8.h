@@ -1,9 +1,14 @@
 #pragma once
 
+#include "IndentedLines.h"
+
 #include <QByteArray>
+#include <QIODevice>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // Writes a list of lines as a UTF-8 file without byte-order mark, "\n" after
 // every line. The file is replaced atomically: until the new content is
@@ -19,6 +24,10 @@ public:
 
     bool save(const QString &file, const QStringList &lines);
     bool save(const QString &file, const QString &line);
+    // A Template: each line's indentation and text encoded straight into
+    // the file, block by block, with no joined copy of the text. Always
+    // replaces the file, in every subclass.
+    bool save(const QString &file, const IndentedLines &lines);
     // The settings-file form: the header line (text "aw"), then key=value lines
     // in key order.
     bool saveMap(const QString &file, const QMap<QString, QString> &map);
@@ -30,4 +39,11 @@ protected:
     // Puts the bytes into the file; on failure gives false and sets message.
     virtual bool writeBytes(const QString &file, const QByteArray &bytes, QString *message);
     void handleException(const QString &message);
+
+private:
+    // False, with nothing logged, where no file can be written.
+    static bool prepareFolder(const QString &file);
+    // Replaces the file atomically with what fill writes into it.
+    static bool replaceFile(const QString &file, const std::function<bool(QIODevice &)> &fill,
+                            QString *message);
 };

@@ -252,7 +252,6 @@ std::unique_ptr<Node_Markable> Node_Markable::clone() const
     auto copy = std::make_unique<Node_Markable>();
     copy->m_text = m_text;
     copy->m_marked = m_marked;
-    copy->m_multiplier = m_multiplier;
     std::vector<std::pair<const Node_Markable *, Node_Markable *>> pending{{this, copy.get()}};
     while (!pending.empty()) {
         const auto [source, target] = pending.back();
@@ -261,7 +260,6 @@ std::unique_ptr<Node_Markable> Node_Markable::clone() const
             auto childCopy = std::make_unique<Node_Markable>();
             childCopy->m_text = child->m_text;
             childCopy->m_marked = child->m_marked;
-            childCopy->m_multiplier = child->m_multiplier;
             Node_Markable *added = target->add(std::move(childCopy));
             pending.emplace_back(child.get(), added);
         }
@@ -343,7 +341,7 @@ QString Node_Markable::getIndentedTextForLevel() const
 QString Node_Markable::getIndentedTextForLevel(int level) const
 {
     // One allocation: deep lines are mostly indentation.
-    const qsizetype indent = qMax<qsizetype>(0, qsizetype(level - 1) * m_multiplier);
+    const qsizetype indent = qMax<qsizetype>(0, qsizetype(level - 1) * multiplier());
     QString line;
     line.reserve(indent + m_text.size());
     line.resize(indent, SPACE_CHAR);

@@ -90,7 +90,7 @@ public:
     // Sets the user object as is (no trim).
     void setText(const QString &text) { m_text = text; }
 
-    int multiplier() const { return m_multiplier; }
+    int multiplier() const { return MULTIPLIER; }
     bool isMarked() const { return m_marked; }
     void setMarked(bool marked) { m_marked = marked; }
 
@@ -125,10 +125,13 @@ public:
 private:
     void renumberFrom(int index);
 
+    // Spaces of indentation per level in the node's line. Nothing changes it,
+    // so no node stores it: a Template holds many nodes, kept small.
+    static constexpr int MULTIPLIER = 1;
+
     Node_Markable *m_parent = nullptr;
-    int m_index = 0;
     std::vector<std::unique_ptr<Node_Markable>> m_children;
     QString m_text;
-    int m_multiplier = 1;
+    int m_index = 0;
     bool m_marked = false;
 };

@@ -1,18 +1,19 @@
 #include "Normalizer.h"
 
-QStringList Normalizer::normalize(const Node_Markable *root)
+template <typename Line, typename Separator>
+void Normalizer::walk(const Node_Markable *root, Line &&line, Separator &&separator)
 {
-    QStringList lines;
     m_firstNode = true;
     if (!root)
-        return lines;
+        return;
     // Preorder without the root, keeping track of the level as we go.
     const Node_Markable *n = root->firstChild();
     int level = 1;
     while (n) {
         if (!n->getText().isEmpty()) {
-            addNewlineIfRequired(lines, level);
-            lines.append(n->getIndentedTextForLevel(level));
+            if (addNewlineIfRequired(level))
+                separator();
+            line(n, level);
         }
         if (n->childCount() > 0) {
             n = n->firstChild();
@@ -30,15 +31,34 @@ QStringList Normalizer::normalize(const Node_Markable *root)
         if (n == root)
             break;
     }
+}
+
+QStringList Normalizer::normalize(const Node_Markable *root)
+{
+    QStringList lines;
+    walk(
+        root, [&lines](const Node_Markable *node, int level) { lines.append(node->getIndentedTextForLevel(level)); },
+        [&lines] { lines.append(QString()); });
     return lines;
 }
 
-void Normalizer::addNewlineIfRequired(QStringList &lines, int level)
+IndentedLines Normalizer::indentedLines(const Node_Markable *root)
+{
+    IndentedLines lines;
+    walk(
+        root,
+        [&lines](const Node_Markable *node, int level) {
+            lines.append((level - 1) * node->multiplier(), node->getText());
+        },
+        [&lines] { lines.append(0, QString()); });
+    return lines;
+}
+
+bool Normalizer::addNewlineIfRequired(int level)
 {
     if (m_firstNode) {
         m_firstNode = false;
-        return;
+        return false;
     }
-    if (m_wantsNewlineSeparator && level == 1)
-        lines.append(QString());
+    return m_wantsNewlineSeparator && level == 1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IndentedLines.h"
 #include "Node_Markable.h"
 
 #include <QStringList>
@@ -13,9 +14,16 @@ public:
     Normalizer() = default;
 
     QStringList normalize(const Node_Markable *root);
+    // The same lines as indentation and text, the texts shared with the
+    // nodes: the snapshot a save takes of the tree (see IndentedLines).
+    IndentedLines indentedLines(const Node_Markable *root);
 
 private:
-    void addNewlineIfRequired(QStringList &lines, int level);
+    // Calls line(node, level) for every node written, and separator() where
+    // the empty line goes.
+    template <typename Line, typename Separator>
+    void walk(const Node_Markable *root, Line &&line, Separator &&separator);
+    bool addNewlineIfRequired(int level);
 
     bool m_wantsNewlineSeparator = true;
     bool m_firstNode = true;

@@ -1,21 +1,31 @@
 #include "TreeMaker.h"
 
-#include "CommentConsolidator.h"
 #include "IndentHandler.h"
 #include "TextToList.h"
 #include "Trim.h"
 
+namespace {
+
+QStringView trimmed(QStringView text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && Trim::isBlankChar(text.at(start)))
+        ++start;
+    while (end > start && Trim::isBlankChar(text.at(end - 1)))
+        --end;
+    return text.sliced(start, end - start);
+}
+
+} // namespace
+
 std::unique_ptr<Node_Markable> TreeMaker::makeTreeFromList(const std::optional<QString> &name,
                                                            const QStringList &lines)
 {
-    std::unique_ptr<Node_Markable> root = makeRoot(name);
-    const QStringList texts = CommentConsolidator::convertComments(lines);
-    for (const QString &text : texts) {
-        if (Trim::isBlank(text))
-            continue;
-        addNode(root.get(), text);
-    }
-    return root;
+    begin(name);
+    for (const QString &line : lines)
+        addLine(line);
+    return takeTree();
 }
 
 std::unique_ptr<Node_Markable> TreeMaker::makeTreeFromList(const std::optional<QString> &name,
@@ -48,18 +58,66 @@ QString TreeMaker::rootText(const std::optional<QString> &name)
            + QLatin1Char('>');
 }
 
+void TreeMaker::begin(const std::optional<QString> &name)
+{
+    m_root = makeRoot(name);
+    m_consolidator = CommentConsolidator();
+    m_open.clear();
+}
+
+void TreeMaker::addLine(QStringView line)
+{
+    addLine(line, nullptr);
+}
+
+void TreeMaker::addLine(const QString &line)
+{
+    addLine(QStringView(line), &line);
+}
+
+void TreeMaker::addLine(QStringView line, const QString *whole)
+{
+    Q_ASSERT(m_root); // begin() first
+    if (!m_consolidator.addLine(line))
+        return;
+    const QStringView text = m_consolidator.text();
+    // Only a text that is the line itself can share the line's string.
+    addText(m_root.get(), text, text.data() == line.data() ? whole : nullptr);
+}
+
+std::unique_ptr<Node_Markable> TreeMaker::takeTree()
+{
+    Q_ASSERT(m_root); // begin() first
+    if (m_consolidator.finish())
+        addText(m_root.get(), m_consolidator.text(), nullptr);
+    m_open.clear();
+    return std::move(m_root);
+}
+
 void TreeMaker::addNode(Node_Markable *root, const QString &text)
 {
-    std::unique_ptr<Node_Markable> node = createNode(text);
+    addText(root, text, &text);
+}
+
+void TreeMaker::addText(Node_Markable *root, QStringView text, const QString *whole)
+{
+    std::unique_ptr<Node_Markable> node = createNode(text, whole);
+    if (!node)
+        return; // blank
     Node_Markable *parent = findParent(m_curIndent);
     Node_Markable *added = (parent ? parent : root)->add(std::move(node));
     m_open.emplace_back(added, m_curIndent);
 }
 
-std::unique_ptr<Node_Markable> TreeMaker::createNode(const QString &text)
+std::unique_ptr<Node_Markable> TreeMaker::createNode(QStringView text, const QString *whole)
 {
+    const QStringView kept = trimmed(text);
+    if (kept.isEmpty())
+        return nullptr;
     m_curIndent = IndentHandler::getNumSpaces(text);
-    return std::make_unique<Node_Markable>(text);
+    // One string per node: the line's own when nothing is trimmed away.
+    const bool shared = whole && kept.size() == whole->size();
+    return std::make_unique<Node_Markable>(shared ? *whole : kept.toString());
 }
 
 Node_Markable *TreeMaker::findParent(int indent)

@@ -149,8 +149,17 @@ Template::LoadResult Template::loadFile(const std::optional<QString> &file)
         const QFileInfo info(*file);
         const bool exists = info.exists();
         ListLoaderUTF8 loader;
-        const std::optional<QStringList> lines = loader.load(*file); // logs its failures
-        if (!lines) {
+        // The tree is built while the file is read, without a list of lines.
+        TreeMaker maker;
+        maker.begin(info.fileName());
+        bool binary = false;
+        const bool read = loader.load(*file, [&maker, &binary](QStringView line) {
+            binary = line.contains(QChar(u'\0'));
+            if (!binary)
+                maker.addLine(line);
+            return !binary;
+        }); // logs its failures
+        if (!read) {
             if (exists) {
                 // There is a file, but it cannot be read: showing an empty
                 // tree would let the next edit save over it.
@@ -160,14 +169,11 @@ Template::LoadResult Template::loadFile(const std::optional<QString> &file)
             result.root = TreeMaker::makeRoot(info.fileName());
             return result;
         }
-        for (const QString &line : *lines) {
-            if (line.contains(QChar(u'\0'))) {
-                result.problem = QStringLiteral("Not a text file, Template not loaded: ") + *file;
-                return result;
-            }
+        if (binary) {
+            result.problem = QStringLiteral("Not a text file, Template not loaded: ") + *file;
+            return result;
         }
-        TreeMaker maker;
-        result.root = maker.makeTreeFromList(info.fileName(), *lines);
+        result.root = maker.takeTree();
     } catch (const std::exception &e) {
         result.root.reset();
         result.problem = QStringLiteral("Can't load Template: ") + file.value_or(QString()) + QStringLiteral(": ")
@@ -220,7 +226,7 @@ void Template::saveTreeUsingWorker()
         return;
     // The snapshot is taken now, on the GUI thread: the file gets the tree
     // and the path as they are at this edit.
-    TemplateSaveQueue::instance().enqueue(*m_currentTemplate, currentLines());
+    TemplateSaveQueue::instance().enqueue(*m_currentTemplate, Normalizer().indentedLines(getRoot()));
 }
 
 void Template::saveRevisedTreeUsingWorker()
@@ -234,7 +240,8 @@ bool Template::saveCurrentTree()
 {
     if (!m_currentTemplate)
         return false;
-    QFuture<bool> future = TemplateSaveQueue::instance().enqueue(*m_currentTemplate, currentLines());
+    QFuture<bool> future =
+        TemplateSaveQueue::instance().enqueue(*m_currentTemplate, Normalizer().indentedLines(getRoot()));
     return future.result();
 }
 

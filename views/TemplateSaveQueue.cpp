@@ -27,6 +27,11 @@ TemplateSaveQueue::~TemplateSaveQueue()
 
 QFuture<bool> TemplateSaveQueue::enqueue(const QString &path, const QStringList &lines)
 {
+    return enqueue(path, IndentedLines(lines));
+}
+
+QFuture<bool> TemplateSaveQueue::enqueue(const QString &path, IndentedLines lines)
+{
     quint64 sequence = 0;
     {
         QMutexLocker lock(&m_mutex);
@@ -39,7 +44,7 @@ QFuture<bool> TemplateSaveQueue::enqueue(const QString &path, const QStringList 
     auto promise = std::make_shared<QPromise<bool>>();
     QFuture<bool> future = promise->future();
     promise->start();
-    m_pool.start([this, promise, path, lines, sequence] {
+    m_pool.start([this, promise, path, lines = std::move(lines), sequence] {
         bool written = false;
         try {
             written = run(path, lines, sequence);
@@ -54,7 +59,7 @@ QFuture<bool> TemplateSaveQueue::enqueue(const QString &path, const QStringList 
     return future;
 }
 
-bool TemplateSaveQueue::run(const QString &path, const QStringList &lines, quint64 sequence)
+bool TemplateSaveQueue::run(const QString &path, const IndentedLines &lines, quint64 sequence)
 {
     Writer writer;
     bool overtaken = false;
@@ -65,7 +70,7 @@ bool TemplateSaveQueue::run(const QString &path, const QStringList &lines, quint
     }
     bool written = true;
     if (!overtaken)
-        written = writer ? writer(path, lines) : writeTemplate(path, lines);
+        written = writer ? writer(path, lines.toStringList()) : writeTemplate(path, lines);
     QMutexLocker lock(&m_mutex);
     if (!overtaken && m_latest.value(path) == sequence)
         m_latest.remove(path);
@@ -96,8 +101,13 @@ void TemplateSaveQueue::setWriter(Writer writer)
     m_writer = std::move(writer);
 }
 
-bool TemplateSaveQueue::writeTemplate(const QString &path, const QStringList &lines)
+bool TemplateSaveQueue::writeTemplate(const QString &path, const IndentedLines &lines)
 {
     ListSaverUTF8 saver;
     return saver.save(path, lines);
+}
+
+bool TemplateSaveQueue::writeTemplate(const QString &path, const QStringList &lines)
+{
+    return writeTemplate(path, IndentedLines(lines));
 }

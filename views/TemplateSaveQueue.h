@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IndentedLines.h"
+
 #include <QFuture>
 #include <QHash>
 #include <QMutex>
@@ -10,7 +12,9 @@
 #include <functional>
 
 // The one writer of Template files. A save is a snapshot (path and lines)
-// taken on the GUI thread when an edit asks for it; the snapshots are written
+// taken on the GUI thread when an edit asks for it (the lines as indentation
+// and the nodes' shared texts, so the snapshot copies no text); the
+// snapshots are written
 // one at a time, in the order they were asked for, on one worker thread. A
 // snapshot that a newer one of the same file has overtaken before its turn is
 // skipped, so the file always ends as the newest snapshot.
@@ -31,6 +35,7 @@ public:
 
     // Queues the snapshot. The future gives whether the file was written
     // (true as well for a snapshot skipped because a newer one followed).
+    QFuture<bool> enqueue(const QString &path, IndentedLines lines);
     QFuture<bool> enqueue(const QString &path, const QStringList &lines);
     // Blocks until every queued snapshot is written. GUI thread.
     void waitUntilIdle();
@@ -38,14 +43,15 @@ public:
     // Snapshots queued or being written.
     int pendingCount() const;
 
-    // The function that writes one snapshot; empty puts the normal writer
-    // (ListSaverUTF8) back. For tests.
+    // The function that writes one snapshot (given its lines written out);
+    // empty puts the normal writer (ListSaverUTF8) back. For tests.
     void setWriter(Writer writer);
     // The normal writer: ListSaverUTF8, the lines of a file and its path.
+    static bool writeTemplate(const QString &path, const IndentedLines &lines);
     static bool writeTemplate(const QString &path, const QStringList &lines);
 
 private:
-    bool run(const QString &path, const QStringList &lines, quint64 sequence);
+    bool run(const QString &path, const IndentedLines &lines, quint64 sequence);
 
     QThreadPool m_pool;
     mutable QMutex m_mutex;

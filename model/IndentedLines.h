@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The lines of a Template file as the writer puts them out: for each line
+// its indentation (a count of spaces) and its text. The texts are the nodes'
+// own strings, shared, never copied: a snapshot of a tree costs a small
+// record per line and no copy of the text, and a later change of a node's
+// text leaves the snapshot as it was (Qt's implicit sharing copies on write,
+// from any thread).
+class IndentedLines
+{
+public:
+    struct Line
+    {
+        int indent = 0;
+        QString text;
+    };
+
+    IndentedLines() = default;
+    // Every line as it stands, without indentation.
+    explicit IndentedLines(const QStringList &lines);
+
+    void append(int indent, const QString &text) { m_lines.push_back(Line{indent, text}); }
+    bool isEmpty() const { return m_lines.empty(); }
+    qsizetype size() const { return qsizetype(m_lines.size()); }
+    std::vector<Line>::const_iterator begin() const { return m_lines.cbegin(); }
+    std::vector<Line>::const_iterator end() const { return m_lines.cend(); }
+
+    // Each line with its indentation written out.
+    QStringList toStringList() const;
+
+private:
+    std::vector<Line> m_lines;
+};
