@@ -3,11 +3,13 @@
 // view, offscreen.
 #include "CorpusGenerator.h"
 
+#include "BenchCompare.h"
 #include "ListSaverUTF8.h"
 #include "Prefs.h"
 #include "Template.h"
 #include "TemplateSaveQueue.h"
 #include "ThinScrollPane.h"
+#include "TreeMaker.h"
 
 #include <QApplication>
 #include <QDir>
@@ -103,8 +105,41 @@ void BM_TemplateViewSave(benchmark::State &state)
         benchmark::DoNotOptimize(big.view->saveCurrentTree());
 }
 
+// The GUI thread's part of a load: the model reset with the new tree and the
+// first paint; the tree is built beforehand, as the load worker does. With
+// replace = 1 a tree of the same size is shown before, and letting it go is
+// part of the work, as on a reload.
+void BM_TemplateViewShowLoadedTree(benchmark::State &state)
+{
+    const int lines = static_cast<int>(state.range(0));
+    const bool replace = state.range(1) != 0;
+    BigTemplate big(1, true, true);
+    const QStringList &input = CorpusGenerator::lines(CorpusGenerator::Nested, lines);
+    double wall = 0;
+    for (auto _ : state) {
+        big.view->setRoot(replace ? TreeMaker().makeTreeFromList(QStringLiteral("old.txt"), input)
+                                  : TreeMaker::makeRoot(std::nullopt));
+        benchmark::DoNotOptimize(big.pane->grab());
+        std::unique_ptr<Node_Markable> root = TreeMaker().makeTreeFromList(QStringLiteral("big.txt"), input);
+        const BenchCompare::Times times = BenchCompare::time([&] {
+            big.view->setRoot(std::move(root));
+            benchmark::DoNotOptimize(big.pane->grab());
+        });
+        state.SetIterationTime(times.cpu);
+        wall += times.wall;
+    }
+    state.counters["lines"] = lines;
+    state.counters["wall_ms"] = 1e3 * wall / double(state.iterations());
+}
+
 } // namespace
 
+BENCHMARK(BM_TemplateViewShowLoadedTree)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->ArgNames({"lines", "replace"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK(BM_TemplateViewLoadAndShowNested)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TemplateViewLoadAndShowFlat)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TemplateViewExpandTree)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -28,7 +28,7 @@ bool isPartial(QStringView text, qsizetype open, qsizetype last)
 bool CommentConsolidator::addLine(QStringView line)
 {
     if (m_handedOver) {
-        m_joined.clear();
+        m_joined.resize(0); // keeps its capacity for the next joined text
         m_handedOver = false;
     }
     if (m_joined.isEmpty()) {
@@ -38,7 +38,7 @@ bool CommentConsolidator::addLine(QStringView line)
             m_text = line;
             return true;
         }
-        m_joined = line.toString();
+        m_joined.append(line);
         m_open = open;
         m_last = last;
         return false;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 // The lines of a Template file as the writer puts them out: for each line
@@ -24,7 +25,7 @@ public:
     // Every line as it stands, without indentation.
     explicit IndentedLines(const QStringList &lines);
 
-    void append(int indent, const QString &text) { m_lines.push_back(Line{indent, text}); }
+    void append(int indent, QString text) { m_lines.push_back(Line{indent, std::move(text)}); }
     bool isEmpty() const { return m_lines.empty(); }
     qsizetype size() const { return qsizetype(m_lines.size()); }
     std::vector<Line>::const_iterator begin() const { return m_lines.cbegin(); }

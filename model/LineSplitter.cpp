@@ -2,6 +2,15 @@
 
 #include <utility>
 
+namespace {
+
+bool isLineEnd(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
+} // namespace
+
 LineSplitter::LineSplitter(Consumer consumer)
     : m_consumer(std::move(consumer)),
       m_decoder(QStringDecoder::Utf8,
@@ -13,35 +22,29 @@ bool LineSplitter::addBytes(QByteArrayView bytes)
 {
     if (m_stopped)
         return false;
-    const char *data = bytes.data();
-    const qsizetype size = bytes.size();
-    qsizetype start = 0;
-    if (m_afterCr && size > 0) {
+    if (m_afterCr && !bytes.isEmpty()) {
         m_afterCr = false;
-        if (data[0] == '\n')
-            start = 1;
+        if (bytes.front() == '\n')
+            bytes = bytes.sliced(1);
     }
-    for (qsizetype i = start; i < size; ++i) {
-        const char c = data[i];
-        if (c != '\n' && c != '\r')
-            continue;
-        QByteArrayView line(data + start, i - start);
-        if (!m_pending.isEmpty()) {
-            m_pending.append(line);
-            line = m_pending;
-        }
-        if (!handOver(line))
-            return false;
-        m_pending.clear();
-        if (c == '\r') {
-            if (i + 1 == size)
-                m_afterCr = true;
-            else if (data[i + 1] == '\n')
-                ++i;
-        }
-        start = i + 1;
+    // The lines up to the last line end go now; the rest waits for its end.
+    qsizetype end = bytes.size();
+    while (end > 0 && !isLineEnd(bytes[end - 1]))
+        --end;
+    if (end == 0) {
+        m_pending.append(bytes);
+        return true;
     }
-    m_pending.append(data + start, size - start);
+    QByteArrayView complete = bytes.first(end);
+    if (!m_pending.isEmpty()) {
+        m_pending.append(complete);
+        complete = m_pending;
+    }
+    if (!handOverLines(complete))
+        return false;
+    m_afterCr = end == bytes.size() && bytes.back() == '\r';
+    m_pending.resize(0); // keeps its capacity for the next unfinished line
+    m_pending.append(bytes.sliced(end));
     return true;
 }
 
@@ -51,21 +54,49 @@ bool LineSplitter::finish()
         return false;
     if (m_pending.isEmpty())
         return true;
-    const bool goOn = handOver(m_pending);
+    m_stopped = !m_consumer(decode(m_pending));
     m_pending.clear();
-    return goOn;
+    return !m_stopped;
 }
 
-bool LineSplitter::handOver(QByteArrayView line)
+bool LineSplitter::handOverLines(QByteArrayView bytes)
 {
-    m_decoded.resize(m_decoder.requiredSpace(line.size()));
-    QChar *begin = m_decoded.data();
-    const QChar *end = m_decoder.appendToBuffer(begin, line);
-    if (!m_consumer(QStringView(begin, end - begin))) {
-        m_stopped = true;
-        return false;
+    const QStringView text = decode(bytes);
+    const qsizetype size = text.size();
+    // The next LF and CR at or after start, size when there is none. Each is
+    // searched for again only once start has passed it.
+    qsizetype nextLf = -1;
+    qsizetype nextCr = -1;
+    qsizetype start = 0;
+    while (start < size) {
+        if (nextLf < start) {
+            nextLf = text.indexOf(u'\n', start);
+            if (nextLf < 0)
+                nextLf = size;
+        }
+        if (nextCr < start) {
+            nextCr = text.indexOf(u'\r', start);
+            if (nextCr < 0)
+                nextCr = size;
+        }
+        const qsizetype end = qMin(nextLf, nextCr);
+        if (!m_consumer(text.sliced(start, end - start))) {
+            m_stopped = true;
+            return false;
+        }
+        start = end + 1;
+        if (end == nextCr && start == nextLf)
+            ++start;
     }
     return true;
+}
+
+QStringView LineSplitter::decode(QByteArrayView bytes)
+{
+    m_decoded.resize(m_decoder.requiredSpace(bytes.size()));
+    QChar *begin = m_decoded.data();
+    const QChar *end = m_decoder.appendToBuffer(begin, bytes);
+    return QStringView(begin, end - begin);
 }
 
 QStringList LineSplitter::split(QByteArrayView bytes)

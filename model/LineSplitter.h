@@ -10,15 +10,15 @@
 #include <functional>
 
 // Turns the bytes of a text file into lines while the file is read. Lines end
-// at CR, LF or CR LF; a final line end gives no extra empty line. Each line is
-// decoded as UTF-8 on its own (CR and LF bytes never belong to a UTF-8
-// sequence, so this gives the same text as decoding the whole file first):
-// invalid bytes become U+FFFD and a byte-order mark stays as U+FEFF.
+// at CR, LF or CR LF; a final line end gives no extra empty line. The bytes
+// are decoded as UTF-8 (invalid bytes become U+FFFD, a byte-order mark stays
+// as U+FEFF) in runs that end at a line end: CR and LF bytes never belong to
+// a UTF-8 sequence, so this gives the same text as decoding the whole file.
 //
 // Bytes come in blocks of any size; a line, a CR LF or a UTF-8 sequence may
-// straddle two blocks. Each line goes to the consumer as soon as it is
-// complete, as a view that is valid only during the call, so the reader
-// holds one block and one unfinished line, never the whole file.
+// straddle two blocks. Each line goes to the consumer as soon as its block
+// is in, as a view that is valid only during the call, so a reader holds one
+// block and one unfinished line, never the whole file.
 class LineSplitter
 {
 public:
@@ -37,13 +37,15 @@ public:
     static QStringList split(QByteArrayView bytes);
 
 private:
-    bool handOver(QByteArrayView line);
+    // Hands over the lines of bytes that end with a line end.
+    bool handOverLines(QByteArrayView bytes);
+    QStringView decode(QByteArrayView bytes);
 
     Consumer m_consumer;
-    // Stateless: every line starts afresh, and an unfinished UTF-8 sequence
-    // at a line's end becomes U+FFFD there, as in a whole-file decode.
+    // Stateless: every run is decoded afresh, and a UTF-8 sequence cut by a
+    // line end becomes U+FFFD there, as in a whole-file decode.
     QStringDecoder m_decoder;
-    QString m_decoded;    // the line being handed over, reused for every line
+    QString m_decoded;    // the run being handed over, reused for every run
     QByteArray m_pending; // the start of a line whose end is in a later block
     bool m_afterCr = false; // the last line ended with a CR: a LF next belongs to it
     bool m_stopped = false;

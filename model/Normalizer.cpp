@@ -1,5 +1,7 @@
 #include "Normalizer.h"
 
+#include <utility>
+
 template <typename Line, typename Separator>
 void Normalizer::walk(const Node_Markable *root, Line &&line, Separator &&separator)
 {
@@ -10,10 +12,13 @@ void Normalizer::walk(const Node_Markable *root, Line &&line, Separator &&separa
     const Node_Markable *n = root->firstChild();
     int level = 1;
     while (n) {
-        if (!n->getText().isEmpty()) {
+        // One copy of the text, handed on: copying a shared string costs an
+        // atomic count.
+        QString text = n->getText();
+        if (!text.isEmpty()) {
             if (addNewlineIfRequired(level))
                 separator();
-            line(n, level);
+            line(n, level, std::move(text));
         }
         if (n->childCount() > 0) {
             n = n->firstChild();
@@ -37,7 +42,10 @@ QStringList Normalizer::normalize(const Node_Markable *root)
 {
     QStringList lines;
     walk(
-        root, [&lines](const Node_Markable *node, int level) { lines.append(node->getIndentedTextForLevel(level)); },
+        root,
+        [&lines](const Node_Markable *node, int level, QString &&) {
+            lines.append(node->getIndentedTextForLevel(level));
+        },
         [&lines] { lines.append(QString()); });
     return lines;
 }
@@ -47,8 +55,8 @@ IndentedLines Normalizer::indentedLines(const Node_Markable *root)
     IndentedLines lines;
     walk(
         root,
-        [&lines](const Node_Markable *node, int level) {
-            lines.append((level - 1) * node->multiplier(), node->getText());
+        [&lines](const Node_Markable *node, int level, QString &&text) {
+            lines.append((level - 1) * node->multiplier(), std::move(text));
         },
         [&lines] { lines.append(0, QString()); });
     return lines;

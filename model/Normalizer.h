@@ -19,8 +19,8 @@ public:
     IndentedLines indentedLines(const Node_Markable *root);
 
 private:
-    // Calls line(node, level) for every node written, and separator() where
-    // the empty line goes.
+    // Calls line(node, level, text) for every node written, and separator()
+    // where the empty line goes.
     template <typename Line, typename Separator>
     void walk(const Node_Markable *root, Line &&line, Separator &&separator);
     bool addNewlineIfRequired(int level);

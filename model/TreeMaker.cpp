@@ -115,9 +115,11 @@ std::unique_ptr<Node_Markable> TreeMaker::createNode(QStringView text, const QSt
     if (kept.isEmpty())
         return nullptr;
     m_curIndent = IndentHandler::getNumSpaces(text);
-    // One string per node: the line's own when nothing is trimmed away.
-    const bool shared = whole && kept.size() == whole->size();
-    return std::make_unique<Node_Markable>(shared ? *whole : kept.toString());
+    // The text is trimmed already: set as it is, not trimmed again. One
+    // string per node: the line's own when nothing is trimmed away.
+    auto node = std::make_unique<Node_Markable>();
+    node->setText(whole && kept.size() == whole->size() ? *whole : m_texts.make(kept));
+    return node;
 }
 
 Node_Markable *TreeMaker::findParent(int indent)

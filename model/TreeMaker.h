@@ -2,6 +2,7 @@
 
 #include "CommentConsolidator.h"
 #include "Node_Markable.h"
+#include "TextBlocks.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,9 +16,9 @@
 // Builds one tree from the indented lines of a Template. The parent of each
 // line is the most recent earlier line with less indentation (found with a
 // stack of open nodes, so building is linear). Lines are taken one at a time
-// and each node gets the one string of its trimmed text, so a file can be
-// built while it is read, without a list of its lines. Use one TreeMaker per
-// tree.
+// and each node gets the one string of its trimmed text (a slice of a shared
+// block, see TextBlocks), so a file can be built while it is read, without a
+// list of its lines. Use one TreeMaker per tree.
 class TreeMaker
 {
 public:
@@ -55,6 +56,7 @@ private:
 
     std::unique_ptr<Node_Markable> m_root;
     CommentConsolidator m_consolidator;
+    TextBlocks m_texts;
     int m_curIndent = 0;
     std::vector<std::pair<Node_Markable *, int>> m_open; // indentations strictly rising
 };

@@ -3,6 +3,7 @@
 #include "ModelHooks.h"
 #include "NodeTextParser.h"
 #include "TestTrees.h"
+#include "TextBlocks.h"
 #include "TreeMaker.h"
 #include "Trim.h"
 
@@ -12,6 +13,7 @@
 #include <QTest>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 using TestTrees::shape;
@@ -312,6 +314,56 @@ private slots:
             QCOMPARE(LineSplitter::split(bytes), expected);
             QCOMPARE(splitInBlocks(bytes, {1 + qsizetype(random.bounded(5))}), expected);
         }
+    }
+
+    // Node texts are slices of shared blocks: each must still behave as a
+    // string of its own.
+    void textsFromBlocks()
+    {
+        std::vector<QString> texts;
+        {
+            TextBlocks blocks;
+            for (int i = 0; i < 5000; ++i) // several blocks
+                texts.push_back(blocks.make(QStringLiteral("text %1").arg(i)));
+            texts.push_back(blocks.make(QString(20000, QLatin1Char('L'))));
+            texts.push_back(blocks.make(QStringView()));
+        } // the texts keep their blocks
+        for (int i = 0; i < 5000; ++i) {
+            QCOMPARE(texts[size_t(i)], QStringLiteral("text %1").arg(i));
+            QCOMPARE(texts[size_t(i)].utf16()[texts[size_t(i)].size()], u'\0');
+        }
+        QCOMPARE(texts[5000], QString(20000, QLatin1Char('L')));
+        QVERIFY(texts[5001].isEmpty());
+        // A write copies the text; its neighbours in the block keep theirs.
+        texts[1].append(QLatin1Char('!'));
+        texts[2][0] = QLatin1Char('X');
+        texts[3].prepend(QLatin1Char('<'));
+        texts[4].squeeze();
+        QCOMPARE(texts[0], QStringLiteral("text 0"));
+        QCOMPARE(texts[1], QStringLiteral("text 1!"));
+        QCOMPARE(texts[2], QStringLiteral("Xext 2"));
+        QCOMPARE(texts[3], QStringLiteral("<text 3"));
+        QCOMPARE(texts[4], QStringLiteral("text 4"));
+        QCOMPARE(texts[5], QStringLiteral("text 5"));
+        // Texts of one block let go on two threads at once.
+        std::vector<QString> other(texts.begin() + 2500, texts.begin() + 5000);
+        texts.erase(texts.begin() + 2500, texts.begin() + 5000);
+        std::thread away([moved = std::move(other)]() mutable { moved.clear(); });
+        texts.clear();
+        away.join();
+        // The one text left of a block may grow in place, over the space
+        // of the texts gone.
+        QString last;
+        QString next;
+        {
+            TextBlocks blocks;
+            last = blocks.make(u"a");
+            next = blocks.make(u"b");
+        }
+        next.clear();
+        last += QStringLiteral("cd");
+        QCOMPARE(last, QStringLiteral("acd"));
+        QCOMPARE(last.utf16()[3], u'\0');
     }
 
     void lineByLineMatchesTheList()

@@ -1,0 +1,124 @@
+// Loading a Template file as the Template view does, measured against the
+// floor of reading, decoding and splitting the same file in the same run.
+#include "BenchCompare.h"
+#include "CorpusGenerator.h"
+
+#include "ListLoaderUTF8.h"
+#include "TreeMaker.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// The floor: the file's bytes read, decoded as UTF-8 and cut into one string
+// per line at CR, LF and CR LF; the least any reader of lines does.
+QStringList readDecodeSplit(const QString &path)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(in.readAll());
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i] == QLatin1Char('\n') || data[i] == QLatin1Char('\r')) {
+            lines.append(QString(data + start, i - start));
+            if (data[i] == QLatin1Char('\r') && i + 1 < size && data[i + 1] == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < size)
+        lines.append(QString(data + start, size - start));
+    return lines;
+}
+
+// What the view's load worker does (Template::loadFile): the tree built
+// while the file is read, a line holding NUL refusing the file.
+std::unique_ptr<Node_Markable> readAndBuild(const QString &path)
+{
+    TreeMaker maker;
+    maker.begin(QFileInfo(path).fileName());
+    bool binary = false;
+    ListLoaderUTF8().load(path, [&maker, &binary](QStringView line) {
+        binary = line.contains(QChar(u'\0'));
+        if (!binary)
+            maker.addLine(line);
+        return !binary;
+    });
+    return binary ? nullptr : maker.takeTree();
+}
+
+void label(benchmark::State &state, int shape)
+{
+    state.SetLabel(CorpusGenerator::shapeName(shape));
+}
+
+// Read and build against read, decode and split. The tree and the lines are
+// freed outside the timing (BM_FreeTree times the freeing).
+void BM_ReadAndBuild(benchmark::State &state)
+{
+    const int shape = int(state.range(0));
+    const int lines = int(state.range(1));
+    const QString path = CorpusGenerator::file(shape, lines);
+    BenchCompare::Times floor;
+    BenchCompare::Times work;
+    for (auto _ : state) {
+        QStringList split;
+        floor += BenchCompare::time([&] { split = readDecodeSplit(path); });
+        benchmark::DoNotOptimize(split.size());
+        split = QStringList();
+        std::unique_ptr<Node_Markable> root;
+        const BenchCompare::Times times = BenchCompare::time([&] { root = readAndBuild(path); });
+        work += times;
+        state.SetIterationTime(times.cpu);
+        benchmark::DoNotOptimize(root.get());
+    }
+    BenchCompare::report(state, floor, work);
+    state.counters["cpu_ns_per_line"] = 1e9 * work.cpu / double(state.iterations()) / lines;
+    label(state, shape);
+}
+
+// Freeing a loaded tree, and its share of a load-and-free loop.
+void BM_FreeTree(benchmark::State &state)
+{
+    const int shape = int(state.range(0));
+    const int lines = int(state.range(1));
+    const QString path = CorpusGenerator::file(shape, lines);
+    BenchCompare::Times load;
+    BenchCompare::Times free;
+    for (auto _ : state) {
+        std::unique_ptr<Node_Markable> root;
+        load += BenchCompare::time([&] { root = readAndBuild(path); });
+        const BenchCompare::Times times = BenchCompare::time([&] { root.reset(); });
+        free += times;
+        state.SetIterationTime(times.cpu);
+    }
+    state.counters["load_cpu_ms"] = 1e3 * load.cpu / double(state.iterations());
+    state.counters["share_cpu"] = free.cpu / (load.cpu + free.cpu);
+    state.counters["share_wall"] = free.wall / (load.wall + free.wall);
+    label(state, shape);
+}
+
+void shapes(benchmark::internal::Benchmark *b, std::initializer_list<int> sizes)
+{
+    for (int shape : {CorpusGenerator::Nested, CorpusGenerator::Flat, CorpusGenerator::Mixed})
+        for (int lines : sizes)
+            b->Args({shape, lines});
+    b->ArgNames({"shape", "lines"});
+    b->Unit(benchmark::kMillisecond);
+    b->UseManualTime();
+    b->MinTime(2.0);
+}
+
+} // namespace
+
+BENCHMARK(BM_ReadAndBuild)->Apply([](benchmark::internal::Benchmark *b) { shapes(b, {100000, 1000000}); });
+BENCHMARK(BM_FreeTree)->Apply([](benchmark::internal::Benchmark *b) { shapes(b, {100000}); });
