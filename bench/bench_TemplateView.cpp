@@ -13,7 +13,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -105,11 +107,15 @@ void BM_TemplateViewSave(benchmark::State &state)
         benchmark::DoNotOptimize(big.view->saveCurrentTree());
 }
 
-// The GUI thread's part of a load: the model reset with the new tree and the
-// first paint; the tree is built beforehand, as the load worker does. With
-// replace = 1 a tree of the same size is shown before, and letting it go is
-// part of the work, as on a reload.
-void BM_TemplateViewShowLoadedTree(benchmark::State &state)
+// The GUI thread's part of loading and showing a Template, done here step
+// by step as Template::loadTreeUsingWorker does once the worker has built
+// the tree: the model reset with the new tree, the old tree handed to a
+// worker to free, and the first paint. (The whole load cannot be timed on
+// the GUI thread alone: QFuture::waitForFinished may run a task that has
+// not started yet on the waiting thread.) With replace = 1 a tree of the
+// same size is shown before, as when the user goes from one Template to
+// another; with 0 the view is empty before.
+void BM_TemplateViewGuiPart(benchmark::State &state)
 {
     const int lines = static_cast<int>(state.range(0));
     const bool replace = state.range(1) != 0;
@@ -120,9 +126,12 @@ void BM_TemplateViewShowLoadedTree(benchmark::State &state)
         big.view->setRoot(replace ? TreeMaker().makeTreeFromList(QStringLiteral("old.txt"), input)
                                   : TreeMaker::makeRoot(std::nullopt));
         benchmark::DoNotOptimize(big.pane->grab());
-        std::unique_ptr<Node_Markable> root = TreeMaker().makeTreeFromList(QStringLiteral("big.txt"), input);
+        QThreadPool::globalInstance()->waitForDone();
+        std::shared_ptr<Node_Markable> root = TreeMaker().makeTreeFromList(QStringLiteral("big.txt"), input);
         const BenchCompare::Times times = BenchCompare::time([&] {
+            std::shared_ptr<Node_Markable> oldRoot = big.view->getRootPtr();
             big.view->setRoot(std::move(root));
+            QThreadPool::globalInstance()->start([oldRoot = std::move(oldRoot)]() mutable { oldRoot.reset(); });
             benchmark::DoNotOptimize(big.pane->grab());
         });
         state.SetIterationTime(times.cpu);
@@ -134,7 +143,7 @@ void BM_TemplateViewShowLoadedTree(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_TemplateViewShowLoadedTree)
+BENCHMARK(BM_TemplateViewGuiPart)
     ->Args({100000, 0})
     ->Args({100000, 1})
     ->ArgNames({"lines", "replace"})

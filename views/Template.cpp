@@ -35,6 +35,15 @@ QThreadPool &loadPool()
     return pool;
 }
 
+// Lets go of a tree on a worker: freeing a large tree takes milliseconds
+// the GUI thread need not wait for. Whoever still holds the tree (a node
+// to find again) frees it when they let go.
+void releaseOnWorker(std::shared_ptr<Node_Markable> tree)
+{
+    if (tree)
+        QThreadPool::globalInstance()->start([tree = std::move(tree)]() mutable { tree.reset(); });
+}
+
 void logLine(const QString &text)
 {
     MyLogger logger;
@@ -197,7 +206,9 @@ bool Template::loadTreeUsingWorker()
             logLine(result.problem);
         return false;
     }
+    std::shared_ptr<Node_Markable> oldRoot = getRootPtr();
     setRoot(result.root);
+    releaseOnWorker(std::move(oldRoot));
     if (Prefs::getBoolean(WANTS_SORT))
         sortTemplate();
     emit templateLoaded();
