@@ -7,12 +7,15 @@
 // writes the Template once, then runs itself twice, once loading an empty
 // Template and once the generated one, each in a fresh process, and prints
 // the peak resident set sizes (VmHWM), their difference and its ratio to
-// the file's size, and the heap the loaded tree holds per node.
+// the file's size, the heap the loaded view holds per node, and, from a
+// third run without a view, the heap of the tree alone.
 #include "CorpusGenerator.h"
 
+#include "ListLoaderUTF8.h"
 #include "Prefs.h"
 #include "Template.h"
 #include "ThinScrollPane.h"
+#include "TreeMaker.h"
 
 #include <QApplication>
 #include <QDir>
@@ -79,6 +82,22 @@ int child(int argc, char **argv, const QString &folder, const QString &name)
     return 0;
 }
 
+// The tree alone, read and built as the view's load worker does, without a
+// view: the heap it holds.
+int treeOnly(const QString &file)
+{
+    const qint64 heapBefore = heapInUse();
+    TreeMaker maker;
+    maker.begin(QStringLiteral("big.txt"));
+    ListLoaderUTF8().load(file, [&maker](QStringView line) {
+        maker.addLine(line);
+        return true;
+    });
+    const std::unique_ptr<Node_Markable> root = maker.takeTree();
+    std::printf("tree_heap=%lld nodes=%d\n", (long long)(heapInUse() - heapBefore), root->nodeCount() - 1);
+    return 0;
+}
+
 struct Sample
 {
     qint64 hwmKb = -1;
@@ -87,10 +106,10 @@ struct Sample
     qint64 nodes = -1;
 };
 
-Sample measure(const QString &self, const QString &folder, const QString &name)
+Sample measure(const QString &self, const QStringList &arguments)
 {
     QProcess process;
-    process.start(self, {QStringLiteral("--child"), folder, name});
+    process.start(self, arguments);
     process.waitForFinished(-1);
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
     const auto value = [&out](const QString &key) {
@@ -107,7 +126,7 @@ Sample smallest(const QString &self, const QString &folder, const QString &name)
 {
     Sample best;
     for (int i = 0; i < 3; ++i) {
-        const Sample s = measure(self, folder, name);
+        const Sample s = measure(self, {QStringLiteral("--child"), folder, name});
         if (best.hwmKb < 0 || (s.hwmKb >= 0 && s.hwmKb < best.hwmKb))
             best = s;
     }
@@ -120,6 +139,8 @@ int main(int argc, char **argv)
 {
     if (argc == 4 && qstrcmp(argv[1], "--child") == 0)
         return child(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 3 && qstrcmp(argv[1], "--tree") == 0)
+        return treeOnly(QString::fromLocal8Bit(argv[2]));
 
     const int lines = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
     const QByteArray shapeName = argc > 2 ? QByteArray(argv[2]) : QByteArray("nested");
@@ -142,6 +163,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "a measuring run failed\n");
         return 1;
     }
+    const Sample tree = measure(self, {QStringLiteral("--tree"), big.fileName()});
     const double fileMb = double(bytes.size()) / (1024 * 1024);
     const double extraMb = double(loaded.hwmKb - base.hwmKb) / 1024;
     std::printf("shape %s, %d lines, file %.2f MB, %lld nodes\n", shapeName.constData(), lines, fileMb,
@@ -152,5 +174,8 @@ int main(int argc, char **argv)
                 "%.0f bytes per node\n",
                 double(loaded.rssKb - base.rssKb) / 1024, double(loaded.rssKb - base.rssKb) / 1024 / fileMb,
                 double(loaded.treeHeap) / (1024 * 1024), double(loaded.treeHeap) / double(qMax<qint64>(1, loaded.nodes)));
+    std::printf("the tree alone, without a view: heap %.1f MB = %.2f x the file, %.0f bytes per node\n",
+                double(tree.treeHeap) / (1024 * 1024), double(tree.treeHeap) / (1024 * 1024) / fileMb,
+                double(tree.treeHeap) / double(qMax<qint64>(1, tree.nodes)));
     return 0;
 }
