@@ -3,11 +3,9 @@
 #include "BenchCompare.h"
 #include "CorpusGenerator.h"
 
-#include "ListLoaderUTF8.h"
-#include "TreeMaker.h"
+#include "TemplateLoad.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
@@ -40,21 +38,7 @@ QStringList readDecodeSplit(const QString &path)
     return lines;
 }
 
-// What the view's load worker does (Template::loadFile): the tree built
-// while the file is read, a line holding NUL refusing the file.
-std::unique_ptr<Node_Markable> readAndBuild(const QString &path)
-{
-    TreeMaker maker;
-    maker.begin(QFileInfo(path).fileName());
-    bool binary = false;
-    ListLoaderUTF8().load(path, [&maker, &binary](QStringView line) {
-        binary = line.contains(QChar(u'\0'));
-        if (!binary)
-            maker.addLine(line);
-        return !binary;
-    });
-    return binary ? nullptr : maker.takeTree();
-}
+using TemplateLoad::readAndBuild;
 
 void label(benchmark::State &state, int shape)
 {

@@ -6,7 +6,7 @@
 #include "IndentedLines.h"
 #include "ListSaverUTF8.h"
 #include "Normalizer.h"
-#include "TreeMaker.h"
+#include "TemplateLoad.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -34,8 +34,8 @@ void BM_Save(benchmark::State &state)
 {
     const int shape = int(state.range(0));
     const int lines = int(state.range(1));
-    const std::unique_ptr<Node_Markable> root =
-        TreeMaker().makeTreeFromList(QStringLiteral("b.txt"), CorpusGenerator::lines(shape, lines));
+    // The tree as a load gives it: its node texts lie in read order.
+    const std::unique_ptr<Node_Markable> root = TemplateLoad::readAndBuild(CorpusGenerator::file(shape, lines));
     const QByteArray bytes = ListSaverUTF8::encode(Normalizer().normalize(root.get()));
     QTemporaryDir dir;
     const QString floorFile = dir.filePath(QStringLiteral("floor.txt"));

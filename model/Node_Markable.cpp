@@ -10,9 +10,13 @@
 
 const QString Node_Markable::SPACE_OPEN_BRACKET = QStringLiteral(" [");
 
-Node_Markable::Node_Markable(const QString &text)
-    : m_text(Trim::trim(text))
+Node_Markable::Node_Markable(QString text) : m_text(std::move(text))
 {
+    // Most texts come trimmed (a tree being read): those are kept as given,
+    // without the reference counting of a copy.
+    // (at(), not front(): a non-const front() would copy a shared text.)
+    if (!m_text.isEmpty() && (Trim::isBlankChar(m_text.at(0)) || Trim::isBlankChar(m_text.at(m_text.size() - 1))))
+        m_text = Trim::trim(m_text);
 }
 
 Node_Markable::~Node_Markable()

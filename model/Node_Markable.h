@@ -21,7 +21,7 @@ public:
     static const QString SPACE_OPEN_BRACKET; // " ["
 
     // Stores the text trimmed.
-    explicit Node_Markable(const QString &text = QString());
+    explicit Node_Markable(QString text = QString());
     virtual ~Node_Markable();
     Node_Markable(const Node_Markable &) = delete;
     Node_Markable &operator=(const Node_Markable &) = delete;

@@ -115,11 +115,8 @@ std::unique_ptr<Node_Markable> TreeMaker::createNode(QStringView text, const QSt
     if (kept.isEmpty())
         return nullptr;
     m_curIndent = IndentHandler::getNumSpaces(text);
-    // The text is trimmed already: set as it is, not trimmed again. One
-    // string per node: the line's own when nothing is trimmed away.
-    auto node = std::make_unique<Node_Markable>();
-    node->setText(whole && kept.size() == whole->size() ? *whole : m_texts.make(kept));
-    return node;
+    // One string per node: the line's own when nothing is trimmed away.
+    return std::make_unique<Node_Markable>(whole && kept.size() == whole->size() ? *whole : m_texts.make(kept));
 }
 
 Node_Markable *TreeMaker::findParent(int indent)
