@@ -4,6 +4,7 @@
 #include "ListLoaderUTF8.h"
 #include "MyLogger.h"
 #include "Normalizer.h"
+#include "PathPresence.h"
 #include "Prefs.h"
 #include "Prompter.h"
 #include "TemplateSaveQueue.h"
@@ -48,6 +49,7 @@ struct Template::LoadResult
 {
     std::shared_ptr<Node_Markable> root; // null: the load failed
     QString problem;                     // why, for the log
+    QString reasonKey;                   // why, for the user: a text key
 };
 
 QString Template::LABEL_STRING()
@@ -131,6 +133,7 @@ bool Template::loadTemplateUsingWorker(const std::optional<QString> &name)
         // file.
         m_templateName = std::move(oldName);
         m_currentTemplate = std::move(oldTemplate);
+        emit templateLoadFailed();
         return false;
     }
     scrollTop();
@@ -147,14 +150,17 @@ Template::LoadResult Template::loadFile(const std::optional<QString> &file)
             return result;
         }
         const QFileInfo info(*file);
-        const bool exists = info.exists();
+        // Only a name with nothing behind it is a new, empty Template; a
+        // dangling link or a folder that may not be searched is not.
+        const bool absent = PathPresence::isAbsent(*file);
         ListLoaderUTF8 loader;
         const std::optional<QStringList> lines = loader.load(*file); // logs its failures
         if (!lines) {
-            if (exists) {
+            if (!absent) {
                 // There is a file, but it cannot be read: showing an empty
                 // tree would let the next edit save over it.
                 result.problem = QStringLiteral("Can't read Template: ") + *file;
+                result.reasonKey = QStringLiteral("templateUnreadable");
                 return result;
             }
             result.root = TreeMaker::makeRoot(info.fileName());
@@ -163,8 +169,16 @@ Template::LoadResult Template::loadFile(const std::optional<QString> &file)
         for (const QString &line : *lines) {
             if (line.contains(QChar(u'\0'))) {
                 result.problem = QStringLiteral("Not a text file, Template not loaded: ") + *file;
+                result.reasonKey = QStringLiteral("templateNotText");
                 return result;
             }
+        }
+        // Bytes that are not UTF-8 would be written back as U+FFFD by the
+        // next save: the letters they stand for would be gone.
+        if (!loader.wasValidUtf8()) {
+            result.problem = QStringLiteral("Not UTF-8 text, Template not loaded: ") + *file;
+            result.reasonKey = QStringLiteral("templateNotUtf8");
+            return result;
         }
         TreeMaker maker;
         result.root = maker.makeTreeFromList(info.fileName(), *lines);
@@ -187,8 +201,10 @@ bool Template::loadTreeUsingWorker()
         return false;
     const LoadResult result = future.result();
     if (!result.root) {
-        if (!result.problem.isEmpty())
+        if (!result.problem.isEmpty()) {
             logLine(result.problem);
+            tellLoadFailed(file, result.reasonKey);
+        }
         return false;
     }
     setRoot(result.root);
@@ -196,6 +212,15 @@ bool Template::loadTreeUsingWorker()
         sortTemplate();
     emit templateLoaded();
     return true;
+}
+
+void Template::tellLoadFailed(const std::optional<QString> &file, const QString &reasonKey)
+{
+    const QString name = file ? QFileInfo(*file).completeBaseName() : QString();
+    QString text = LabelHandler::get(QStringLiteral("ew")) + QStringLiteral(": ") + name;
+    if (!reasonKey.isEmpty())
+        text += QLatin1Char('\n') + LabelHandler::get(reasonKey);
+    Prompter::instance()->showInformation(this, text);
 }
 
 void Template::reloadTemplateUsingWorker()
