@@ -49,7 +49,6 @@ struct Template::LoadResult
 {
     std::shared_ptr<Node_Markable> root; // null: the load failed
     QString problem;                     // why, for the log
-    QString reasonKey;                   // why, for the user: a text key
 };
 
 QString Template::LABEL_STRING()
@@ -160,7 +159,6 @@ Template::LoadResult Template::loadFile(const std::optional<QString> &file)
                 // There is a file, but it cannot be read: showing an empty
                 // tree would let the next edit save over it.
                 result.problem = QStringLiteral("Can't read Template: ") + *file;
-                result.reasonKey = QStringLiteral("templateUnreadable");
                 return result;
             }
             result.root = TreeMaker::makeRoot(info.fileName());
@@ -169,7 +167,6 @@ Template::LoadResult Template::loadFile(const std::optional<QString> &file)
         for (const QString &line : *lines) {
             if (line.contains(QChar(u'\0'))) {
                 result.problem = QStringLiteral("Not a text file, Template not loaded: ") + *file;
-                result.reasonKey = QStringLiteral("templateNotText");
                 return result;
             }
         }
@@ -177,7 +174,6 @@ Template::LoadResult Template::loadFile(const std::optional<QString> &file)
         // next save: the letters they stand for would be gone.
         if (!loader.wasValidUtf8()) {
             result.problem = QStringLiteral("Not UTF-8 text, Template not loaded: ") + *file;
-            result.reasonKey = QStringLiteral("templateNotUtf8");
             return result;
         }
         TreeMaker maker;
@@ -203,7 +199,7 @@ bool Template::loadTreeUsingWorker()
     if (!result.root) {
         if (!result.problem.isEmpty()) {
             logLine(result.problem);
-            tellLoadFailed(file, result.reasonKey);
+            tellLoadFailed(file);
         }
         return false;
     }
@@ -214,13 +210,11 @@ bool Template::loadTreeUsingWorker()
     return true;
 }
 
-void Template::tellLoadFailed(const std::optional<QString> &file, const QString &reasonKey)
+void Template::tellLoadFailed(const std::optional<QString> &file)
 {
+    // "Can't load: name"; the log line beside it says why.
     const QString name = file ? QFileInfo(*file).completeBaseName() : QString();
-    QString text = LabelHandler::get(QStringLiteral("ew")) + QStringLiteral(": ") + name;
-    if (!reasonKey.isEmpty())
-        text += QLatin1Char('\n') + LabelHandler::get(reasonKey);
-    Prompter::instance()->showInformation(this, text);
+    Prompter::instance()->showInformation(this, LabelHandler::get(QStringLiteral("ew")) + QStringLiteral(": ") + name);
 }
 
 void Template::reloadTemplateUsingWorker()

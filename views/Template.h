@@ -113,7 +113,7 @@ private:
     struct LoadResult;
     static LoadResult loadFile(const std::optional<QString> &file);
     // The message box for a file that is there but could not be shown.
-    void tellLoadFailed(const std::optional<QString> &file, const QString &reasonKey);
+    void tellLoadFailed(const std::optional<QString> &file);
     Node_Markable *findMatchingNode(const NodeRef &target) const;
 
     NodeRef m_foundNode;

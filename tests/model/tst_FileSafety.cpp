@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -171,6 +172,28 @@ private slots:
         expected.sort();
         QCOMPARE(entries(folder), expected);
         QCOMPARE(readBytes(QDir(folder).filePath("Big.txt")), QByteArray("new\n"));
+    }
+
+    // A write that fails half-way keeps the old file and leaves no temporary.
+    void failedWriteLeavesNothing()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("Big.txt");
+        QVERIFY(writeBytes(file, "old\n"));
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        rlimit tight = old;
+        tight.rlim_cur = 2;
+        ::setrlimit(RLIMIT_FSIZE, &tight);
+        QString message;
+        const bool written = AtomicFileWriter::write(file, "new content\n", &message);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!written);
+        QVERIFY(message.startsWith(file + ": "));
+        QCOMPARE(entries(dir.path()), QStringList{"Big.txt"});
+        QCOMPARE(readBytes(file), QByteArray("old\n"));
     }
 
     // A link's target gets the content; the link stays a link.

@@ -83,9 +83,7 @@ private slots:
         ScriptedPrompter prompter;
         QVERIFY(!m_view->loadTemplateUsingWorker(QStringLiteral("latin")));
         QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
-        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text,
-                 QStringLiteral("Can't load: latin\nThe file is not UTF-8 text; it was left as it is, so no letter "
-                                "in it is lost."));
+        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text, QStringLiteral("Can't load: latin"));
         QVERIFY(logText().contains(QStringLiteral("Not UTF-8 text, Template not loaded: ") + templateFile("latin")));
         QCOMPARE(shown(), QStringList{"1:G"});
         m_view->treeModel()->appendNode(m_view->getRoot(), std::make_unique<Node_Markable>(QStringLiteral("H")));
@@ -131,7 +129,7 @@ private slots:
         ScriptedPrompter prompter;
         QVERIFY(!m_view->loadTemplateUsingWorker(QStringLiteral("bad")));
         QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
-        QVERIFY(prompter.last(ScriptedPrompter::Kind::Information).text.startsWith(QStringLiteral("Can't load: bad\n")));
+        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text, QStringLiteral("Can't load: bad"));
         QCOMPARE(m_view->getTemplateName(), std::optional<QString>(QStringLiteral("good")));
         QCOMPARE(shown(), QStringList{"1:G"});
         QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
