@@ -166,8 +166,7 @@ private slots:
                                   "notes.brindlow-save.txt"};
         for (const QString &name : mine + foreign)
             QVERIFY(writeBytes(QDir(folder).filePath(name), "old copy\n"));
-        QString message;
-        QVERIFY(AtomicFileWriter::write(QDir(folder).filePath("Big.txt"), "new\n", &message));
+        QVERIFY(ListSaverUTF8().save(QDir(folder).filePath("Big.txt"), QStringList{"new"}));
         QStringList expected = foreign + QStringList{"Big.txt"};
         expected.sort();
         QCOMPARE(entries(folder), expected);
@@ -220,7 +219,8 @@ private slots:
         const QString folder = dir.path();
         const QString file = QDir(folder).filePath("Big.txt");
         const QByteArray oldBytes(64, 'o');
-        const QByteArray newBytes = QByteArray(8 * 1024 * 1024, 'n') + '\n';
+        const QStringList newLines{QString(8 * 1024 * 1024, QLatin1Char('n'))};
+        const QByteArray newBytes = ListSaverUTF8::encode(newLines);
         QVERIFY(writeBytes(file, oldBytes));
         int leftovers = 0;
         for (int round = 0; round < 20 && leftovers < 3; ++round) {
@@ -229,9 +229,8 @@ private slots:
             const pid_t child = ::fork();
             QVERIFY(child >= 0);
             if (child == 0) {
-                QString message;
                 for (;;)
-                    AtomicFileWriter::write(file, newBytes, &message);
+                    ListSaverUTF8().save(file, newLines);
             }
             // Kill it while a temporary file stands beside the Template.
             QTRY_VERIFY_WITH_TIMEOUT(entries(folder).size() > 1, 20000);
@@ -243,8 +242,7 @@ private slots:
             QVERIFY(now == oldBytes || now == newBytes);
         }
         QVERIFY(leftovers > 0);
-        QString message;
-        QVERIFY(AtomicFileWriter::write(file, "done\n", &message));
+        QVERIFY(ListSaverUTF8().save(file, QStringList{"done"}));
         QCOMPARE(entries(folder), QStringList{"Big.txt"});
         QCOMPARE(readBytes(file), QByteArray("done\n"));
     }
