@@ -7,6 +7,7 @@
 #include "Prefs.h"
 #include "Prompter.h"
 #include "TemplateSaveQueue.h"
+#include "TemplateTransferHandler.h"
 #include "ThinScrollPane.h"
 #include "TreeMaker.h"
 #include "TreeNodeMatcher.h"
@@ -61,6 +62,7 @@ Template::Template(QWidget *parent) : Tree_Markable(parent)
     // ever dragged out of the tree.
     setDragEnabled(true);
     removeF2KeyAction();
+    m_transferHandler = std::make_unique<TemplateTransferHandler>(this);
     m_templateScroll = new ThinScrollPane(this, parent);
 }
 
