@@ -4,12 +4,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 std::optional<QStringList> ListLoaderUTF8::load(const QString &file)
 {
     if (file.isEmpty())
         return std::nullopt;
     m_list = QStringList();
+    m_validUtf8 = true;
 
     const QFileInfo info(file);
     if (info.isDir()) {
@@ -33,7 +35,9 @@ std::optional<QStringList> ListLoaderUTF8::load(const QString &file)
     }
     in.close();
 
-    const QStringList lines = linesFromBytes(bytes);
+    bool valid = true;
+    const QStringList lines = splitLines(decode(bytes, &valid));
+    m_validUtf8 = valid;
     m_list.reserve(lines.size());
     for (const QString &line : lines)
         addStringIfRequired(line);
@@ -48,15 +52,19 @@ std::optional<QStringList> ListLoaderUTF8::loadSilently(const QString &file)
 
 QStringList ListLoaderUTF8::linesFromBytes(const QByteArray &bytes)
 {
-    // A byte-order mark is ordinary text here: keep it as U+FEFF whatever the
-    // decoder would do with it.
-    static const QByteArray bom("\xEF\xBB\xBF");
-    QString text;
-    if (bytes.startsWith(bom))
-        text = QChar(0xFEFF) + QString::fromUtf8(bytes.constData() + bom.size(), bytes.size() - bom.size());
-    else
-        text = QString::fromUtf8(bytes);
-    return splitLines(text);
+    return splitLines(decode(bytes));
+}
+
+QString ListLoaderUTF8::decode(const QByteArray &bytes, bool *valid)
+{
+    // Byte-order marks are ordinary text here, every one of them: the
+    // decoder's own handling would drop one at the start.
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (valid)
+        *valid = !decoder.hasError();
+    return text;
 }
 
 QStringList ListLoaderUTF8::splitLines(const QString &text)
