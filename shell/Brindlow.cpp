@@ -419,34 +419,39 @@ void Brindlow::createPrefsControls()
 
     // Each control shows its command's text, and a click runs the command,
     // which reads the control's new state.
-    const auto bind = [this, layout](QAbstractButton *control, QAction *command) {
+    const auto bind = [this, layout](QAbstractButton *control, QAction *command,
+                                     const char *field) {
         control->setText(command->text());
-        control->setObjectName(command->objectName().replace(QStringLiteral("action_"), QString()));
+        control->setObjectName(QString::fromLatin1(field));
         connect(control, &QAbstractButton::clicked, command, [command] { command->trigger(); });
         layout->addWidget(control);
     };
-    const auto checkBox = [this, &bind](QAction *command) {
+    const auto checkBox = [this, &bind](QAction *command, const char *field) {
         auto *box = new QCheckBox(m_prefsControls);
-        bind(box, command);
+        bind(box, command, field);
         return box;
     };
-    const auto radioButton = [this, &bind](QAction *command) {
+    const auto radioButton = [this, &bind](QAction *command, const char *field) {
         auto *button = new QRadioButton(m_prefsControls);
-        bind(button, command);
+        bind(button, command, field);
         return button;
     };
 
-    m_checkbox_WantsDisappear = checkBox(m_action_WantsDisappear);
-    m_checkbox_WantsParensHidden = checkBox(m_action_WantsParensHidden);
-    m_checkbox_WantsContentHidden = checkBox(m_action_WantsContentHidden);
-    m_checkbox_WantsPasswordHidden = checkBox(m_action_WantsPasswordHidden);
-    m_radiobutton_WantsDoubleClick = radioButton(m_action_WantsDoubleClick);
-    m_radiobutton_WantsSingleClick = radioButton(m_action_WantsSingleClick);
-    m_radiobutton_WantsNoClick = radioButton(m_action_WantsNoClick);
-    m_checkbox_WantsBrowserOnEnter = checkBox(m_action_WantsBrowserOnEnter);
-    m_checkbox_WantsTitleLabel = checkBox(m_action_WantsTitleLabel);
-    m_checkbox_WantsFnameLabel = checkBox(m_action_WantsFnameLabel);
-    m_checkbox_WantsBlocks = checkBox(m_action_WantsBlocks);
+    m_checkbox_WantsDisappear = checkBox(m_action_WantsDisappear, "checkbox_WantsDisappear");
+    m_checkbox_WantsParensHidden = checkBox(m_action_WantsParensHidden, "checkbox_WantsParensHidden");
+    m_checkbox_WantsContentHidden = checkBox(m_action_WantsContentHidden, "checkbox_WantsContentHidden");
+    m_checkbox_WantsPasswordHidden =
+        checkBox(m_action_WantsPasswordHidden, "checkbox_WantsPasswordHidden");
+    m_radiobutton_WantsDoubleClick =
+        radioButton(m_action_WantsDoubleClick, "radiobutton_WantsDoubleClick");
+    m_radiobutton_WantsSingleClick =
+        radioButton(m_action_WantsSingleClick, "radiobutton_WantsSingleClick");
+    m_radiobutton_WantsNoClick = radioButton(m_action_WantsNoClick, "radiobutton_WantsNoClick");
+    m_checkbox_WantsBrowserOnEnter =
+        checkBox(m_action_WantsBrowserOnEnter, "checkbox_WantsBrowserOnEnter");
+    m_checkbox_WantsTitleLabel = checkBox(m_action_WantsTitleLabel, "checkbox_WantsTitleLabel");
+    m_checkbox_WantsFnameLabel = checkBox(m_action_WantsFnameLabel, "checkbox_WantsFnameLabel");
+    m_checkbox_WantsBlocks = checkBox(m_action_WantsBlocks, "checkbox_WantsBlocks");
 
     m_buttonGroup_Browser = new QButtonGroup(m_prefsControls);
     m_buttonGroup_Browser->addButton(m_radiobutton_WantsDoubleClick);
