@@ -29,6 +29,20 @@ void logLine(const QString &text)
         qWarning().noquote() << text;
 }
 
+// The name as one log line: control characters, line breaks among them,
+// are written as escapes so the name cannot split or forge log lines.
+QString printable(const QString &name)
+{
+    QString text;
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control)
+            text += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            text += c;
+    }
+    return text;
+}
+
 } // namespace
 
 void Brindlow::handleCreateNewTemplateRequest()
@@ -49,11 +63,11 @@ void Brindlow::handleLegalCreateNewTemplate(const QString &name)
     const std::optional<QString> folder = Prefs::getTemplatesFolder();
     if (!folder || folder->isEmpty()) {
         // A file relative to the working folder would land anywhere.
-        logLine(QStringLiteral("Can't create Template, no Templates Folder: ") + name);
+        logLine(QStringLiteral("Can't create Template, no Templates Folder: ") + printable(name));
     } else if (!TemplateNameRule::isUsableName(name)) {
         // Such a name would make a file or folder outside the Templates
         // Folder, or no file at all.
-        logLine(QStringLiteral("Can't create Template, not a usable name: ") + name);
+        logLine(QStringLiteral("Can't create Template, not a usable name: ") + printable(name));
     } else {
         const QDir dir(*folder);
         const QString path = dir.filePath(name + QStringLiteral(".txt"));
