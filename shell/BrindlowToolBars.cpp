@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QSizePolicy>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -73,6 +74,9 @@ public:
         left->setMovable(false);
         left->setFloatable(false);
         left->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        // Narrower than its first button, it shows only its extension, so the
+        // outer bar never has to fold Password away.
+        left->setMinimumWidth(left->style()->pixelMetric(QStyle::PM_ToolBarExtensionExtent) + 8);
         w.m_button_EditTemplate = addButton(left, w.m_action_EditTemplate, "button_EditTemplate");
         w.m_button_DeselectNodes = addButton(left, w.m_action_DeselectNodes, "button_DeselectNodes");
         w.m_button_ClearAndCollapse =
