@@ -50,6 +50,13 @@ public:
     // GUI event).
     bool importData(TransferSupport &support);
     static bool isWebsiteLink(const QFileInfo &file);
+    // A node text for a text from outside that keeps all of it as the
+    // node's content: the text itself when it reads back as such, else
+    // "Label [text]". Outside texts are not trimmed to a shorter meaning.
+    static QString wholeTextForm(const QString &text);
+    // A node text with this label and this content when one reads back
+    // (NodeTextRule::labelled); else the content alone as wholeTextForm.
+    static QString labelledForm(const QString &label, const QString &content);
     void setDropSupportToCopy(TransferSupport &support) const;
     void showMissingTemplateDialog(QWidget *parent) const;
 
