@@ -13,6 +13,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <algorithm>
+
 const QString TemplateTransferHandler::URL = QStringLiteral(".url");
 const QString TemplateTransferHandler::WEBSITE = QStringLiteral(".website");
 
@@ -52,12 +54,27 @@ QString TemplateTransferHandler::getFileInsert(const QFileInfo &file) const
 
 std::optional<QString> TemplateTransferHandler::getStringData(const TransferSupport &support) const
 {
-    if (!support.data || !support.data->hasText())
+    if (!support.data)
         return std::nullopt;
-    const QString text = support.data->text();
-    if (text.isNull())
+    // Qt offers a list of files as text too; that is no text of the source.
+    const QStringList formats = support.data->formats();
+    const bool plainText = std::any_of(formats.cbegin(), formats.cend(), [](const QString &format) {
+        return format == QLatin1String("text/plain") || format.startsWith(QLatin1String("text/plain;"));
+    });
+    if (plainText) {
+        const QString text = support.data->text();
+        if (!text.isNull())
+            return NodeTextRule::withoutControls(text);
+    }
+    // A web link dragged alone arrives as an address, not as a file.
+    QStringList addresses;
+    for (const QUrl &url : support.data->urls()) {
+        if (!url.isLocalFile() && url.isValid())
+            addresses << url.toString();
+    }
+    if (addresses.isEmpty())
         return std::nullopt;
-    return NodeTextRule::withoutControls(text);
+    return NodeTextRule::withoutControls(addresses.join(QLatin1Char('\n')));
 }
 
 bool TemplateTransferHandler::handleDrag(TransferSupport &support)
