@@ -1,7 +1,6 @@
 #include "TemplateTransferHandler.h"
 
 #include "LabelHandler.h"
-#include "NodeTextParser.h"
 #include "NodeTextRule.h"
 #include "Prefs.h"
 #include "Prompter.h"
@@ -155,16 +154,16 @@ bool TemplateTransferHandler::insertLater(const QString &text)
 QString TemplateTransferHandler::wholeTextForm(const QString &text)
 {
     const QString trimmed = Trim::trim(text);
-    // The stored form keeps the label and the content; text after a closing
-    // "]" belongs to neither and would be lost.
-    const NodeTextParser parser(trimmed);
-    const bool tailLost = !parser.usesColon() && parser.closedComment() && !parser.hasEndComment();
-    if (!tailLost) {
-        if (const std::optional<QString> stored = NodeTextRule::storable(trimmed))
-            return *stored;
-    }
+    if (NodeTextRule::readsBack(trimmed))
+        return trimmed;
+    // The whole text as the comment of "Label", the form of a pasted block:
+    // the row shows a label, and nothing of the text is lost (a stored form
+    // of the text alone could drop what follows a closing "]" or leave the
+    // row without a label).
     const QString label = Trim::trim(LabelHandler::get(QStringLiteral("fe")));
-    return NodeTextRule::labelled(label, trimmed).value_or(trimmed);
+    if (const std::optional<QString> labelled = NodeTextRule::labelled(label, trimmed))
+        return *labelled;
+    return NodeTextRule::storable(trimmed).value_or(trimmed);
 }
 
 QString TemplateTransferHandler::labelledForm(const QString &label, const QString &content)

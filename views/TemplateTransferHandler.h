@@ -50,9 +50,9 @@ public:
     // GUI event).
     bool importData(TransferSupport &support);
     static bool isWebsiteLink(const QFileInfo &file);
-    // A node text for a text from outside that keeps all of it as the
-    // node's content: the text itself when it reads back as such, else
-    // "Label [text]". Outside texts are not trimmed to a shorter meaning.
+    // A node text for a text from outside that keeps all of it: the text
+    // itself when it reads back, else "Label [text]" (the form of a pasted
+    // block) when that does.
     static QString wholeTextForm(const QString &text);
     // A node text with this label and this content when one reads back
     // (NodeTextRule::labelled); else the content alone as wholeTextForm.

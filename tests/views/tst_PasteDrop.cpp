@@ -123,7 +123,7 @@ private slots:
         QTest::newRow("paste drops control characters")
             << false << "x\x07y" << none << false << copy << none << "B" << QStringList{"xy"} << "B";
         QTest::newRow("paste a line with an open bracket")
-            << false << "Price [USD" << none << false << copy << none << "B" << QStringList{"[Price [USD]"} << "B";
+            << false << "Price [USD" << none << false << copy << none << "B" << QStringList{"Label [Price [USD]"} << "B";
         QTest::newRow("paste text after a closing bracket is kept")
             << false << "see [1] above" << none << false << copy << none << "B"
             << QStringList{"Label [see [1] above]"} << "B";
