@@ -186,6 +186,8 @@ public:
     QString getDeletedNodeHeader() const;
 
 protected:
+    // The paste key reaches the tree even when a window action has it.
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;

@@ -125,6 +125,16 @@ void Template::installTransferHandler()
     setDefaultDropAction(Qt::CopyAction);
 }
 
+bool Template::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride
+        && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)) {
+        event->accept();
+        return true;
+    }
+    return Tree_Markable::event(event);
+}
+
 void Template::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Paste)) {

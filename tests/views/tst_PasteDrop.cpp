@@ -7,6 +7,7 @@
 #include "TestTrees.h"
 #include "WebPageScraper.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
@@ -366,6 +367,29 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, link);
         QCOMPARE(TemplateTransferHandler::isWebsiteLink(QFileInfo("/x/" + name)), link);
+    }
+
+    // A window action on the paste key does not take it from the tree.
+    void pasteKeyReachesTheTree()
+    {
+        TemplateViewFixture f;
+        QVERIFY(f.load("t", kTree));
+        QWidget window;
+        f.pane()->setParent(&window);
+        QAction action(&window);
+        action.setShortcut(QKeySequence::Paste);
+        window.addAction(&action);
+        QSignalSpy triggered(&action, &QAction::triggered);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        f.view()->setFocus();
+        f.view()->setSelectedNode(f.node("B"));
+        auto data = std::make_unique<QMimeData>();
+        data->setText("pasted");
+        paste(f.view(), std::move(data));
+        QTRY_COMPARE(childTexts(f.node("B")), QStringList{"pasted"});
+        QCOMPARE(triggered.count(), 0);
+        f.pane()->setParent(nullptr);
     }
 
     // Several pastes in a row land under the same node.
