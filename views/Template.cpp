@@ -62,7 +62,7 @@ Template::Template(QWidget *parent) : Tree_Markable(parent)
     // ever dragged out of the tree.
     setDragEnabled(true);
     removeF2KeyAction();
-    m_transferHandler = std::make_unique<TemplateTransferHandler>(this);
+    installTransferHandler();
     m_templateScroll = new ThinScrollPane(this, parent);
 }
 

@@ -186,6 +186,8 @@ public:
     QString getDeletedNodeHeader() const;
 
 protected:
+    // The paste key reaches the tree even when a window action has it.
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -196,6 +198,15 @@ signals:
     void templateLoaded();
 
 private:
+    // The form of a text that a node keeps through a save and a reload
+    // (controls dropped, trimmed); nothing, after a message, when there is
+    // none, and nothing for a blank text.
+    std::optional<QString> storableNodeText(const QString &text);
+    void refuseNodeText(const QString &text);
+    // A move request's common end: save, then select the node again.
+    void finishMove(Node_Markable *node, bool (Template::*move)(Node_Markable *));
+    void installTransferHandler();
+
     struct LoadResult;
     static LoadResult loadFile(const std::optional<QString> &file);
     Node_Markable *findMatchingNode(const NodeRef &target) const;

@@ -50,6 +50,13 @@ public:
     // GUI event).
     bool importData(TransferSupport &support);
     static bool isWebsiteLink(const QFileInfo &file);
+    // A node text for a text from outside that keeps all of it: the text
+    // itself when it reads back, else "Label [text]" (the form of a pasted
+    // block) when that does.
+    static QString wholeTextForm(const QString &text);
+    // A node text with this label and this content when one reads back
+    // (NodeTextRule::labelled); else the content alone as wholeTextForm.
+    static QString labelledForm(const QString &label, const QString &content);
     void setDropSupportToCopy(TransferSupport &support) const;
     void showMissingTemplateDialog(QWidget *parent) const;
 
