@@ -3,6 +3,7 @@
 #include "NodeTextRule.h"
 #include "Prefs.h"
 
+#include <algorithm>
 #include <utility>
 
 NodeTreeModel::NodeTreeModel(std::shared_ptr<Node_Markable> root, QObject *parent)
@@ -98,6 +99,44 @@ bool NodeTreeModel::moveNode(Node_Markable *node, Node_Markable *newParent, int 
     if (!beginMoveRows(indexForNode(oldParent), row, row, indexForNode(newParent), destination))
         return false;
     newParent->adopt(node, index);
+    endMoveRows();
+    return true;
+}
+
+void NodeTreeModel::insertNodes(Node_Markable *parent,
+                                std::vector<std::unique_ptr<Node_Markable>> nodes, int index)
+{
+    nodes.erase(std::remove(nodes.begin(), nodes.end(), nullptr), nodes.end());
+    if (!parent || nodes.empty())
+        return;
+    const int row = qBound(0, index, parent->childCount());
+    beginInsertRows(indexForNode(parent), row, row + static_cast<int>(nodes.size()) - 1);
+    parent->insertRange(std::move(nodes), row);
+    endInsertRows();
+}
+
+bool NodeTreeModel::moveNodes(Node_Markable *oldParent, int first, int count,
+                              Node_Markable *newParent, int index)
+{
+    if (!oldParent || !newParent || count <= 0 || first < 0 || first > oldParent->childCount() - count)
+        return false;
+    // newParent must not lie in a moved subtree: walk up from it to oldParent.
+    const Node_Markable *up = newParent;
+    while (up && up->parent() != oldParent && up != oldParent)
+        up = up->parent();
+    if (up && up != oldParent && up->indexInParent() >= first && up->indexInParent() < first + count)
+        return false;
+    const int countAfterLeaving = newParent->childCount() - (oldParent == newParent ? count : 0);
+    if (index < 0 || index > countAfterLeaving)
+        return false;
+    if (oldParent == newParent && index == first)
+        return true; // already there
+    // Qt counts the destination before the rows have left.
+    const int destination = (oldParent == newParent && index > first) ? index + count : index;
+    if (!beginMoveRows(indexForNode(oldParent), first, first + count - 1, indexForNode(newParent),
+                       destination))
+        return false;
+    newParent->insertRange(oldParent->removeRange(first, count), index);
     endMoveRows();
     return true;
 }

@@ -5,6 +5,7 @@
 #include <QAbstractItemModel>
 
 #include <memory>
+#include <vector>
 
 // The item model over a tree of Node_Markable nodes: one column, the
 // internalPointer of an index is its node, the root is the (hidden) invisible
@@ -46,6 +47,16 @@ public:
     // the node has left its old place. False when the move is impossible (the
     // root, a move into its own subtree, an index out of range).
     bool moveNode(Node_Markable *node, Node_Markable *newParent, int index);
+    // Inserts new nodes among parent's children from index on (clamped), in
+    // order, as one change. O(children + nodes).
+    void insertNodes(Node_Markable *parent, std::vector<std::unique_ptr<Node_Markable>> nodes,
+                     int index);
+    // Moves oldParent's children first .. first + count - 1, with their
+    // subtrees, under newParent at index (counted after they have left), as
+    // one change. False, nothing moved, when the range or the index is out of
+    // range or newParent lies in a moved subtree.
+    bool moveNodes(Node_Markable *oldParent, int first, int count, Node_Markable *newParent,
+                   int index);
     // The node's text or mark changed: its row is repainted.
     void nodeChanged(const Node_Markable *node);
     // Everything below the root may have changed: the views rebuild from the

@@ -8,6 +8,7 @@
 #include "Prefs.h"
 #include "Prompter.h"
 #include "TemplateSaveQueue.h"
+#include "TemplateTransferHandler.h"
 #include "ThinScrollPane.h"
 #include "TreeMaker.h"
 #include "TreeNodeMatcher.h"
@@ -62,6 +63,7 @@ Template::Template(QWidget *parent) : Tree_Markable(parent)
     // ever dragged out of the tree.
     setDragEnabled(true);
     removeF2KeyAction();
+    installTransferHandler();
     m_templateScroll = new ThinScrollPane(this, parent);
 }
 
