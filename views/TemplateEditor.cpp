@@ -240,7 +240,7 @@ void TemplateEditor::requestPaste()
 
 QString TemplateEditor::getText() const
 {
-    return m_textArea_Editor->getText();
+    return documentText();
 }
 
 bool TemplateEditor::hasText() const

@@ -142,6 +142,7 @@ public:
     void setInitialAddPageTitle();
 
     // ---- accessors ----
+    // The text as Done would save it, before tabs become spaces.
     QString getText() const;
     TextArea_Editor *getTextArea() const { return m_textArea_Editor; }
     bool hasText() const;

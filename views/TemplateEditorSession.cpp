@@ -333,8 +333,10 @@ void TemplateEditor::endSessionUnchanged()
 
 void TemplateEditor::requestClose()
 {
+    const bool wasOpen = m_sessionOpen;
     closeWindowAndSavePrefs();
-    emit sessionEnded();
+    if (wasOpen)
+        emit sessionEnded();
 }
 
 void TemplateEditor::requestSaveOrNotIfVisible()

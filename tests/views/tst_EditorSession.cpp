@@ -481,6 +481,29 @@ private slots:
         QVERIFY(QFileInfo(templateFile("Mail")).isDir());
     }
 
+    // Deleted behind the editor's back: Done puts the user's text there,
+    // Cancel the bytes from the start.
+    void templateDeletedWhileOpen_data()
+    {
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("done") << true << QByteArray("typed\n");
+        QTest::newRow("cancel") << false << QByteArray("A\r\n");
+    }
+
+    void templateDeletedWhileOpen()
+    {
+        QFETCH(bool, done);
+        QFETCH(QByteArray, file);
+        write("Mail", "A\r\n");
+        open("Mail");
+        QVERIFY(QFile::remove(templateFile("Mail")));
+        typeText(QStringLiteral("typed"));
+        QVERIFY(done ? m_editor->requestDone() : m_editor->requestCancel());
+        QCOMPARE(read("Mail"), file);
+        QVERIFY(!QFileInfo::exists(backupFile("Mail")));
+    }
+
     void closeLeavesTheBackup()
     {
         write("Mail", "A\n");
