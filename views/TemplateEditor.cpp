@@ -6,6 +6,7 @@
 #include "Node_Markable.h"
 #include "Panel_EditorSearch.h"
 #include "Prefs.h"
+#include "Template.h"
 #include "TextArea_Editor.h"
 #include "TextField_Limited.h"
 #include "TextSearcher.h"

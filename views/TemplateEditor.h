@@ -46,14 +46,17 @@ class TextSearcher;
 //   view shows later; text from another Template never goes into it.
 //
 // What the main window must call (nothing else is needed):
-// - construct once with the Template view: TemplateEditor(templateView);
+// - construct once with the Template view and itself as parent (the editor
+//   stays a top-level window): new TemplateEditor(templateView, this);
 // - Edit Template: requestEditTemplate() (after its own guards);
 // - after a node command changed the tree: updateEditorIfVisible(root);
 // - after switching Template or Templates Folder: requestSaveOrNotIfVisible();
 // - when the tree or the Templates list gains the focus: requestDone() when
 //   isVisible();
 // - when it removes or archives the current Template: requestClose();
-// - the sort toggle: refuse it while isVisible().
+// - the sort toggle: refuse it while isVisible();
+// - on closing itself: nothing (an open editor is neither saved nor closed,
+//   its backup stays).
 // Connect nothing: the editor needs no signal of the main window. It emits
 // sessionEnded() after Done, Cancel or Close, for whoever wants to know.
 // Keep-on-top of the main window is the main window's business: it calls its
@@ -69,7 +72,7 @@ public:
     static constexpr int DEFAULT_Y = 400;
     static constexpr int SEARCH_LIMIT = 100;
 
-    // Builds the window; it is not shown. The view must outlive the editor.
+    // Builds the window; it is not shown.
     explicit TemplateEditor(Template *templateView, QWidget *parent = nullptr);
     ~TemplateEditor() override;
 
@@ -229,7 +232,7 @@ private:
     static void logLine(const QString &text);
     static QString actionText(const QString &key);
 
-    Template *m_template;
+    QPointer<Template> m_template;
     std::optional<QString> m_currentFile;
     std::optional<QString> m_scratchFile;
     bool m_sessionOpen = false;
