@@ -111,7 +111,10 @@ void tst_TextArea_Editor::hilightedClearAndChanged()
 void tst_TextArea_Editor::editorLooks()
 {
     TextArea_Editor editor;
-    QVERIFY(QFontInfo(editor.font()).fixedPitch());
+    // Monospaced: the glyphs have one width (what a font reports as its
+    // pitch differs between machines).
+    const QFontMetricsF metrics(editor.font());
+    QCOMPARE(metrics.horizontalAdvance(u'i'), metrics.horizontalAdvance(u'W'));
     QCOMPARE(editor.font().pointSize(), 12);
     QCOMPARE(editor.lineWrapMode(), QPlainTextEdit::NoWrap);
     QCOMPARE(editor.wordWrapMode(), QTextOption::WordWrap);
