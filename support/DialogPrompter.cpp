@@ -11,7 +11,11 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QStyle>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -129,4 +133,38 @@ void DialogPrompter::showMessageWindow(const MessageWindow &window)
         else
             new Message(window.parent, window.title, window.lines, window.buttonText);
     }
+}
+
+std::optional<QString> DialogPrompter::askLine(QWidget *parent, const QString &title,
+                                               const QStringList &lines,
+                                               const QString &initialText)
+{
+    // QInputDialog has no icon and one label: built by hand like a question box.
+    QDialog dialog(ownerWindow(parent));
+    dialog.setWindowTitle(title);
+    auto *grid = new QGridLayout(&dialog);
+    auto *icon = new QLabel(&dialog);
+    const int size = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);
+    icon->setPixmap(dialog.style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, &dialog)
+                        .pixmap(size, size));
+    icon->setAlignment(Qt::AlignTop);
+    grid->addWidget(icon, 0, 0, int(lines.size()) + 1, 1);
+    int row = 0;
+    for (const QString &line : lines) {
+        auto *label = new QLabel(line, &dialog);
+        label->setTextFormat(Qt::PlainText);
+        grid->addWidget(label, row++, 1);
+    }
+    auto *field = new QLineEdit(initialText, &dialog);
+    field->setObjectName(QStringLiteral("askLineField"));
+    field->selectAll();
+    grid->addWidget(field, row++, 1);
+    auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    grid->addWidget(box, row, 0, 1, 2);
+    field->setFocus();
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return field->text();
 }

@@ -19,4 +19,6 @@ public:
                                         const QString &buttonText) override;
     void showWidget(QWidget *parent, const QString &title, QWidget *content) override;
     void showMessageWindow(const MessageWindow &window) override;
+    std::optional<QString> askLine(QWidget *parent, const QString &title,
+                                   const QStringList &lines, const QString &initialText) override;
 };

@@ -67,4 +67,12 @@ public:
 
     // Opens a non-modal Message (or Message_Escapable) window; returns at once.
     virtual void showMessageWindow(const MessageWindow &window) = 0;
+
+    // The toolkit's text-input dialog: modal, the question icon, the message
+    // lines one under the other, one input line holding initialText, OK and
+    // Cancel. The text as entered on OK (not trimmed); nothing on Cancel,
+    // Escape or close.
+    virtual std::optional<QString> askLine(QWidget *parent, const QString &title,
+                                           const QStringList &lines,
+                                           const QString &initialText) = 0;
 };

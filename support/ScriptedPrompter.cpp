@@ -89,3 +89,11 @@ void ScriptedPrompter::showMessageWindow(const MessageWindow &window)
     request.buttonText = window.buttonText;
     request.escapable = window.escapable;
 }
+
+std::optional<QString> ScriptedPrompter::askLine(QWidget *parent, const QString &title,
+                                                 const QStringList &lines,
+                                                 const QString &initialText)
+{
+    record(Kind::Line, parent, title, initialText).lines = lines;
+    return takeFront(m_texts, std::optional<QString>());
+}

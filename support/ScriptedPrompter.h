@@ -17,7 +17,7 @@
 class ScriptedPrompter final : public Prompter
 {
 public:
-    enum class Kind { Information, YesNo, Text, Folder, Widget, MessageWindow };
+    enum class Kind { Information, YesNo, Text, Folder, Widget, MessageWindow, Line };
 
     struct Request
     {
@@ -36,7 +36,8 @@ public:
 
     void queueYesNo(bool yes) { m_yesNo.push_back(yes); }
     // A text is entered into the dialog's area as the user would type it,
-    // so the dialog's input rule applies; nothing means Cancel.
+    // so the dialog's input rule applies; nothing means Cancel. askLine takes
+    // its answers from the same queue, as typed.
     void queueText(const std::optional<QString> &text) { m_texts.push_back(text); }
     void queueFolder(const std::optional<QString> &folder) { m_folders.push_back(folder); }
 
@@ -54,6 +55,9 @@ public:
                                         const QString &buttonText) override;
     void showWidget(QWidget *parent, const QString &title, QWidget *content) override;
     void showMessageWindow(const MessageWindow &window) override;
+    // Recorded with the initial text as text and the message lines as lines.
+    std::optional<QString> askLine(QWidget *parent, const QString &title,
+                                   const QStringList &lines, const QString &initialText) override;
 
 private:
     // Appends a request of that kind; the caller fills in the rest.
