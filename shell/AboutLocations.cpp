@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QtMath>
 #include <QTextBlock>
 
 const QString AboutLocations::BRINDLOW_FOLDER = QStringLiteral("Brindlow Folder");
@@ -111,14 +112,17 @@ void AboutLocations::setArray(const QStringList &lines)
     for (const QString &line : lines)
         all += line + QLatin1Char('\n');
     m_textArea->setText(all);
-    // Wide and tall enough for every line, so the window shows them all.
+    // Wide and tall enough for every line, so the window shows them all
+    // without scrolling (up to a width that still fits a screen).
+    m_textArea->ensurePolished();
     const QFontMetrics metrics(m_textArea->font());
     int width = 0;
     for (const QString &line : lines)
         width = qMax(width, metrics.horizontalAdvance(line));
-    const int frame = 2 * (m_textArea->frameWidth() + MARGIN) + 8;
-    m_textArea->setMinimumSize(qMin(width + frame, MAX_WIDTH),
-                               metrics.lineSpacing() * int(lines.size() + 1) + frame);
+    const int frame = 2 * (m_textArea->frameWidth() + MARGIN + qCeil(m_textArea->document()->documentMargin()));
+    const int slack = metrics.averageCharWidth() * 4;
+    m_textArea->setMinimumSize(qMin(width + frame + slack, MAX_WIDTH),
+                               metrics.lineSpacing() * int(lines.size() + 2) + frame);
 }
 
 void AboutLocations::showAboutMessage()
