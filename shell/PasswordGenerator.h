@@ -39,6 +39,7 @@ class TextField_Upper;
 //     if (!m_passwordGenerator)   // createPasswordGeneratorIfRequired
 //         m_passwordGenerator = new PasswordGenerator(templateView,
 //             [view](const QString &text) { view->handleAddChild(text); });
+//         // (the main window also refreshes an open editor after the add)
 //     m_passwordGenerator->show(); raise(); activateWindow();
 //   on closing the main window, when it was made:
 //     m_passwordGenerator->saveFramePrefs(); then delete it.

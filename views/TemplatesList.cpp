@@ -8,6 +8,7 @@
 #include "Prefs.h"
 #include "Prompter.h"
 #include "Template.h"
+#include "TemplateNameRule.h"
 #include "TemplateSaveQueue.h"
 #include "Trim.h"
 
@@ -29,14 +30,6 @@ std::optional<QString> templatesFolder()
     if (!folder || folder->isEmpty())
         return std::nullopt;
     return folder;
-}
-
-// A name that would leave the folder or name no ordinary file.
-bool isUsableName(const QString &trimmed)
-{
-    return !trimmed.isEmpty() && trimmed != QLatin1String(".") && trimmed != QLatin1String("..")
-           && !trimmed.contains(QLatin1Char('/')) && !trimmed.contains(QDir::separator())
-           && !trimmed.contains(QChar(u'\0'));
 }
 
 } // namespace
@@ -161,7 +154,7 @@ bool TemplatesList::renameCurrentTemplate(const QString &newName)
         return false;
     const QString trimmed = Trim::trim(newName);
     bool renamed = false;
-    if (isUsableName(trimmed)) {
+    if (TemplateNameRule::isUsableName(trimmed)) {
         // Pending saves of the old file land before it moves.
         TemplateSaveQueue::instance().waitUntilIdle();
         const QDir dir(*folder);
@@ -175,7 +168,7 @@ bool TemplatesList::renameCurrentTemplate(const QString &newName)
         return false;
     }
     loadTemplatesList();
-    selectName(newName);
+    selectName(trimmed);
     return true;
 }
 
