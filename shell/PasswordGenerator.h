@@ -26,7 +26,7 @@ class TextField_Upper;
 // the user ticks (capitals, small letters, digits, special characters, each
 // from the class's own field or its built-in set), shows it, puts it on the
 // clipboard, and on Add hands it to the Template as a new node "Password: p"
-// ("Password [p]" when p holds a "[", so it reads back exactly).
+// ("Password [p]" where the colon form would not read back exactly).
 //
 // Passwords come from the generator given to the constructor (the system's
 // cryptographic one unless a test passes a seeded one), are drawn as code

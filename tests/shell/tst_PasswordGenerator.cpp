@@ -523,7 +523,7 @@ void tst_PasswordGenerator::nodeTextReadsBack_data()
     QTest::newRow("ends with a bracket") << "ab[" << "Password [ab[]";
     QTest::newRow("both, reversed") << "x]y[z" << "Password [x]y[z]";
     QTest::newRow("colon before bracket") << "a: b[c" << "Password [a: b[c]";
-    QTest::newRow("balanced") << "[ok]" << "Password [[ok]]";
+    QTest::newRow("balanced") << "[ok]" << "Password: [ok]";
     QTest::newRow("non-BMP") << QStringLiteral("\U0001F600[") << QStringLiteral("Password [\U0001F600[]");
 }
 

@@ -158,11 +158,11 @@ private slots:
     void archiveWithNothingSelected();
     void archiveInTheArchiveFolder();
     void archiveFailureKeepsTheTemplate();
-    void archiveWaitsForPendingSaves();
     void renameFromMenu();
     void renameTakenThenCancelled();
     void renameWithNothingSelected();
-    void renameWaitsForPendingSaves();
+    void movesWaitForPendingSaves_data();
+    void movesWaitForPendingSaves();
 
     void translationsFromCommands();
     void locationsFromMenu();
@@ -334,26 +334,6 @@ void tst_SatelliteCommands::archiveFailureKeepsTheTemplate()
     QCOMPARE(w->templateView()->getRoot()->childCount(), 2);
 }
 
-void tst_SatelliteCommands::archiveWaitsForPendingSaves()
-{
-    std::unique_ptr<Brindlow> w = startWithNotes();
-    QVERIFY(w);
-    // A slow disk: the save of the new node is still on its way.
-    TemplateSaveQueue::instance().setWriter([](const QString &path, const QStringList &lines) {
-        QThread::msleep(300);
-        return TemplateSaveQueue::writeTemplate(path, lines);
-    });
-    w->command("action_DeselectNodes")->trigger();
-    QVERIFY(w->templateView()->handleAddChild(QStringLiteral("added late")));
-    QVERIFY(!TemplateSaveQueue::instance().isIdle());
-
-    w->command("action_ArchiveTemplate")->trigger();
-    TemplateSaveQueue::instance().waitUntilIdle();
-    // The save landed before the move: in the archive, not as a new file.
-    QVERIFY(!QFileInfo::exists(f().templateFile("Notes")));
-    QVERIFY(shapeOfFile(f().productPath("Archives/Notes.txt")).contains(QStringLiteral("1:added late")));
-}
-
 // ---- Rename ---------------------------------------------------------------------
 
 void tst_SatelliteCommands::renameFromMenu()
@@ -419,10 +399,25 @@ void tst_SatelliteCommands::renameWithNothingSelected()
     QVERIFY(QFileInfo::exists(f().templateFile("Notes")));
 }
 
-void tst_SatelliteCommands::renameWaitsForPendingSaves()
+// ---- Both: pending saves first -------------------------------------------------
+
+void tst_SatelliteCommands::movesWaitForPendingSaves_data()
 {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("answer");  // to the rename question
+    QTest::addColumn<QString>("movedTo"); // below the product folder
+    QTest::newRow("Archive") << "action_ArchiveTemplate" << "" << "Archives/Notes.txt";
+    QTest::newRow("Rename") << "action_RenameTemplate" << "Work" << "Templates/Work.txt";
+}
+
+void tst_SatelliteCommands::movesWaitForPendingSaves()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, answer);
+    QFETCH(QString, movedTo);
     std::unique_ptr<Brindlow> w = startWithNotes();
     QVERIFY(w);
+    // A slow disk: the save of the new node is still on its way.
     TemplateSaveQueue::instance().setWriter([](const QString &path, const QStringList &lines) {
         QThread::msleep(300);
         return TemplateSaveQueue::writeTemplate(path, lines);
@@ -431,12 +426,13 @@ void tst_SatelliteCommands::renameWaitsForPendingSaves()
     QVERIFY(w->templateView()->handleAddChild(QStringLiteral("added late")));
     QVERIFY(!TemplateSaveQueue::instance().isIdle());
 
-    f().prompter().queueText(QStringLiteral("Work"));
-    w->command("action_RenameTemplate")->trigger();
+    f().prompter().queueText(answer);
+    w->command(field)->trigger();
     TemplateSaveQueue::instance().waitUntilIdle();
-    // The late save did not bring the old file back; the new one holds it.
+    // The save landed before the move: the moved file holds it, and the old
+    // file did not come back.
     QVERIFY(!QFileInfo::exists(f().templateFile("Notes")));
-    QVERIFY(shapeOfFile(f().templateFile("Work")).contains(QStringLiteral("1:added late")));
+    QVERIFY(shapeOfFile(f().productPath(movedTo)).contains(QStringLiteral("1:added late")));
 }
 
 // ---- Translations file, locations, about boxes ---------------------------------
