@@ -17,6 +17,7 @@
 #include "TemplateSaveQueue.h"
 #include "TemplatesList.h"
 #include "ThinScrollPane.h"
+#include "WindowBounds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -305,14 +306,19 @@ void Brindlow::setAppIcon()
 
 void Brindlow::setWindowSize()
 {
-    resize(Prefs::getIntegerOrDefault(QStringLiteral("app.width"), DEFAULT_WIDTH),
-           Prefs::getIntegerOrDefault(QStringLiteral("app.height"), DEFAULT_HEIGHT));
+    // Never larger than the screen the stored position lands on.
+    const QPoint location(Prefs::getIntegerOrDefault(QStringLiteral("app.x"), 0),
+                          Prefs::getIntegerOrDefault(QStringLiteral("app.y"), 0));
+    const QSize stored(Prefs::getIntegerOrDefault(QStringLiteral("app.width"), DEFAULT_WIDTH),
+                       Prefs::getIntegerOrDefault(QStringLiteral("app.height"), DEFAULT_HEIGHT));
+    resize(WindowBounds::fitToScreen(location, stored, this).size());
 }
 
 void Brindlow::setWindowLocation()
 {
-    move(Prefs::getIntegerOrDefault(QStringLiteral("app.x"), 0),
-         Prefs::getIntegerOrDefault(QStringLiteral("app.y"), 0));
+    const QPoint stored(Prefs::getIntegerOrDefault(QStringLiteral("app.x"), 0),
+                        Prefs::getIntegerOrDefault(QStringLiteral("app.y"), 0));
+    move(WindowBounds::fitToScreen(stored, size(), this).topLeft());
 }
 
 void Brindlow::setDividerLocation()
