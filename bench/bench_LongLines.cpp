@@ -47,7 +47,6 @@ struct Window
 {
     explicit Window(qsizetype length)
     {
-        application();
         Prefs::setMap(Prefs::Map{});
         auto root = std::make_shared<Node_Markable>(QStringLiteral("<template = long.txt>"));
         shortNode = root->add(std::make_unique<Node_Markable>(QStringLiteral("short: text")));
@@ -68,6 +67,7 @@ struct Window
         benchmark::DoNotOptimize(window.grab());
     }
 
+    QApplication &app = application(); // before any widget
     QWidget window;
     Tree_Markable *tree = nullptr;
     Comment *comment = nullptr;

@@ -98,9 +98,13 @@ void TextField_Limited::contextMenuEvent(QContextMenuEvent *event)
     if (!menu)
         return;
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (auto *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
-        paste->disconnect(this);
-        connect(paste, &QAction::triggered, this, [this] { pasteText(); });
+    // The menu's paste is the action wired to QLineEdit::paste (by pointer
+    // or, in older Qt, by name): it pastes through pasteText instead.
+    for (QAction *action : menu->actions()) {
+        if (QObject::disconnect(action, &QAction::triggered, this, &QLineEdit::paste)
+            || QObject::disconnect(action, SIGNAL(triggered()), this, SLOT(paste()))) {
+            connect(action, &QAction::triggered, this, [this] { pasteText(); });
+        }
     }
     menu->popup(event->globalPos());
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QMimeData>
 #include <QtTest>
 
@@ -17,6 +18,7 @@ private slots:
     void pasteIsOneUndoStep_data();
     void pasteIsOneUndoStep();
     void pasteReplacesTheSelection();
+    void contextMenuPaste();
     void dropOfLines();
 };
 
@@ -73,6 +75,31 @@ void tst_LimitedFieldPaste::pasteReplacesTheSelection()
     QCOMPARE(field.text(), QStringLiteral("hello world"));
     field.undo();
     QCOMPARE(field.text(), QString());
+}
+
+void tst_LimitedFieldPaste::contextMenuPaste()
+{
+    TextField_Limited field(100);
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    QTest::keyClicks(&field, "ab");
+    QGuiApplication::clipboard()->setText(QStringLiteral("c\nd"));
+    const QPoint at(5, 5);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, field.mapToGlobal(at));
+    QApplication::sendEvent(&field, &request);
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QAction *paste = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text().contains(QLatin1String("Paste")))
+            paste = action;
+    }
+    QVERIFY(paste);
+    paste->trigger();
+    menu->close();
+    QCOMPARE(field.text(), QStringLiteral("abc d"));
+    field.undo();
+    QCOMPARE(field.text(), QStringLiteral("ab"));
 }
 
 void tst_LimitedFieldPaste::dropOfLines()

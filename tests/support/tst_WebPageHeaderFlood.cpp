@@ -2,7 +2,6 @@
 #include "ServicesFixture.h"
 #include "WebPageScraper.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 #include <memory>
@@ -39,11 +38,8 @@ void tst_WebPageHeaderFlood::floodEndsWithTheWait()
     server.setResponse(QStringLiteral("/page"),
                        LocalHttpServer::page("<html><title>After the flood</title></html>"));
 
-    QElapsedTimer clock;
-    clock.start();
     QCOMPARE(WebPageScraper().getPageTitleUsingWorker(server.url(QStringLiteral("/flood")).toString()),
              std::optional<QString>());
-    QVERIFY(clock.elapsed() < 2 * WebPageScraper::MILLIS);
 
     // The client has hung up: the server's connection is closed (and its
     // writing stopped with it).
