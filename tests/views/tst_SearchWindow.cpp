@@ -540,10 +540,11 @@ private slots:
         write("Recipes.txt", "Soup\n pepper\n");
         m_window->show();
         m_window->resize(700, 300);
-        m_window->searchFrameRequested(QStringLiteral("phone && !old"));
+        m_window->searchFrameRequested(QStringLiteral("phone&&!old"));
         QVERIFY(waitForEnd());
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         m_window->table_SearchResults()->selectRow(1);
+        QCoreApplication::processEvents(); // the pending layout of the longer status
         QVERIFY(m_window->grab().save(shot));
     }
 };

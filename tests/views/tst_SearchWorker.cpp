@@ -254,6 +254,18 @@ private slots:
         QCOMPARE(got.finishedCount, 1);
     }
 
+    void tenThousandFiles()
+    {
+        for (int f = 0; f < 10000; ++f)
+            write(QStringLiteral("f%1.txt").arg(f, 5, 10, QLatin1Char('0')), "x\n");
+        Worker_MultiFile worker(folder(), "x", false, 1);
+        const Collected got = run(worker);
+        QCOMPARE(got.rows.size(), 10000);
+        QCOMPARE(got.rows.first().templateName, QStringLiteral("f00000"));
+        QCOMPARE(got.rows.last().templateName, QStringLiteral("f09999"));
+        QCOMPARE(got.filesAtBatch.last(), 10000);
+    }
+
     void hundredThousandLines()
     {
         write("big.txt", lines(100000, "node "));
