@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QTest>
@@ -353,12 +354,14 @@ private slots:
         write("last.txt", "y only\n");
         startSlowSearch("x");
         QVERIFY(QTest::qWaitFor([this] { return rows() > 0; }, 30000));
-        Worker_MultiFile *old = m_window->worker_MultiFile();
+        // The window lets the old worker go once a new one replaces it.
+        QPointer<Worker_MultiFile> old = m_window->worker_MultiFile();
         // Enter in the field while the search runs starts the new search.
         m_window->textField_Search()->setText("y");
         QTest::keyClick(m_window->textField_Search(), Qt::Key_Return);
+        if (old)
+            QVERIFY(old->waitForThreads(30000));
         QVERIFY(waitForEnd());
-        QVERIFY(old->waitForThreads(30000));
         QCoreApplication::processEvents();
         QCOMPARE(column(0), QStringList({"y only"}));
         QCOMPARE(status(), QStringLiteral("1 hit in 201 files"));

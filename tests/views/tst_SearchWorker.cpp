@@ -218,7 +218,7 @@ private slots:
     void unreadableBinaryAndMissingFilesAreSkipped()
     {
         write("a.txt", "x a\n");
-        write("binary.txt", QByteArray("x\0\x01\x02 x\n", 9));
+        write("binary.txt", QByteArray("x\0\x01\x02 x\n", 7));
         write("locked.txt", "x locked\n");
         QFile::setPermissions(file("locked.txt"), QFileDevice::Permissions());
         write("z.txt", "x z\n");
