@@ -23,9 +23,10 @@ class Node_Markable;
 //   own, which the rows of that file share.
 // - Rows come out through published(), on the GUI thread, in the order of
 //   the file list and in tree order within a file, whatever number of
-//   threads reads the files. Batches are cut by row count and by time, and
-//   the GUI thread hands them on for a limited time per event, so a search
-//   with a million rows never blocks it for long.
+//   threads reads the files. Batches are cut by row count and by time (the
+//   first batch goes at once), and the GUI thread hands them on for a
+//   limited time per event, so a search with a million rows never blocks it
+//   for long.
 // - cancel(): no file is opened after it, and no batch is published after
 //   it, not even one made before it. finished() still comes, once.
 // - Deleting the worker cancels it; its threads end after their current file
@@ -42,10 +43,10 @@ public:
     // window; tests and benchmarks may change them before start().
     struct Limits
     {
-        int batchRows = 2000; // at most this many rows per batch
+        int batchRows = 2000; // at most this many rows per batch, or a 16th of the rows sent so far
         int batchMs = 25;     // a batch is closed after this long...
         int deliverMs = 12;   // ...and the GUI thread hands batches on for at most this long per event
-        int threads = 0;      // 0: one per processor
+        int threads = 0;      // 0: one per processor but one
     };
 
     // A tree read from a file and its nodes that match, in tree order.
@@ -101,6 +102,7 @@ private:
     struct Job;
 
     void deliver();
+    static void dropBatches(const std::shared_ptr<Job> &job);
 
     std::shared_ptr<Job> m_job;
     Limits m_limits;
