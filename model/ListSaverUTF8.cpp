@@ -1,12 +1,12 @@
 #include "ListSaverUTF8.h"
 
+#include "AtomicFileWriter.h"
 #include "Converter_ListToStrings.h"
 #include "Converter_MapToList.h"
 #include "ModelHooks.h"
 #include "PathMaker.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 bool ListSaverUTF8::save(const QString &file, const QStringList &lines)
 {
@@ -41,22 +41,9 @@ QByteArray ListSaverUTF8::encode(const QStringList &lines)
 
 bool ListSaverUTF8::writeBytes(const QString &file, const QByteArray &bytes, QString *message)
 {
-    // Atomic replace: a failed or interrupted write leaves the old file whole.
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) {
-        *message = file + QStringLiteral(": ") + out.errorString();
-        return false;
-    }
-    if (out.write(bytes) != bytes.size()) {
-        *message = file + QStringLiteral(": ") + out.errorString();
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit()) {
-        *message = file + QStringLiteral(": ") + out.errorString();
-        return false;
-    }
-    return true;
+    // Atomic replace: a failed or interrupted write leaves the old file whole,
+    // and a killed one leaves a temporary file that the next write removes.
+    return AtomicFileWriter::write(file, bytes, message);
 }
 
 void ListSaverUTF8::handleException(const QString &message)

@@ -1,6 +1,7 @@
 #include "Node_Markable.h"
 
 #include "NodeTextParser.h"
+#include "NodeTextRule.h"
 #include "StringBuffer_Spaced.h"
 #include "Trim.h"
 
@@ -445,16 +446,15 @@ bool Node_Markable::setComment(const QString &comment)
     return true;
 }
 
-void Node_Markable::setLabel(const QString &label)
+bool Node_Markable::setLabel(const QString &label)
 {
-    const QString trimmed = Trim::trim(label);
-    if (trimmed.isEmpty())
-        return;
-    const QString content = getLabelOrComment();
-    if (textHasNewlines(content))
-        m_text = trimmed + SPACE_OPEN_BRACKET + content + CLOSE_BRACKET;
-    else
-        m_text = trimmed + QStringLiteral(": ") + content;
+    // A label the reader would split differently would take the following
+    // nodes into this one on the next load.
+    const std::optional<QString> text = NodeTextRule::labelled(label, getLabelOrComment());
+    if (!text)
+        return false;
+    m_text = *text;
+    return true;
 }
 
 bool Node_Markable::textHasNewlines(const QString &text)

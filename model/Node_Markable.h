@@ -126,7 +126,11 @@ public:
     bool nodeUsesColon() const;
     // Rewrites the comment in the node's own form; false when unchanged.
     bool setComment(const QString &comment);
-    void setLabel(const QString &label);
+    // The label form of the node text ("label: content", or "label [content]"
+    // for a content over several lines), in whichever form reads back with
+    // both parts kept; false, and nothing changed, when the trimmed label is
+    // empty or no form keeps it (a label holding "[", "]" or ": ").
+    bool setLabel(const QString &label);
     static bool textHasNewlines(const QString &text);
 
 private:

@@ -1,5 +1,6 @@
 #include "NodeTreeModel.h"
 
+#include "NodeTextRule.h"
 #include "Prefs.h"
 
 #include <algorithm>
@@ -216,10 +217,14 @@ bool NodeTreeModel::setData(const QModelIndex &index, const QVariant &value, int
     if (!index.isValid() || role != Qt::EditRole)
         return false;
     Node_Markable *node = nodeForIndex(index);
-    const QString text = value.toString();
-    if (text == node->getText())
+    // Stored as typed, "B [note" would take the nodes after it into itself
+    // on the next load; a text no form keeps is refused.
+    const std::optional<QString> text = NodeTextRule::storable(NodeTextRule::withoutControls(value.toString()));
+    if (!text)
+        return false;
+    if (*text == node->getText())
         return true;
-    node->setText(text);
+    node->setText(*text);
     emit dataChanged(index, index);
     return true;
 }

@@ -72,7 +72,9 @@ public:
     // DisplayRole: the row text (the label; without its last parenthesised
     // group while "excludeparens" is on). EditRole: the whole node text.
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    // An in-place edit replaces the node's text in memory, as typed.
+    // An in-place edit replaces the node's text in memory, without control
+    // characters and in a form that reads back (NodeTextRule::storable);
+    // false, and the text unchanged, when there is none (a blank text too).
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     // Nothing is ever dragged out of the tree: no data is offered.

@@ -3,6 +3,7 @@
 #include "BlockTransformer.h"
 #include "Converter_ListToStrings.h"
 #include "Indenter.h"
+#include "NodeTextRule.h"
 #include "Undo.h"
 
 #include <QClipboard>
@@ -93,7 +94,9 @@ void TextArea_Editor::paste()
     const std::optional<QString> text = getClipContentForPaste();
     if (!text)
         return;
-    const QString rewritten = BlockTransformer::transformEditorText(*text);
+    // A NUL saved into a Template makes the file unreadable; CR and the other
+    // control characters have no place in one either.
+    const QString rewritten = BlockTransformer::transformEditorText(NodeTextRule::withoutControls(*text));
     insertPlainText(rewritten);
     ensureCursorVisible();
 }
@@ -105,6 +108,10 @@ void TextArea_Editor::insertFromMimeData(const QMimeData *source)
     const QClipboard *clipboard = QGuiApplication::clipboard();
     if (clipboard && source && source == clipboard->mimeData(QClipboard::Clipboard)) {
         paste();
+        return;
+    }
+    if (source && source->hasText() && NodeTextRule::hasControls(source->text())) {
+        insertPlainText(NodeTextRule::withoutControls(source->text()));
         return;
     }
     TextArea_Hilighted::insertFromMimeData(source);

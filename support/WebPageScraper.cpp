@@ -1,6 +1,7 @@
 #include "WebPageScraper.h"
 
 #include "MyLogger.h"
+#include "NodeTextRule.h"
 #include "Trim.h"
 
 #include <QCoreApplication>
@@ -360,7 +361,7 @@ std::optional<QString> titleFromLines(const std::optional<QStringList> &lines)
     const std::optional<QString> title = WebPageScraper::getPageTitleRaw(*lines);
     if (!title)
         return std::nullopt;
-    return WebPageScraper::convertHTML(*title);
+    return WebPageScraper::labelSafe(WebPageScraper::convertHTML(*title));
 }
 
 } // namespace
@@ -467,7 +468,10 @@ std::optional<QString> WebPageScraper::getPageTitleRaw(const QStringList &lines)
 QString WebPageScraper::getPureTitle(const QString &text)
 {
     QString title = removeTitleTags(text);
-    title.replace(QStringLiteral(": "), QStringLiteral(" "));
+    // One pass leaves a ": " behind wherever colons run ("a:: b" gives
+    // "a: b"); the title must hold none, or the node splits inside it.
+    while (title.contains(QStringLiteral(": ")))
+        title.replace(QStringLiteral(": "), QStringLiteral(" "));
     title.replace(QLatin1Char('['), SPACE_CHAR);
     title.replace(QLatin1Char(']'), SPACE_CHAR);
     return Trim::trim(title);
@@ -496,6 +500,17 @@ QString WebPageScraper::convertHTML(const QString &text)
     for (const auto &entry : map())
         result.replace(entry.first, entry.second);
     return result;
+}
+
+QString WebPageScraper::labelSafe(const QString &title)
+{
+    // The references can make a ": " again ("&#58;&#58; " gives ":: ", and
+    // the table's own ": " entry then ": - "); bytes of the page may hold
+    // control characters, which must never reach a Template file.
+    QString safe = NodeTextRule::withoutControls(title);
+    while (safe.contains(QStringLiteral(": ")))
+        safe.replace(QStringLiteral(": "), QStringLiteral(" - "));
+    return safe;
 }
 
 bool WebPageScraper::containsIgnoreCase(const QString &text, const QString &target)

@@ -48,6 +48,9 @@ public:
     static QString removeEndTags(const QString &text);
     // Applies the character-reference table in its listed order.
     static QString convertHTML(const QString &text);
+    // The last cleaning of a fetched title, after convertHTML: no control
+    // characters and no ": " (which would end the node's label early).
+    static QString labelSafe(const QString &title);
     static bool containsIgnoreCase(const QString &text, const QString &target);
     // The table, in the order it is applied.
     static const QList<QPair<QString, QString>> &map();

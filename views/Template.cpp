@@ -4,6 +4,7 @@
 #include "ListLoaderUTF8.h"
 #include "MyLogger.h"
 #include "Normalizer.h"
+#include "PathPresence.h"
 #include "Prefs.h"
 #include "Prompter.h"
 #include "TemplateSaveQueue.h"
@@ -133,6 +134,7 @@ bool Template::loadTemplateUsingWorker(const std::optional<QString> &name)
         // file.
         m_templateName = std::move(oldName);
         m_currentTemplate = std::move(oldTemplate);
+        emit templateLoadFailed();
         return false;
     }
     scrollTop();
@@ -149,11 +151,13 @@ Template::LoadResult Template::loadFile(const std::optional<QString> &file)
             return result;
         }
         const QFileInfo info(*file);
-        const bool exists = info.exists();
+        // Only a name with nothing behind it is a new, empty Template; a
+        // dangling link or a folder that may not be searched is not.
+        const bool absent = PathPresence::isAbsent(*file);
         ListLoaderUTF8 loader;
         const std::optional<QStringList> lines = loader.load(*file); // logs its failures
         if (!lines) {
-            if (exists) {
+            if (!absent) {
                 // There is a file, but it cannot be read: showing an empty
                 // tree would let the next edit save over it.
                 result.problem = QStringLiteral("Can't read Template: ") + *file;
@@ -167,6 +171,12 @@ Template::LoadResult Template::loadFile(const std::optional<QString> &file)
                 result.problem = QStringLiteral("Not a text file, Template not loaded: ") + *file;
                 return result;
             }
+        }
+        // Bytes that are not UTF-8 would be written back as U+FFFD by the
+        // next save: the letters they stand for would be gone.
+        if (!loader.wasValidUtf8()) {
+            result.problem = QStringLiteral("Not UTF-8 text, Template not loaded: ") + *file;
+            return result;
         }
         TreeMaker maker;
         result.root = maker.makeTreeFromList(info.fileName(), *lines);
@@ -189,8 +199,10 @@ bool Template::loadTreeUsingWorker()
         return false;
     const LoadResult result = future.result();
     if (!result.root) {
-        if (!result.problem.isEmpty())
+        if (!result.problem.isEmpty()) {
             logLine(result.problem);
+            tellLoadFailed(file);
+        }
         return false;
     }
     setRoot(result.root);
@@ -198,6 +210,13 @@ bool Template::loadTreeUsingWorker()
         sortTemplate();
     emit templateLoaded();
     return true;
+}
+
+void Template::tellLoadFailed(const std::optional<QString> &file)
+{
+    // "Can't load: name"; the log line beside it says why.
+    const QString name = file ? QFileInfo(*file).completeBaseName() : QString();
+    Prompter::instance()->showInformation(this, LabelHandler::get(QStringLiteral("ew")) + QStringLiteral(": ") + name);
 }
 
 void Template::reloadTemplateUsingWorker()

@@ -20,7 +20,9 @@ class TreeNodeMatcher;
 // serial save queue after every structural change.
 //
 // Invariant: the name, the file and the shown tree belong together. A load
-// that fails (an unreadable or binary file) leaves all three as they were.
+// that fails (a file that is there but unreadable or unseen, binary, or not
+// UTF-8) leaves all three as they were, tells the user and emits
+// templateLoadFailed. Only a name with nothing behind it loads as empty.
 //
 // The view lives in its scroll pane (getScrollPane), which owns it: whoever
 // places the pane owns both, and deleting the pane deletes the view.
@@ -196,6 +198,9 @@ protected:
 signals:
     // A load read a new tree into the view (not emitted for a failed load).
     void templateLoaded();
+    // loadTemplateUsingWorker failed: the view still shows the Template it
+    // showed before (getTemplateName), which the Templates list selects again.
+    void templateLoadFailed();
 
 private:
     // The form of a text that a node keeps through a save and a reload
@@ -209,6 +214,8 @@ private:
 
     struct LoadResult;
     static LoadResult loadFile(const std::optional<QString> &file);
+    // The message box for a file that is there but could not be shown.
+    void tellLoadFailed(const std::optional<QString> &file);
     Node_Markable *findMatchingNode(const NodeRef &target) const;
 
     NodeRef m_foundNode;

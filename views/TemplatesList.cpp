@@ -1,5 +1,6 @@
 #include "TemplatesList.h"
 
+#include "AtomicFileWriter.h"
 #include "Colors.h"
 #include "FilenameFilter_Text.h"
 #include "LabelHandler.h"
@@ -52,6 +53,12 @@ TemplatesList::TemplatesList(Template *templateView, QWidget *parent)
     setFont(plain);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TemplatesList::onSelectionChanged);
+    if (m_template) {
+        // Queued: the failed load ran inside this list's own selection
+        // handling, which must finish before the selection moves again.
+        connect(m_template, &Template::templateLoadFailed, this, &TemplatesList::selectShownTemplate,
+                Qt::QueuedConnection);
+    }
     updateBackground();
 }
 
@@ -125,6 +132,9 @@ void TemplatesList::loadTemplatesList()
         logger.log(LabelHandler::get(QStringLiteral("et")));
         return;
     }
+    // Saves killed half-way leave hidden temporary files; a look at the
+    // folder is the moment to take them away.
+    AtomicFileWriter::removeLeftovers(*folder);
     setModelNames(loadListModel(*folder));
 }
 
@@ -236,8 +246,21 @@ void TemplatesList::mouseReleaseEvent(QMouseEvent *event)
     }
 }
 
+void TemplatesList::selectShownTemplate()
+{
+    // The list must name the Template on view, or Delete and Rename would
+    // act on another one. Nothing is loaded again.
+    const std::optional<QString> shown = m_template ? m_template->getTemplateName() : std::nullopt;
+    m_restoringSelection = true;
+    if (!shown || !selectName(*shown))
+        clearSelection();
+    m_restoringSelection = false;
+}
+
 void TemplatesList::onSelectionChanged()
 {
+    if (m_restoringSelection)
+        return;
     if (m_leftButtonDown) {
         m_reportOnRelease = true;
         return;

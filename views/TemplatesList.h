@@ -49,6 +49,9 @@ public:
     // nothing selected) when the list has no such entry.
     bool selectName(const QString &name);
     QStringList names() const;
+    // Selects the Template the view shows (nothing when it shows none or the
+    // list lacks it) without reporting the selection; after a failed load.
+    void selectShownTemplate();
     QStringListModel *listModel() const { return m_model; }
     Template *templateView() const { return m_template; }
 
@@ -75,4 +78,5 @@ private:
     // the button is released.
     bool m_leftButtonDown = false;
     bool m_reportOnRelease = false;
+    bool m_restoringSelection = false;
 };
