@@ -204,12 +204,12 @@ void NodeTreeModel::nodeChanged(const Node_Markable *node)
         emit dataChanged(index, index);
 }
 
-void NodeTreeModel::nodeChangedInTree(const Node_Markable *node)
+void NodeTreeModel::nodeChangedInTree(const Node_Markable *node, const QList<int> &roles)
 {
     if (!node || node->isRoot())
         return;
     const QModelIndex index = createIndex(node->indexInParent(), 0, const_cast<Node_Markable *>(node));
-    emit dataChanged(index, index);
+    emit dataChanged(index, index, roles);
 }
 
 void NodeTreeModel::reload()

@@ -60,8 +60,9 @@ public:
     // The node's text or mark changed: its row is repainted.
     void nodeChanged(const Node_Markable *node);
     // The same for a node the caller knows to be in this tree (not the
-    // root): O(1), where nodeChanged first finds the node's root.
-    void nodeChangedInTree(const Node_Markable *node);
+    // root): O(1), where nodeChanged first finds the node's root. With
+    // roles, only those changed (see QAbstractItemModel::dataChanged).
+    void nodeChangedInTree(const Node_Markable *node, const QList<int> &roles = {});
     // Everything below the root may have changed: the views rebuild from the
     // tree (expanded nodes collapse, the selection goes).
     void reload();

@@ -53,7 +53,10 @@ void TreeMarker::reportChanged(const Node_Markable *node)
         return;
     }
     // A node of another tree has no row here; one below the deepest level
-    // the tree shows never has a row either.
+    // the tree shows never has a row either. A mark changes the row's
+    // background, and its tokens only the comment, which the row does not
+    // show: said so, the tree does not measure all its rows again for
+    // every node of the walk.
     if (m_walk.inShownTree && m_walk.level <= Tree_Displayable::MAX_EXPANDED_LEVEL + 1)
-        m_model->nodeChangedInTree(node);
+        m_model->nodeChangedInTree(node, {Qt::BackgroundRole, Qt::EditRole});
 }
