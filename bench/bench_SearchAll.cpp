@@ -228,6 +228,7 @@ void BM_SearchAllMillionRows(benchmark::State &state)
     double bytesPerRow = 0;
     double worstInsert = 0;
     double worstCpuGap = 0;
+    double worstInsertCpu = 0;
     int batches = 0;
     for (auto _ : state) {
         shown.window->clearModel();
@@ -250,10 +251,15 @@ void BM_SearchAllMillionRows(benchmark::State &state)
         });
         // One insertion, with what the sorting proxy and the view do on it.
         QElapsedTimer insertion;
+        double insertionCpu = 0;
         QObject::connect(shown.window->tableModel(), &QAbstractItemModel::rowsAboutToBeInserted, &probe,
-                         [&] { insertion.start(); });
+                         [&] {
+                             insertion.start();
+                             insertionCpu = threadCpuMs();
+                         });
         QObject::connect(shown.window->tableModel(), &QAbstractItemModel::rowsInserted, &probe, [&] {
             worstInsert = std::max(worstInsert, double(insertion.nsecsElapsed()) / 1e6);
+            worstInsertCpu = std::max(worstInsertCpu, threadCpuMs() - insertionCpu);
             ++batches;
         });
         QElapsedTimer timer;
@@ -280,6 +286,7 @@ void BM_SearchAllMillionRows(benchmark::State &state)
     state.counters["max_tick_gap_ms"] = worstGap;
     state.counters["clear_ms"] = worstClear;
     state.counters["max_insert_ms"] = worstInsert;
+    state.counters["max_insert_gui_cpu_ms"] = worstInsertCpu;
     state.counters["max_tick_gap_gui_cpu_ms"] = worstCpuGap;
     state.counters["batches"] = double(batches) / double(state.iterations());
     state.counters["bytes_per_row"] = bytesPerRow;

@@ -87,6 +87,7 @@ struct SearchWorker::Job
 
     mutable QMutex mutex;
     mutable QWaitCondition threadsEnded;
+    QWaitCondition roomForRows;
     // Guarded by mutex.
     SearchWorker *receiver = nullptr; // null once the worker is gone
     int threadsRunning = 0;
@@ -101,11 +102,16 @@ struct SearchWorker::Job
     bool firstBatchDone = false;
     std::deque<SearchBatch> ready;
     bool notifyPosted = false;
+    // Rows found and not yet taken by the GUI thread. While there are
+    // limits.waitingRows of them, no thread takes a new file: the GUI thread
+    // is the slower side then, and gets the processors and the memory.
+    qsizetype rowsWaiting = 0;
 
     void run(const std::shared_ptr<Job> &self, bool first);
     void listFiles();
     void startHelpers(const std::shared_ptr<Job> &self);
     void searchFiles();
+    void waitForRoom();
     std::vector<QVector<SearchHit>> searchFile(const QString &file) const;
     void handOnLocked();
     void closeBatchLocked();
@@ -152,6 +158,7 @@ void SearchWorker::Job::startHelpers(const std::shared_ptr<Job> &self)
 void SearchWorker::Job::searchFiles()
 {
     while (!cancelled) {
+        waitForRoom();
         const int index = next.fetch_add(1);
         if (index >= files.size())
             break;
@@ -165,8 +172,20 @@ void SearchWorker::Job::searchFiles()
             pieces.clear();
         }
         QMutexLocker lock(&mutex);
+        for (const QVector<SearchHit> &piece : pieces)
+            rowsWaiting += piece.size();
         results[static_cast<size_t>(index)] = std::move(pieces);
         handOnLocked();
+    }
+}
+
+void SearchWorker::Job::waitForRoom()
+{
+    QMutexLocker lock(&mutex);
+    while (!cancelled && rowsWaiting >= limits.waitingRows) {
+        // Whatever is held back must go, or nobody would make room.
+        closeBatchLocked();
+        roomForRows.wait(&mutex);
     }
 }
 
@@ -325,6 +344,7 @@ void SearchWorker::dropBatches(const std::shared_ptr<Job> &job)
         QMutexLocker lock(&job->mutex);
         dropped.swap(job->ready);
         std::swap(pending, job->pending);
+        job->roomForRows.wakeAll(); // the threads see the cancel and end
     }
     if (dropped.empty())
         return;
@@ -369,6 +389,8 @@ void SearchWorker::deliver()
             } else {
                 batch = std::move(m_job->ready.front());
                 m_job->ready.pop_front();
+                m_job->rowsWaiting -= batch.rowCount;
+                m_job->roomForRows.wakeAll();
             }
         }
         if (batch.isEmpty()) {
