@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -62,14 +63,18 @@ struct Corpus
         // A comment over three lines is one node.
         nodes = TreeMaker().makeTreeFromList(QStringLiteral("t.txt"), lines)->nodeCount() - 1;
         ListSaverUTF8 saver;
-        for (int i = 0; i < TEMPLATES; ++i)
-            saver.save(QStringLiteral("%1/t%2.txt").arg(folder).arg(i, 4, 10, QLatin1Char('0')), lines);
+        for (int i = 0; i < TEMPLATES; ++i) {
+            const QString file = QStringLiteral("%1/t%2.txt").arg(folder).arg(i, 4, 10, QLatin1Char('0'));
+            saver.save(file, lines);
+            bytes += QFileInfo(file).size();
+        }
         Prefs::setMap(Prefs::Map{{QStringLiteral("folder.templates"), folder},
                                  {QStringLiteral("exactmatch"), QStringLiteral("false")}});
     }
     QTemporaryDir dir;
     QString folder;
     int nodes = 0; // per Template
+    qint64 bytes = 0;
 };
 
 Corpus &corpus()
@@ -199,6 +204,7 @@ void BM_SearchAllNoMatchVsGrep(benchmark::State &state)
     state.counters["grep_ms"] = grepTotal / n * 1000;
     state.counters["search_ms"] = searchTotal / n * 1000;
     state.counters["x_grep"] = searchTotal / grepTotal;
+    state.counters["corpus_MB"] = double(corpus().bytes) / 1e6;
 }
 
 void BM_SearchAllFirstHitsOnScreen(benchmark::State &state)
