@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <sys/resource.h>
 #include <memory>
 
 namespace {
@@ -81,6 +82,17 @@ Corpus &corpus()
 {
     static Corpus c;
     return c;
+}
+
+// Processor time (user and system) of this process, or of its waited-for
+// children, in ms: on a machine busy with other work, wall times stretch,
+// processor times much less.
+double processCpuMs(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 double grepSeconds(const QString &pattern)
@@ -191,9 +203,15 @@ void BM_SearchAllNoMatchVsGrep(benchmark::State &state)
     grepSeconds(NO_MATCH);
     double grepTotal = 0;
     double searchTotal = 0;
+    double grepCpu = 0;
+    double searchCpu = 0;
     for (auto _ : state) {
+        const double childrenBefore = processCpuMs(RUSAGE_CHILDREN);
         const double grep = grepSeconds(NO_MATCH);
+        grepCpu += processCpuMs(RUSAGE_CHILDREN) - childrenBefore;
+        const double selfBefore = processCpuMs(RUSAGE_SELF);
         const WorkerRun run = runWorker(query, threads);
+        searchCpu += processCpuMs(RUSAGE_SELF) - selfBefore;
         if (run.rows != 0)
             state.SkipWithError("the query matched");
         grepTotal += grep;
@@ -205,6 +223,9 @@ void BM_SearchAllNoMatchVsGrep(benchmark::State &state)
     state.counters["search_ms"] = searchTotal / n * 1000;
     state.counters["x_grep"] = searchTotal / grepTotal;
     state.counters["corpus_MB"] = double(corpus().bytes) / 1e6;
+    state.counters["grep_cpu_ms"] = grepCpu / n;
+    state.counters["search_cpu_ms"] = searchCpu / n;
+    state.counters["x_grep_cpu"] = searchCpu / grepCpu;
 }
 
 void BM_SearchAllFirstHitsOnScreen(benchmark::State &state)

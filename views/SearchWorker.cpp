@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QStringMatcher>
 #include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
@@ -51,8 +52,11 @@ bool mayHoldHits(const QStringList &lines, const QString &query, bool exactMatch
         if (term.startsWith(QLatin1Char('!')) || term.isEmpty() || term.contains(QLatin1Char('\n'))
             || term.contains(QLatin1Char('\r')))
             continue;
+        // One matcher for all lines: QString::contains would set up its
+        // case-folding search again for every line.
+        const QStringMatcher matcher(term, cs);
         const bool held = std::any_of(lines.cbegin(), lines.cend(),
-                                      [&](const QString &line) { return line.contains(term, cs); });
+                                      [&](const QString &line) { return matcher.indexIn(line) >= 0; });
         if (!held)
             return false;
     }
