@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <sys/resource.h>
 #include <memory>
 
 namespace {
@@ -62,20 +64,35 @@ struct Corpus
         // A comment over three lines is one node.
         nodes = TreeMaker().makeTreeFromList(QStringLiteral("t.txt"), lines)->nodeCount() - 1;
         ListSaverUTF8 saver;
-        for (int i = 0; i < TEMPLATES; ++i)
-            saver.save(QStringLiteral("%1/t%2.txt").arg(folder).arg(i, 4, 10, QLatin1Char('0')), lines);
+        for (int i = 0; i < TEMPLATES; ++i) {
+            const QString file = QStringLiteral("%1/t%2.txt").arg(folder).arg(i, 4, 10, QLatin1Char('0'));
+            saver.save(file, lines);
+            bytes += QFileInfo(file).size();
+        }
         Prefs::setMap(Prefs::Map{{QStringLiteral("folder.templates"), folder},
                                  {QStringLiteral("exactmatch"), QStringLiteral("false")}});
     }
     QTemporaryDir dir;
     QString folder;
     int nodes = 0; // per Template
+    qint64 bytes = 0;
 };
 
 Corpus &corpus()
 {
     static Corpus c;
     return c;
+}
+
+// Processor time (user and system) of this process, or of its waited-for
+// children, in ms: on a machine busy with other work, wall times stretch,
+// processor times much less.
+double processCpuMs(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 double grepSeconds(const QString &pattern)
@@ -186,9 +203,15 @@ void BM_SearchAllNoMatchVsGrep(benchmark::State &state)
     grepSeconds(NO_MATCH);
     double grepTotal = 0;
     double searchTotal = 0;
+    double grepCpu = 0;
+    double searchCpu = 0;
     for (auto _ : state) {
+        const double childrenBefore = processCpuMs(RUSAGE_CHILDREN);
         const double grep = grepSeconds(NO_MATCH);
+        grepCpu += processCpuMs(RUSAGE_CHILDREN) - childrenBefore;
+        const double selfBefore = processCpuMs(RUSAGE_SELF);
         const WorkerRun run = runWorker(query, threads);
+        searchCpu += processCpuMs(RUSAGE_SELF) - selfBefore;
         if (run.rows != 0)
             state.SkipWithError("the query matched");
         grepTotal += grep;
@@ -199,6 +222,10 @@ void BM_SearchAllNoMatchVsGrep(benchmark::State &state)
     state.counters["grep_ms"] = grepTotal / n * 1000;
     state.counters["search_ms"] = searchTotal / n * 1000;
     state.counters["x_grep"] = searchTotal / grepTotal;
+    state.counters["corpus_MB"] = double(corpus().bytes) / 1e6;
+    state.counters["grep_cpu_ms"] = grepCpu / n;
+    state.counters["search_cpu_ms"] = searchCpu / n;
+    state.counters["x_grep_cpu"] = searchCpu / grepCpu;
 }
 
 void BM_SearchAllFirstHitsOnScreen(benchmark::State &state)
@@ -228,6 +255,7 @@ void BM_SearchAllMillionRows(benchmark::State &state)
     double bytesPerRow = 0;
     double worstInsert = 0;
     double worstCpuGap = 0;
+    double worstInsertCpu = 0;
     int batches = 0;
     for (auto _ : state) {
         shown.window->clearModel();
@@ -250,10 +278,15 @@ void BM_SearchAllMillionRows(benchmark::State &state)
         });
         // One insertion, with what the sorting proxy and the view do on it.
         QElapsedTimer insertion;
+        double insertionCpu = 0;
         QObject::connect(shown.window->tableModel(), &QAbstractItemModel::rowsAboutToBeInserted, &probe,
-                         [&] { insertion.start(); });
+                         [&] {
+                             insertion.start();
+                             insertionCpu = threadCpuMs();
+                         });
         QObject::connect(shown.window->tableModel(), &QAbstractItemModel::rowsInserted, &probe, [&] {
             worstInsert = std::max(worstInsert, double(insertion.nsecsElapsed()) / 1e6);
+            worstInsertCpu = std::max(worstInsertCpu, threadCpuMs() - insertionCpu);
             ++batches;
         });
         QElapsedTimer timer;
@@ -280,6 +313,7 @@ void BM_SearchAllMillionRows(benchmark::State &state)
     state.counters["max_tick_gap_ms"] = worstGap;
     state.counters["clear_ms"] = worstClear;
     state.counters["max_insert_ms"] = worstInsert;
+    state.counters["max_insert_gui_cpu_ms"] = worstInsertCpu;
     state.counters["max_tick_gap_gui_cpu_ms"] = worstCpuGap;
     state.counters["batches"] = double(batches) / double(state.iterations());
     state.counters["bytes_per_row"] = bytesPerRow;

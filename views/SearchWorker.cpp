@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QStringMatcher>
 #include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
@@ -51,8 +52,11 @@ bool mayHoldHits(const QStringList &lines, const QString &query, bool exactMatch
         if (term.startsWith(QLatin1Char('!')) || term.isEmpty() || term.contains(QLatin1Char('\n'))
             || term.contains(QLatin1Char('\r')))
             continue;
+        // One matcher for all lines: QString::contains would set up its
+        // case-folding search again for every line.
+        const QStringMatcher matcher(term, cs);
         const bool held = std::any_of(lines.cbegin(), lines.cend(),
-                                      [&](const QString &line) { return line.contains(term, cs); });
+                                      [&](const QString &line) { return matcher.indexIn(line) >= 0; });
         if (!held)
             return false;
     }
@@ -87,6 +91,7 @@ struct SearchWorker::Job
 
     mutable QMutex mutex;
     mutable QWaitCondition threadsEnded;
+    QWaitCondition roomForRows;
     // Guarded by mutex.
     SearchWorker *receiver = nullptr; // null once the worker is gone
     int threadsRunning = 0;
@@ -101,11 +106,16 @@ struct SearchWorker::Job
     bool firstBatchDone = false;
     std::deque<SearchBatch> ready;
     bool notifyPosted = false;
+    // Rows found and not yet taken by the GUI thread. While there are
+    // limits.waitingRows of them, no thread takes a new file: the GUI thread
+    // is the slower side then, and gets the processors and the memory.
+    qsizetype rowsWaiting = 0;
 
     void run(const std::shared_ptr<Job> &self, bool first);
     void listFiles();
     void startHelpers(const std::shared_ptr<Job> &self);
     void searchFiles();
+    void waitForRoom();
     std::vector<QVector<SearchHit>> searchFile(const QString &file) const;
     void handOnLocked();
     void closeBatchLocked();
@@ -152,6 +162,7 @@ void SearchWorker::Job::startHelpers(const std::shared_ptr<Job> &self)
 void SearchWorker::Job::searchFiles()
 {
     while (!cancelled) {
+        waitForRoom();
         const int index = next.fetch_add(1);
         if (index >= files.size())
             break;
@@ -165,8 +176,20 @@ void SearchWorker::Job::searchFiles()
             pieces.clear();
         }
         QMutexLocker lock(&mutex);
+        for (const QVector<SearchHit> &piece : pieces)
+            rowsWaiting += piece.size();
         results[static_cast<size_t>(index)] = std::move(pieces);
         handOnLocked();
+    }
+}
+
+void SearchWorker::Job::waitForRoom()
+{
+    QMutexLocker lock(&mutex);
+    while (!cancelled && rowsWaiting >= limits.waitingRows) {
+        // Whatever is held back must go, or nobody would make room.
+        closeBatchLocked();
+        roomForRows.wait(&mutex);
     }
 }
 
@@ -325,6 +348,7 @@ void SearchWorker::dropBatches(const std::shared_ptr<Job> &job)
         QMutexLocker lock(&job->mutex);
         dropped.swap(job->ready);
         std::swap(pending, job->pending);
+        job->roomForRows.wakeAll(); // the threads see the cancel and end
     }
     if (dropped.empty())
         return;
@@ -369,6 +393,8 @@ void SearchWorker::deliver()
             } else {
                 batch = std::move(m_job->ready.front());
                 m_job->ready.pop_front();
+                m_job->rowsWaiting -= batch.rowCount;
+                m_job->roomForRows.wakeAll();
             }
         }
         if (batch.isEmpty()) {

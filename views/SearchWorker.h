@@ -47,6 +47,7 @@ public:
         int batchMs = 25;     // a batch is closed after this long...
         int deliverMs = 12;   // ...and the GUI thread hands batches on for at most this long per event
         int threads = 0;      // 0: one per processor but one
+        qsizetype waitingRows = 200000; // no new file while this many rows wait for the GUI thread
     };
 
     // A tree read from a file and its nodes that match, in tree order.

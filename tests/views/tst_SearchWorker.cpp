@@ -212,9 +212,12 @@ private slots:
             for (int i = 0; i < f % 7 * 30; ++i)
                 expected << name + QStringLiteral(":line %1").arg(i);
         }
-        for (int batchRows : {1, 17, 5000}) {
+        // Small batches, few rows allowed to wait for the GUI thread, or both.
+        const QList<std::pair<int, int>> cases{{1, 200000}, {17, 5}, {5000, 1}};
+        for (const auto &[batchRows, waitingRows] : cases) {
             SearchWorker::Limits limits;
             limits.batchRows = batchRows;
+            limits.waitingRows = waitingRows;
             limits.threads = 8;
             Worker_MultiFile worker(folder(), "line", false, 1);
             const Collected got = run(worker, limits);
