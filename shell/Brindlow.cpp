@@ -266,6 +266,9 @@ void Brindlow::createComponents()
     m_combo_Folders->setObjectName(QStringLiteral("combo_Folders"));
     m_combo_FolderPrefs = createCombo_Folders();
     m_combo_FolderPrefs->setObjectName(QStringLiteral("combo_FolderPrefs"));
+    // Owned by the window, hidden, until the settings dialog places it.
+    m_combo_FolderPrefs->setParent(this);
+    m_combo_FolderPrefs->hide();
     m_textField_Search = createTextField_Search();
     m_textField_Search->setObjectName(QStringLiteral("textField_Search"));
 }
