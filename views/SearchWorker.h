@@ -69,7 +69,10 @@ public:
     bool isFinished() const { return m_finished; }
     quint64 generation() const { return m_generation; }
     // Blocks until every thread of this search has ended; false on timeout
-    // (-1 waits for ever). Batches still arrive through the event loop.
+    // (-1 waits for ever). Batches still arrive through the event loop. The
+    // threads pause while Limits::waitingRows rows wait for the GUI thread,
+    // so call it from the GUI thread only after cancel() or for a search
+    // whose rows stay below that.
     bool waitForThreads(int timeoutMs = -1) const;
 
     // ---- the steps, callable from any thread ----
