@@ -225,6 +225,12 @@ void TemplatesList::focusOutEvent(QFocusEvent *event)
 
 void TemplatesList::mousePressEvent(QMouseEvent *event)
 {
+    // A press below the last name keeps the selection (Qt would clear it,
+    // leaving the shown Template unselected).
+    if (!indexAt(event->position().toPoint()).isValid()) {
+        event->accept();
+        return;
+    }
     m_leftButtonDown = event->button() == Qt::LeftButton;
     QListView::mousePressEvent(event);
 }
