@@ -122,9 +122,8 @@ private:
     void setWindowLocation();
     void packOrSetSize();
     void setWindowSize();
-    // The shared helper that keeps restored window bounds inside the screen's
-    // available area is applied here when it arrives; until then the bounds
-    // stay as stored.
+    // The restored bounds through WindowBounds: never larger than the
+    // available area of the screen the window lands on.
     QRect keepRestoredBoundsOnScreen(const QRect &bounds) const;
     void setComponentPrefs();
     void setInitialSettingsToDefaults();
