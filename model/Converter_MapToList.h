@@ -9,6 +9,12 @@ class Converter_MapToList
 public:
     Converter_MapToList() = default;
 
-    // key + "=" + value for every entry, in key order.
+    // key + "=" + value for every entry, in key order. An entry that would not
+    // read back as itself is left out, with a log line: a line break in the
+    // value (a file name may hold one) would start a line of its own, and that
+    // line would add or override a key on the next load.
     static QStringList convert(const QMap<QString, QString> &map);
+    // True when the line key + "=" + value reads back as this key and value
+    // (values are trimmed on reading, so blanks at their ends do not count).
+    static bool readsBack(const QString &key, const QString &value);
 };

@@ -96,6 +96,7 @@ QStringView LineSplitter::decode(QByteArrayView bytes)
     m_decoded.resize(m_decoder.requiredSpace(bytes.size()));
     QChar *begin = m_decoded.data();
     const QChar *end = m_decoder.appendToBuffer(begin, bytes);
+    m_error = m_error || m_decoder.hasError();
     return QStringView(begin, end - begin);
 }
 

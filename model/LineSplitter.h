@@ -11,9 +11,10 @@
 
 // Turns the bytes of a text file into lines while the file is read. Lines end
 // at CR, LF or CR LF; a final line end gives no extra empty line. The bytes
-// are decoded as UTF-8 (invalid bytes become U+FFFD, a byte-order mark stays
-// as U+FEFF) in runs that end at a line end: CR and LF bytes never belong to
-// a UTF-8 sequence, so this gives the same text as decoding the whole file.
+// are decoded as UTF-8 (invalid bytes become U+FFFD and are noted, see
+// hasError(); every byte-order mark stays as U+FEFF) in runs that end at a
+// line end: CR and LF bytes never belong to a UTF-8 sequence, so this gives
+// the same text as decoding the whole file.
 //
 // Bytes come in blocks of any size; a line, a CR LF or a UTF-8 sequence may
 // straddle two blocks. Each line goes to the consumer as soon as its block
@@ -33,6 +34,10 @@ public:
     // False when the consumer has asked to stop.
     bool finish();
 
+    // True once any bytes handed over so far were not valid UTF-8 (an
+    // invalid or cut sequence anywhere, whatever the blocks).
+    bool hasError() const { return m_error; }
+
     // Every line of the bytes at once.
     static QStringList split(QByteArrayView bytes);
 
@@ -49,4 +54,5 @@ private:
     QByteArray m_pending; // the start of a line whose end is in a later block
     bool m_afterCr = false; // the last line ended with a CR: a LF next belongs to it
     bool m_stopped = false;
+    bool m_error = false; // latched: the decoder's own flag is per run
 };

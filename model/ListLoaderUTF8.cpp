@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 std::optional<QStringList> ListLoaderUTF8::load(const QString &file)
 {
@@ -21,6 +22,7 @@ std::optional<QStringList> ListLoaderUTF8::load(const QString &file)
 
 bool ListLoaderUTF8::load(const QString &file, const LineSplitter::Consumer &consumer)
 {
+    m_validUtf8 = true;
     if (file.isEmpty())
         return false;
     const QFileInfo info(file);
@@ -43,14 +45,18 @@ bool ListLoaderUTF8::load(const QString &file, const LineSplitter::Consumer &con
     QByteArray block(BLOCK_SIZE, Qt::Uninitialized);
     qint64 count = 0;
     while ((count = in.read(block.data(), block.size())) > 0) {
-        if (!splitter.addBytes(QByteArrayView(block.constData(), count)))
-            return true; // the consumer has read all it wanted
+        if (!splitter.addBytes(QByteArrayView(block.constData(), count))) {
+            // The consumer has read all it wanted.
+            m_validUtf8 = !splitter.hasError();
+            return true;
+        }
     }
     if (count < 0 || in.error() != QFileDevice::NoError) {
         handleException(file + QStringLiteral(": ") + in.errorString());
         return false;
     }
     splitter.finish();
+    m_validUtf8 = !splitter.hasError();
     return true;
 }
 
@@ -63,6 +69,18 @@ std::optional<QStringList> ListLoaderUTF8::loadSilently(const QString &file)
 QStringList ListLoaderUTF8::linesFromBytes(const QByteArray &bytes)
 {
     return LineSplitter::split(bytes);
+}
+
+QString ListLoaderUTF8::decode(const QByteArray &bytes, bool *valid)
+{
+    // Byte-order marks are ordinary text here, every one of them: the
+    // decoder's own handling would drop one at the start.
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (valid)
+        *valid = !decoder.hasError();
+    return text;
 }
 
 QStringList ListLoaderUTF8::splitLines(const QString &text)

@@ -27,9 +27,15 @@ public:
     std::optional<QStringList> loadSilently(const QString &file);
 
     bool wantsLogging() const { return m_wantsLogging; }
+    // False when the last load met bytes that are not UTF-8 (read as U+FFFD):
+    // writing such lines back would replace what could not be read.
+    bool wasValidUtf8() const { return m_validUtf8; }
 
     // Decodes bytes as UTF-8 and splits them into lines by the same rules.
     static QStringList linesFromBytes(const QByteArray &bytes);
+    // Bytes as UTF-8 text, every byte-order mark kept as U+FEFF; valid, when
+    // given, tells whether every byte was valid UTF-8.
+    static QString decode(const QByteArray &bytes, bool *valid = nullptr);
     // Splits a text into lines at CR, LF and CR LF; a final separator gives no
     // extra empty line.
     static QStringList splitLines(const QString &text);
@@ -42,4 +48,5 @@ private:
 
     QStringList m_list;
     bool m_wantsLogging = true;
+    bool m_validUtf8 = true;
 };

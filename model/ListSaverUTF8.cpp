@@ -1,12 +1,12 @@
 #include "ListSaverUTF8.h"
 
+#include "AtomicFileWriter.h"
 #include "Converter_ListToStrings.h"
 #include "Converter_MapToList.h"
 #include "ModelHooks.h"
 #include "PathMaker.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -154,8 +154,9 @@ QByteArray ListSaverUTF8::encode(const QStringList &lines)
 
 bool ListSaverUTF8::writeBytes(const QString &file, const QByteArray &bytes, QString *message)
 {
-    return replaceFile(
-        file, [&bytes](QIODevice &out) { return out.write(bytes) == bytes.size(); }, message);
+    // Atomic replace: a failed or interrupted write leaves the old file whole,
+    // and a killed one leaves a temporary file that the next write removes.
+    return AtomicFileWriter::write(file, bytes, message);
 }
 
 bool ListSaverUTF8::prepareFolder(const QString &file)
@@ -168,22 +169,8 @@ bool ListSaverUTF8::prepareFolder(const QString &file)
 bool ListSaverUTF8::replaceFile(const QString &file, const std::function<bool(QIODevice &)> &fill,
                                 QString *message)
 {
-    // Atomic replace: a failed or interrupted write leaves the old file whole.
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) {
-        *message = file + QStringLiteral(": ") + out.errorString();
-        return false;
-    }
-    if (!fill(out)) {
-        *message = file + QStringLiteral(": ") + out.errorString();
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit()) {
-        *message = file + QStringLiteral(": ") + out.errorString();
-        return false;
-    }
-    return true;
+    // The same atomic replace as writeBytes(), filled piece by piece.
+    return AtomicFileWriter::write(file, fill, message);
 }
 
 void ListSaverUTF8::handleException(const QString &message)

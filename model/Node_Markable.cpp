@@ -1,11 +1,13 @@
 #include "Node_Markable.h"
 
 #include "NodeTextParser.h"
+#include "NodeTextRule.h"
 #include "StringBuffer_Spaced.h"
 #include "Trim.h"
 
 #include <QFileInfo>
 
+#include <iterator>
 #include <utility>
 
 const QString Node_Markable::SPACE_OPEN_BRACKET = QStringLiteral(" [");
@@ -136,6 +138,39 @@ std::vector<std::unique_ptr<Node_Markable>> Node_Markable::takeChildren()
         child->m_index = 0;
     }
     return taken;
+}
+
+std::vector<std::unique_ptr<Node_Markable>> Node_Markable::removeRange(int first, int count)
+{
+    std::vector<std::unique_ptr<Node_Markable>> taken;
+    if (first < 0 || count <= 0 || first > childCount() - count)
+        return taken;
+    const auto begin = m_children.begin() + first;
+    taken.reserve(static_cast<size_t>(count));
+    std::move(begin, begin + count, std::back_inserter(taken));
+    m_children.erase(begin, begin + count);
+    renumberFrom(first);
+    for (auto &child : taken) {
+        child->m_parent = nullptr;
+        child->m_index = 0;
+    }
+    return taken;
+}
+
+void Node_Markable::insertRange(std::vector<std::unique_ptr<Node_Markable>> nodes, int index)
+{
+    index = qBound(0, index, childCount());
+    std::vector<std::unique_ptr<Node_Markable>> kept;
+    kept.reserve(nodes.size());
+    for (auto &node : nodes) {
+        if (node) {
+            node->m_parent = this;
+            kept.push_back(std::move(node));
+        }
+    }
+    m_children.insert(m_children.begin() + index, std::make_move_iterator(kept.begin()),
+                      std::make_move_iterator(kept.end()));
+    renumberFrom(index);
 }
 
 void Node_Markable::renumberFrom(int index)
@@ -413,16 +448,15 @@ bool Node_Markable::setComment(const QString &comment)
     return true;
 }
 
-void Node_Markable::setLabel(const QString &label)
+bool Node_Markable::setLabel(const QString &label)
 {
-    const QString trimmed = Trim::trim(label);
-    if (trimmed.isEmpty())
-        return;
-    const QString content = getLabelOrComment();
-    if (textHasNewlines(content))
-        m_text = trimmed + SPACE_OPEN_BRACKET + content + CLOSE_BRACKET;
-    else
-        m_text = trimmed + QStringLiteral(": ") + content;
+    // A label the reader would split differently would take the following
+    // nodes into this one on the next load.
+    const std::optional<QString> text = NodeTextRule::labelled(label, getLabelOrComment());
+    if (!text)
+        return false;
+    m_text = *text;
+    return true;
 }
 
 bool Node_Markable::textHasNewlines(const QString &text)

@@ -61,6 +61,13 @@ public:
     void removeAllChildren();
     // Removes every child and hands them over, in order. O(child count).
     std::vector<std::unique_ptr<Node_Markable>> takeChildren();
+    // Removes the children first .. first + count - 1 and hands them over, in
+    // order; nothing when the range does not lie among the children.
+    // O(child count).
+    std::vector<std::unique_ptr<Node_Markable>> removeRange(int first, int count);
+    // Inserts nodes without parent at index (clamped), in order. O(child
+    // count + nodes).
+    void insertRange(std::vector<std::unique_ptr<Node_Markable>> nodes, int index);
 
     // A root has 1 sibling (itself); otherwise the parent's child count.
     int siblingCount() const;
@@ -119,7 +126,11 @@ public:
     bool nodeUsesColon() const;
     // Rewrites the comment in the node's own form; false when unchanged.
     bool setComment(const QString &comment);
-    void setLabel(const QString &label);
+    // The label form of the node text ("label: content", or "label [content]"
+    // for a content over several lines), in whichever form reads back with
+    // both parts kept; false, and nothing changed, when the trimmed label is
+    // empty or no form keeps it (a label holding "[", "]" or ": ").
+    bool setLabel(const QString &label);
     static bool textHasNewlines(const QString &text);
 
 private:

@@ -1,32 +1,27 @@
 #include "Brindlow.h"
 
 #include "BrindlowIcons.h"
-#include "Colors.h"
 #include "Comment.h"
-#include "DesktopOpener.h"
-#include "FileBrowser.h"
-#include "LabelHandler.h"
+#include "Colors.h"
 #include "Loc.h"
 #include "ModelServices.h"
 #include "MyLogger.h"
-#include "Node_Markable.h"
 #include "Prefs.h"
-#include "Prompter.h"
 #include "Start.h"
 #include "Template.h"
-#include "TemplateSaveQueue.h"
 #include "TemplatesList.h"
 #include "ThinScrollPane.h"
+#include "WindowBounds.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QKeySequence>
 #include <QPainter>
 #include <QProxyStyle>
@@ -49,14 +44,6 @@ namespace {
 constexpr int DIVIDER_SIZE = 5;
 constexpr int INITIAL_TEMPLATE_DIVIDER = 140;
 constexpr int TOOL_TIP_DELAY = 500;
-
-// Texts shown on buttons: a single "&" would become a mnemonic.
-QString buttonText(const QString &key)
-{
-    QString text = LabelHandler::get(key);
-    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    return text;
-}
 
 // A panel whose parts stand one above the other, edge to edge.
 QVBoxLayout *columnLayout(QWidget *panel)
@@ -103,14 +90,14 @@ public:
 class Brindlow::Panel_TemplatesList
 {
 public:
-    // The Templates Folder list along the top (once it exists), the Templates
-    // list in a thin scroll pane filling the rest.
+    // The Templates Folder list along the top, the Templates list in a thin
+    // scroll pane filling the rest.
     static QWidget *create(Brindlow &brindlow)
     {
         auto *panel = new QWidget;
+        panel->setObjectName(QStringLiteral("panel_TemplatesList"));
         QVBoxLayout *layout = columnLayout(panel);
-        if (brindlow.m_combo_Folders)
-            layout->addWidget(brindlow.m_combo_Folders);
+        layout->addWidget(brindlow.m_combo_Folders);
         layout->addWidget(new ThinScrollPane(brindlow.m_templatesList), 1);
         return panel;
     }
@@ -129,8 +116,7 @@ public:
         auto *right = new QWidget;
         right->setObjectName(QStringLiteral("panel_Template"));
         QVBoxLayout *rightLayout = columnLayout(right);
-        if (brindlow.m_toolBar_Template)
-            rightLayout->addWidget(brindlow.m_toolBar_Template);
+        rightLayout->addWidget(brindlow.m_toolBar_Template);
         rightLayout->addWidget(brindlow.m_template->getScrollPane(), 1);
 
         auto *splitPane = new QSplitter(Qt::Horizontal);
@@ -210,8 +196,11 @@ void Brindlow::postStartupTask(std::unique_ptr<Brindlow> &holder)
             QCoreApplication::exit(1);
             return;
         }
+        // exit, not quit: Qt's quit asks every other window to close, and
+        // closing the main window must not run the close handlers of an open
+        // editor or search window.
         connect(holder.get(), &Brindlow::closed, QCoreApplication::instance(),
-                &QCoreApplication::quit);
+                [] { QCoreApplication::exit(0); });
     });
 }
 
@@ -225,12 +214,13 @@ bool Brindlow::initializeBrindlow()
 
     createComponents();
     m_comment->addClipboardListener();
-    createWindowListener();
+    // The window listener and the window-focus listener are this class's own
+    // closeEvent and changeEvent.
     createMouseClickListener();
     createTreeNodeSelectionListener();
-    addWindowFocusListener();
+    // Qt menus show the command objects themselves, so one object serves
+    // every menu that offers it: no separate menu items are made.
     createActions();
-    createMenuItems();
     createSearchFrame();
     addTreeAndListFocusListeners();
     createPrefsDialog();
@@ -269,8 +259,18 @@ void Brindlow::createComponents()
 {
     // The scroll pane owns the view; the split pane takes the scroll pane.
     m_template = new Template;
+    createTemplateEditor();
     m_templatesList = createTemplatesList();
     m_comment = new Comment;
+    m_combo_Folders = createCombo_Folders();
+    m_combo_Folders->setObjectName(QStringLiteral("combo_Folders"));
+    m_combo_FolderPrefs = createCombo_Folders();
+    m_combo_FolderPrefs->setObjectName(QStringLiteral("combo_FolderPrefs"));
+    // Owned by the window, hidden, until the settings dialog places it.
+    m_combo_FolderPrefs->setParent(this);
+    m_combo_FolderPrefs->hide();
+    m_textField_Search = createTextField_Search();
+    m_textField_Search->setObjectName(QStringLiteral("textField_Search"));
 }
 
 TemplatesList *Brindlow::createTemplatesList()
@@ -284,6 +284,9 @@ void Brindlow::createCommentPanel()
 {
     m_scrollPane_Comment = new ThinScrollPane(m_comment);
     m_scrollPane_Comment->setObjectName(QStringLiteral("scrollPane_Comment"));
+    // The stored divider is applied as it stands: the pane's scroll bars must
+    // not hold it up when the tool bar leaves the split pane little height.
+    m_scrollPane_Comment->setMinimumHeight(1);
     m_splitPane_Comment = SplitPane_Comment::create(*this);
     setCentralWidget(m_splitPane_Comment);
 }
@@ -305,14 +308,19 @@ void Brindlow::setAppIcon()
 
 void Brindlow::setWindowSize()
 {
-    resize(Prefs::getIntegerOrDefault(QStringLiteral("app.width"), DEFAULT_WIDTH),
-           Prefs::getIntegerOrDefault(QStringLiteral("app.height"), DEFAULT_HEIGHT));
+    // Never larger than the screen the stored position lands on.
+    const QPoint location(Prefs::getIntegerOrDefault(QStringLiteral("app.x"), 0),
+                          Prefs::getIntegerOrDefault(QStringLiteral("app.y"), 0));
+    const QSize stored(Prefs::getIntegerOrDefault(QStringLiteral("app.width"), DEFAULT_WIDTH),
+                       Prefs::getIntegerOrDefault(QStringLiteral("app.height"), DEFAULT_HEIGHT));
+    resize(WindowBounds::fitToScreen(location, stored, this).size());
 }
 
 void Brindlow::setWindowLocation()
 {
-    move(Prefs::getIntegerOrDefault(QStringLiteral("app.x"), 0),
-         Prefs::getIntegerOrDefault(QStringLiteral("app.y"), 0));
+    const QPoint stored(Prefs::getIntegerOrDefault(QStringLiteral("app.x"), 0),
+                        Prefs::getIntegerOrDefault(QStringLiteral("app.y"), 0));
+    move(WindowBounds::fitToScreen(stored, size(), this).topLeft());
 }
 
 void Brindlow::setDividerLocation()
@@ -358,6 +366,7 @@ void Brindlow::setInitialButtons()
     m_checkbox_WantsFnameLabel->setChecked(Prefs::getBoolean(QStringLiteral("wantsfname")));
     m_checkbox_WantsBlocks->setChecked(Prefs::getBoolean(QStringLiteral("asblock")));
 
+    m_action_SearchNext->setEnabled(false);
     // Sorted display is off at every start.
     Prefs::put(QStringLiteral("wantssort"), Prefs::FALSE);
 }
@@ -408,157 +417,6 @@ std::optional<QString> Brindlow::getParentFolder() const
     return QFileInfo(path).absolutePath();
 }
 
-// ---- selection, opening and the desktop -----------------------------------
-
-void Brindlow::createTreeNodeSelectionListener()
-{
-    connect(m_template, &Tree_Displayable::nodeSelected, this,
-            [this](Node_Markable *node) {
-                if (node)
-                    handleSelectionChanged(node);
-            });
-}
-
-void Brindlow::createMouseClickListener()
-{
-    // The tree reports the second press of a double click after it selected
-    // the row; single presses reach us through the selection.
-    connect(m_template, &Tree_Markable::nodeDoubleClicked, this,
-            [this](Node_Markable *node) {
-                if (node)
-                    handleDoubleClick(node);
-            });
-}
-
-void Brindlow::handleSelectionChanged(Node_Markable *node)
-{
-    m_template->scrollLeft();
-    m_comment->setNode(node);
-    m_comment->sendTextToClipboard();
-    if (m_radiobutton_WantsSingleClick->isChecked())
-        requestShowOnDesktop(node);
-}
-
-void Brindlow::handleDoubleClick(Node_Markable *node)
-{
-    if (!m_radiobutton_WantsDoubleClick->isChecked())
-        return;
-    requestShowOnDesktop(node);
-    iconifyIfRequested();
-}
-
-void Brindlow::iconifyIfRequested()
-{
-    if (m_checkbox_WantsDisappear->isChecked())
-        showMinimized();
-}
-
-void Brindlow::enterPressed()
-{
-    Node_Markable *node = m_template->getSelectedNode();
-    if (node && m_checkbox_WantsBrowserOnEnter->isChecked())
-        requestShowOnDesktop(node);
-}
-
-bool Brindlow::isOpenableAddress(const QUrl &address)
-{
-    return address.isValid() && !address.isRelative() && !address.scheme().isEmpty();
-}
-
-bool Brindlow::handToDesktop(const QUrl &address)
-{
-    DesktopOpener &opener = DesktopOpener::instance();
-    // Only a desktop that cannot browse at all is worth a log line; a refused
-    // address is not logged.
-    if (!opener.isBrowseSupported()) {
-        FileBrowser::handleError(LabelHandler::get(QStringLiteral("R")));
-        return false;
-    }
-    return opener.openUrl(address);
-}
-
-bool Brindlow::requestShowOnDesktop(Node_Markable *node)
-{
-    if (!node)
-        return false;
-    // Only an absolute path names a file: a plain word must not open
-    // whatever happens to carry that name in the working folder.
-    const std::optional<QString> file = node->getFile();
-    if (file && QDir::isAbsolutePath(*file) && showFileOrFolder(*file))
-        return true;
-    const std::optional<QUrl> address = node->getURI();
-    // Text that is no absolute address (a word, a relative path, a path that
-    // does not exist) is not handed to the desktop at all.
-    if (!address || !isOpenableAddress(*address))
-        return false;
-    if (!handToDesktop(*address))
-        return false;
-    if (m_template)
-        m_template->expandNode(node);
-    return true;
-}
-
-bool Brindlow::showFileOrFolder(const QString &file)
-{
-    return handToDesktop(FileBrowser::getUriForFile(file));
-}
-
-bool Brindlow::showOnlineFile(const QString &address)
-{
-    const QUrl url(address, QUrl::StrictMode);
-    if (!url.isValid()) {
-        FileBrowser::handleError(url.errorString());
-    } else if (isOpenableAddress(url) && handToDesktop(url)) {
-        return true;
-    }
-    showStandardMessage(LabelHandler::get(QStringLiteral("ew")) + QLatin1Char(' ') + address);
-    return false;
-}
-
-void Brindlow::showHelpOnWebsite()
-{
-    showOnlineFile(LabelHandler::get(QStringLiteral("ae")));
-}
-
-void Brindlow::showTipsPage()
-{
-    const QUrl url(LabelHandler::get(QStringLiteral("ai")), QUrl::StrictMode);
-    if (!url.isValid()) {
-        FileBrowser::handleError(url.errorString());
-        return;
-    }
-    if (isOpenableAddress(url))
-        handToDesktop(url);
-}
-
-void Brindlow::setClipboardText(const QString &text)
-{
-    QGuiApplication::clipboard()->setText(text);
-}
-
-void Brindlow::requestChangeTemplate()
-{
-    const std::optional<QString> name = m_templatesList->getSelectedName();
-    if (!name)
-        return;
-    m_template->loadTemplateUsingWorker(*name);
-    setWindowTitle(getTemplateTitle());
-}
-
-// ---- display commands used at start ---------------------------------------
-
-void Brindlow::requestContentHidden()
-{
-    const bool hidden = m_checkbox_WantsContentHidden->isChecked();
-    Prefs::putBoolean(QStringLiteral("hidecontent"), hidden);
-    m_comment->setVisible(!hidden);
-}
-
-void Brindlow::showStandardMessage(const QString &text)
-{
-    Prompter::instance()->showInformation(this, text);
-}
-
 // ---- settings controls ----------------------------------------------------
 
 void Brindlow::createPrefsControls()
@@ -568,74 +426,44 @@ void Brindlow::createPrefsControls()
     m_prefsControls->hide();
     auto *layout = new QVBoxLayout(m_prefsControls);
 
-    const auto checkBox = [this, layout](const QString &key) {
-        auto *box = new QCheckBox(buttonText(key), m_prefsControls);
-        layout->addWidget(box);
+    // Each control shows its command's text, and a click runs the command,
+    // which reads the control's new state.
+    const auto bind = [this, layout](QAbstractButton *control, QAction *command,
+                                     const char *field) {
+        control->setText(command->text());
+        control->setObjectName(QString::fromLatin1(field));
+        connect(control, &QAbstractButton::clicked, command, [command] { command->trigger(); });
+        layout->addWidget(control);
+    };
+    const auto checkBox = [this, &bind](QAction *command, const char *field) {
+        auto *box = new QCheckBox(m_prefsControls);
+        bind(box, command, field);
         return box;
     };
-    const auto radioButton = [this, layout](const QString &key) {
-        auto *button = new QRadioButton(buttonText(key), m_prefsControls);
-        layout->addWidget(button);
+    const auto radioButton = [this, &bind](QAction *command, const char *field) {
+        auto *button = new QRadioButton(m_prefsControls);
+        bind(button, command, field);
         return button;
     };
 
-    m_checkbox_WantsDisappear = checkBox(QStringLiteral("aa"));
-    m_checkbox_WantsParensHidden = checkBox(QStringLiteral("hr"));
-    m_checkbox_WantsContentHidden = checkBox(QStringLiteral("hs"));
-    m_checkbox_WantsPasswordHidden = checkBox(QStringLiteral("ht"));
-    m_radiobutton_WantsDoubleClick = radioButton(QStringLiteral("i"));
-    m_radiobutton_WantsSingleClick = radioButton(QStringLiteral("l"));
-    m_radiobutton_WantsNoClick = radioButton(QStringLiteral("k"));
-    m_checkbox_WantsBrowserOnEnter = checkBox(QStringLiteral("j"));
-    m_checkbox_WantsTitleLabel = checkBox(QStringLiteral("eg"));
-    m_checkbox_WantsFnameLabel = checkBox(QStringLiteral("fh"));
-    m_checkbox_WantsBlocks = checkBox(QStringLiteral("ft"));
+    m_checkbox_WantsDisappear = checkBox(m_action_WantsDisappear, "checkbox_WantsDisappear");
+    m_checkbox_WantsParensHidden = checkBox(m_action_WantsParensHidden, "checkbox_WantsParensHidden");
+    m_checkbox_WantsContentHidden = checkBox(m_action_WantsContentHidden, "checkbox_WantsContentHidden");
+    m_checkbox_WantsPasswordHidden =
+        checkBox(m_action_WantsPasswordHidden, "checkbox_WantsPasswordHidden");
+    m_radiobutton_WantsDoubleClick =
+        radioButton(m_action_WantsDoubleClick, "radiobutton_WantsDoubleClick");
+    m_radiobutton_WantsSingleClick =
+        radioButton(m_action_WantsSingleClick, "radiobutton_WantsSingleClick");
+    m_radiobutton_WantsNoClick = radioButton(m_action_WantsNoClick, "radiobutton_WantsNoClick");
+    m_checkbox_WantsBrowserOnEnter =
+        checkBox(m_action_WantsBrowserOnEnter, "checkbox_WantsBrowserOnEnter");
+    m_checkbox_WantsTitleLabel = checkBox(m_action_WantsTitleLabel, "checkbox_WantsTitleLabel");
+    m_checkbox_WantsFnameLabel = checkBox(m_action_WantsFnameLabel, "checkbox_WantsFnameLabel");
+    m_checkbox_WantsBlocks = checkBox(m_action_WantsBlocks, "checkbox_WantsBlocks");
 
     m_buttonGroup_Browser = new QButtonGroup(m_prefsControls);
     m_buttonGroup_Browser->addButton(m_radiobutton_WantsDoubleClick);
     m_buttonGroup_Browser->addButton(m_radiobutton_WantsSingleClick);
     m_buttonGroup_Browser->addButton(m_radiobutton_WantsNoClick);
-}
-
-// ---- steps filled by the later parts of the window --------------------------
-
-void Brindlow::createWindowListener() {}
-
-void Brindlow::addWindowFocusListener() {}
-
-void Brindlow::createActions()
-{
-    m_action_EnterPressed = new QAction(this);
-    connect(m_action_EnterPressed, &QAction::triggered, this, [this] { enterPressed(); });
-}
-
-void Brindlow::createMenuItems() {}
-
-void Brindlow::createSearchFrame() {}
-
-void Brindlow::addTreeAndListFocusListeners() {}
-
-void Brindlow::createPrefsDialog()
-{
-    createPrefsControls();
-}
-
-void Brindlow::createToolBars() {}
-
-void Brindlow::createPopupMenus() {}
-
-void Brindlow::deleteDeletedNodesFileIfRequested() {}
-
-void Brindlow::loadCombo_FoldersIfPossible() {}
-
-void Brindlow::requestSearchFocus() {}
-
-void Brindlow::setInitialWantsOnTop() {}
-
-void Brindlow::closeEvent(QCloseEvent *event)
-{
-    // The process ends after this: every requested save reaches its file first.
-    TemplateSaveQueue::instance().waitUntilIdle();
-    event->accept();
-    emit closed();
 }

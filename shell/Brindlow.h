@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <QUrl>
@@ -9,29 +10,51 @@
 
 class Comment;
 class Node_Markable;
+class PasswordGenerator;
+class QAbstractButton;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
+class QDialog;
+class QLineEdit;
+class QMenu;
 class QRadioButton;
 class QSplitter;
 class QToolBar;
+class QToolButton;
 class QWidget;
+class SearchFrame;
 class Template;
+class TemplateEditor;
 class TemplatesList;
 class ThinScrollPane;
 
 // The program's one main window and the place where everything is put
 // together: it builds the Template view, the Templates list and the content
-// pane, lays them out from the settings, and turns a selected node into
+// pane, lays them out from the settings, offers every command through its
+// command objects, tool bars and pop-up menus, and turns a selected node into
 // content on the clipboard and, as the open modes say, into a file, folder
 // or web address handed to the desktop.
 //
-// initializeBrindlow() runs the whole build in a fixed order; every step has
-// its own operation, so the parts that come later (commands, tool bars,
-// menus, search, settings dialog, folder lists, keep-on-top and closing) go
-// into their own steps.
+// One class, several sources, one per concern:
+//   Brindlow.cpp                 construction and layout
+//   BrindlowSelection.cpp        node selection, opening, the desktop
+//   BrindlowCommands.cpp         the command table (every command object)
+//   BrindlowNodeCommands.cpp     guards and node commands
+//   BrindlowDisplayCommands.cpp  sort, hiding, clear, collapse, expand
+//   BrindlowTemplateCommands.cpp New, Delete, Edit and Refresh Template
+//   BrindlowToolBars.cpp         the two tool bars
+//   BrindlowMenus.cpp            the five pop-up menus
+//   BrindlowOnTop.cpp            keep on top and the focus rules
+//   BrindlowClosing.cpp          closing and the start-time file clean-up
+//   BrindlowSearch.cpp           search box and search window
+//   BrindlowEditor.cpp           the editor window
+//   BrindlowFolders.cpp          Templates Folder lists
+//   BrindlowSatellites.cpp       archive, rename, translations, locations,
+//                                runtime version, about, password generator,
+//                                settings dialog
 class Brindlow : public QMainWindow
 {
     Q_OBJECT
@@ -56,15 +79,15 @@ public:
     // shown by then and the window was never shown.
     static std::unique_ptr<Brindlow> startUp();
     // Posts the start-up task to the event loop. The window it makes goes
-    // into the holder and ends the loop when it is closed; a failed start-up
-    // ends the loop with status 1 instead.
+    // into the holder and ends the loop with status 0 when it is closed; a
+    // failed start-up ends the loop with status 1 instead.
     static void postStartupTask(std::unique_ptr<Brindlow> &holder);
 
     // The start-up sequence, then the window is built, laid out, shown and
     // the last Template loaded. False when the start-up sequence failed.
     bool initializeBrindlow();
 
-    // ---- construction and layout ----
+    // ---- construction and layout (Brindlow.cpp) ----
     void createComponents();
     TemplatesList *createTemplatesList();
     void createCommentPanel();
@@ -78,7 +101,7 @@ public:
     QString getTemplateTitle() const;
     std::optional<QString> getParentFolder() const;
 
-    // ---- selection, opening and the desktop ----
+    // ---- selection, opening and the desktop (BrindlowSelection.cpp) ----
     void createTreeNodeSelectionListener();
     void createMouseClickListener();
     void handleSelectionChanged(Node_Markable *node);
@@ -93,9 +116,120 @@ public:
     static void setClipboardText(const QString &text);
     void requestChangeTemplate();
 
-    // ---- display commands used at start ----
-    void requestContentHidden();
+    // ---- command objects (BrindlowCommands.cpp) ----
+    // Creates every command object from the one table, in its order.
+    void createActions();
+    // Every command object in the table's order.
+    const QList<QAction *> &commands() const { return m_commands; }
+    // The command object of a field name such as "action_AddChild"; null
+    // when there is none.
+    QAction *command(const QString &fieldName) const;
+
+    // ---- guards (BrindlowNodeCommands.cpp) ----
+    bool legalNodeSelected() const;
+    bool assureTemplateSelected();
+    bool assureNodeSelected();
+    bool assureNotSorting();
+    bool assureNodeSelectedAndNotSorting();
     void showStandardMessage(const QString &text);
+    void showCloseEditorMessage();
+
+    // ---- node commands (BrindlowNodeCommands.cpp) ----
+    void handleAddChild();
+    void handleAddSibling();
+    void handleAddParent();
+    void handleAddNewNode();
+    void handleAddLabel();
+    void handleEditNodeRequest();
+    void handleDeleteNodeRequest();
+    void handleMoveUp();
+    void handleMoveDown();
+    void handleIndentNode();
+    void handleUnindentNode();
+    void clearCommentAndUpdateEditor();
+
+    // ---- display commands (BrindlowDisplayCommands.cpp) ----
+    void handleWantsSortClicked();
+    void reloadTemplateAfterParensRequest();
+    void requestContentHidden();
+    void requestPasswordHidden();
+    void requestDeselectNodes();
+    void requestClearAll();
+    void requestCollapseTemplate();
+    void requestClearAndCollapse();
+    void requestExpandTemplate();
+
+    // ---- Template commands (BrindlowTemplateCommands.cpp) ----
+    void handleCreateNewTemplateRequest();
+    void handleLegalCreateNewTemplate(const QString &name);
+    void handleDeleteTemplateRequest();
+    QString getDeleteMessage() const;
+    void handleRemovedTemplate();
+    void handleEditTemplateRequest();
+    void doRefreshTemplatesList();
+
+    // ---- tool bars and pop-up menus (BrindlowToolBars.cpp, BrindlowMenus.cpp) ----
+    void doShowHelpPopup();
+    void doShowTemplatePopup();
+    void doShowPrefsPopup();
+
+    // ---- keep on top and focus rules (BrindlowOnTop.cpp) ----
+    void setInitialWantsOnTop();
+    void setTemporaryWantsOnTopComponents(bool onTop);
+    void temporarilySetOnTopOff();
+    void setBrindlowBackOnTop();
+    void closeSearchFrameAndTemplateEditor();
+    // The window's actual always-on-top state.
+    bool isOnTop() const;
+    bool temporaryWantsOnTop() const { return m_temporaryWantsOnTop; }
+
+    // ---- closing (BrindlowClosing.cpp) ----
+    void saveProgramPrefs();
+    void deleteDeletedNodesFileIfRequested();
+    static void deleteDeletedNodesFile();
+
+    // ---- search box and search window (BrindlowSearch.cpp) ----
+    void handleSearchCurrentRequest();
+    void doSearchNextAction();
+    void handleSearchAllRequest();
+    void closeCurrentSearch();
+    void requestSearchFocus();
+    // Hides a visible search window and stores its bounds.
+    void closeSearchFrameIfVisible();
+
+    // ---- editor window (BrindlowEditor.cpp) ----
+    bool isTemplateEditorVisible() const;
+    // An open editor shows the tree's text again.
+    void updateEditorIfVisible();
+    // Starts an editing session on the current Template.
+    void openTemplateEditor();
+    // Hides the editor without saving an unfinished edit.
+    void closeTemplateEditor();
+    // A visible editor finishes as with Done.
+    void finishTemplateEditorIfVisible();
+    // A visible editor asks whether to save or discard.
+    void requestEditorSaveOrNotIfVisible();
+
+    // ---- Templates Folder lists (BrindlowFolders.cpp) ----
+    void userSelectedNewFolder(const QString &folder);
+    void handleFolderChooserRequest();
+    void handleRemoveFolderRequest();
+    void loadCombo_FoldersIfPossible();
+
+    // ---- archive, rename, translations, information windows, password
+    //      generator, settings dialog (BrindlowSatellites.cpp) ----
+    void handleArchiveTemplateRequest();
+    void handleRenameTemplateRequest();
+    void createTranslationsFile();
+    void deleteTranslationsFile();
+    void showAboutBrindlowMessage();
+    void showAboutLocationsMessage();
+    void showAboutRuntimeMessage();
+    void showPasswordGenerator();
+    void createPasswordGeneratorIfRequired();
+    // Closing, step one: a generator made in this run stores its settings
+    // and goes away.
+    void closePasswordGeneratorIfCreated();
 
     // ---- parts, for the commands and windows built on them ----
     Template *templateView() const { return m_template; }
@@ -105,7 +239,15 @@ public:
     QSplitter *splitPaneTemplate() const { return m_splitPane_Template; }
     QSplitter *splitPaneComment() const { return m_splitPane_Comment; }
     ThinScrollPane *scrollPaneComment() const { return m_scrollPane_Comment; }
+    QToolBar *toolBarApp() const { return m_toolBar_App; }
+    QToolBar *toolBarTemplate() const { return m_toolBar_Template; }
+    QComboBox *comboFolders() const { return m_combo_Folders; }
+    QLineEdit *textFieldSearch() const { return m_textField_Search; }
+    QDialog *dialogPrefs() const { return m_dialog_Prefs; }
+    // The password generator; none until the Password command first ran.
+    PasswordGenerator *passwordGenerator() const { return m_passwordGenerator; }
     QAction *actionEnterPressed() const { return m_action_EnterPressed; }
+    QAction *actionChangeTemplate() const { return m_action_ChangeTemplate; }
     QCheckBox *checkboxWantsDisappear() const { return m_checkbox_WantsDisappear; }
     QCheckBox *checkboxWantsParensHidden() const { return m_checkbox_WantsParensHidden; }
     QCheckBox *checkboxWantsContentHidden() const { return m_checkbox_WantsContentHidden; }
@@ -124,13 +266,23 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     // Window parts built by their own factories.
     class Panel_TemplatesList;
     class SplitPane_Template;
     class SplitPane_Comment;
+    class ToolBar_App;
+    class ToolBar_Template;
+    class PopupMenu_Help;
+    class PopupMenu_Template;
+    class PopupMenu_TemplatesList;
+    class PopupMenu_TemplateNode;
+    class PopupMenu_Folders;
+    class TextField_Search;
     class LookDefaults;
+    struct CommandRow;
 
     static void setLookDefaults();
     // Hands an absolute address to the desktop's browse action; true when
@@ -140,32 +292,40 @@ private:
     static bool isOpenableAddress(const QUrl &address);
     static void applyDivider(QSplitter *splitPane, int location);
 
-    // Steps of initializeBrindlow that the later parts of the window fill.
-    void createWindowListener();
-    void addWindowFocusListener();
-    void createActions();
-    void createMenuItems();
+    // Steps of initializeBrindlow.
     void createSearchFrame();
     void addTreeAndListFocusListeners();
     void createPrefsDialog();
     void createToolBars();
     void createPopupMenus();
-    void deleteDeletedNodesFileIfRequested();
-    void loadCombo_FoldersIfPossible();
-    void requestSearchFocus();
-    void setInitialWantsOnTop();
+    void createTemplateEditor();
+    QComboBox *createCombo_Folders();
+    QLineEdit *createTextField_Search();
 
     // Builds the check boxes and radio buttons whose states the settings
-    // hold; the settings dialog shows them.
+    // hold and binds each to its command; the settings dialog shows them.
     void createPrefsControls();
+    // A settings toggle: "true" or "false" from its own control.
+    static void storeToggle(const QAbstractButton *control, const QString &key);
+    // The always-on-top flag of the window, shown or not, without hiding it.
+    void applyStaysOnTop(bool onTop);
+    // The node of that tree in the tree shown now: itself while the tree is
+    // still shown, else the first node equal to it; null when there is none.
+    Node_Markable *findNodeAgain(const std::shared_ptr<Node_Markable> &root,
+                                 Node_Markable *node) const;
 
     Template *m_template = nullptr;
     TemplatesList *m_templatesList = nullptr;
     Comment *m_comment = nullptr;
+    // Made by the later windows' own code; none until then.
+    TemplateEditor *m_templateEditor = nullptr;
+    SearchFrame *m_searchFrame = nullptr;
+    PasswordGenerator *m_passwordGenerator = nullptr;
+    QDialog *m_dialog_Prefs = nullptr;
 
-    // Built with the folder commands and the tool bars; the layout places
-    // them when they exist.
     QComboBox *m_combo_Folders = nullptr;
+    QComboBox *m_combo_FolderPrefs = nullptr;
+    QLineEdit *m_textField_Search = nullptr;
     QToolBar *m_toolBar_App = nullptr;
     QToolBar *m_toolBar_Template = nullptr;
 
@@ -174,9 +334,91 @@ private:
     QSplitter *m_splitPane_Comment = nullptr;
     ThinScrollPane *m_scrollPane_Comment = nullptr;
 
+    // ---- command objects, in the table's order ----
+    QList<QAction *> m_commands;
+    QAction *m_action_WantsNoClick = nullptr;
     QAction *m_action_EnterPressed = nullptr;
+    QAction *m_action_AddLabel = nullptr;
+    QAction *m_action_EditNode = nullptr;
     QAction *m_action_DeleteNode = nullptr;
+    QAction *m_action_AddParent = nullptr;
+    QAction *m_action_AddChild = nullptr;
+    QAction *m_action_AddNewNode = nullptr;
+    QAction *m_action_AddSibling = nullptr;
+    QAction *m_action_IndentNode = nullptr;
+    QAction *m_action_UnindentNode = nullptr;
+    QAction *m_action_MoveUp = nullptr;
+    QAction *m_action_MoveDown = nullptr;
+    QAction *m_action_DeselectNodes = nullptr;
+    QAction *m_action_ClearAll = nullptr;
+    QAction *m_action_ClearAndCollapse = nullptr;
+    QAction *m_action_WantsSort = nullptr;
+    QAction *m_action_ExpandTemplate = nullptr;
+    QAction *m_action_CollapseTemplate = nullptr;
+    QAction *m_action_SearchCurrent = nullptr;
+    QAction *m_action_SearchNext = nullptr;
+    QAction *m_action_Help = nullptr;
+    QAction *m_action_AboutBrindlow = nullptr;
+    QAction *m_action_AboutLocations = nullptr;
+    QAction *m_action_AboutRuntime = nullptr;
+    QAction *m_action_NewTemplate = nullptr;
+    QAction *m_action_EditTemplate = nullptr;
+    QAction *m_action_RenameTemplate = nullptr;
+    QAction *m_action_DeleteTemplate = nullptr;
+    QAction *m_action_ArchiveTemplate = nullptr;
+    QAction *m_action_RefreshTemplatesList = nullptr;
+    QAction *m_action_AddFolderViaSettings = nullptr;
+    QAction *m_action_RemoveFolderViaSettings = nullptr;
+    QAction *m_action_WantsDisappear = nullptr;
+    QAction *m_action_WantsContentHidden = nullptr;
+    QAction *m_action_WantsPasswordHidden = nullptr;
+    QAction *m_action_WantsParensHidden = nullptr;
+    QAction *m_action_WantsSingleClick = nullptr;
+    QAction *m_action_WantsDoubleClick = nullptr;
+    QAction *m_action_WantsTitleLabel = nullptr;
+    QAction *m_action_WantsFnameLabel = nullptr;
+    QAction *m_action_WantsBrowserOnEnter = nullptr;
+    QAction *m_action_WantsOnTop = nullptr;
+    QAction *m_action_SearchAll = nullptr;
+    QAction *m_action_Tip = nullptr;
+    QAction *m_action_WantsLog = nullptr;
+    QAction *m_action_ShowHelpMenu = nullptr;
+    QAction *m_action_ShowTemplateMenu = nullptr;
+    QAction *m_action_ShowPrefsMenu = nullptr;
+    QAction *m_action_ChangeTemplate = nullptr;
+    QAction *m_action_Password = nullptr;
+    QAction *m_action_RemoveFolder = nullptr;
+    QAction *m_action_AddFolder = nullptr;
+    QAction *m_action_WantsBlocks = nullptr;
+    QAction *m_action_CreateTranslationsFile = nullptr;
+    QAction *m_action_DeleteTranslationsFile = nullptr;
 
+    // ---- tool-bar buttons ----
+    QToolButton *m_toggle_WantsOnTop = nullptr;
+    QToolButton *m_button_HelpMenu = nullptr;
+    QToolButton *m_button_TemplateMenu = nullptr;
+    QToolButton *m_button_PrefsMenu = nullptr;
+    QToolButton *m_button_SearchAll = nullptr;
+    QToolButton *m_button_SearchCurrent = nullptr;
+    QToolButton *m_button_SearchNext = nullptr;
+    QToolButton *m_button_Tip = nullptr;
+    QToolButton *m_button_EditTemplate = nullptr;
+    QToolButton *m_button_DeselectNodes = nullptr;
+    QToolButton *m_button_ClearAndCollapse = nullptr;
+    QToolButton *m_button_ClearAll = nullptr;
+    QToolButton *m_button_CollapseTemplate = nullptr;
+    QToolButton *m_button_ExpandTemplate = nullptr;
+    QToolButton *m_toggle_WantsSort = nullptr;
+    QToolButton *m_button_Password = nullptr;
+
+    // ---- pop-up menus ----
+    QMenu *m_popupMenu_Help = nullptr;
+    QMenu *m_popupMenu_Template = nullptr;
+    QMenu *m_popupMenu_TemplatesList = nullptr;
+    QMenu *m_popupMenu_TemplateNode = nullptr;
+    QMenu *m_popupMenu_Folders = nullptr;
+
+    // ---- settings controls ----
     // Holds the settings controls until the settings dialog takes them.
     QWidget *m_prefsControls = nullptr;
     QCheckBox *m_checkbox_WantsDisappear = nullptr;
@@ -193,4 +435,6 @@ private:
     QButtonGroup *m_buttonGroup_Browser = nullptr;
 
     bool m_temporaryWantsOnTop = false;
+    // Closing runs once, however often the window is asked to close.
+    bool m_closing = false;
 };

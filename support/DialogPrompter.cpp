@@ -11,8 +11,12 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -93,6 +97,40 @@ std::optional<QString> DialogPrompter::askText(Dialogs &dialog, QWidget *parent,
         return std::nullopt;
     return dialog.getTextArea() ? std::optional<QString>(dialog.getTextArea()->getText())
                                 : std::nullopt;
+}
+
+std::optional<QString> DialogPrompter::askLine(QWidget *parent, const QString &title,
+                                               const QStringList &messageLines,
+                                               const QString &initialText)
+{
+    // QInputDialog has no icon; this is the same box with the question icon.
+    QDialog dialog(ownerWindow(parent));
+    dialog.setWindowTitle(title);
+    auto *icon = new QLabel(&dialog);
+    const int extent = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);
+    icon->setPixmap(dialog.style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, &dialog)
+                        .pixmap(extent, extent));
+    icon->setAlignment(Qt::AlignTop);
+    auto *message = new QLabel(messageLines.join(u'\n'), &dialog);
+    message->setTextFormat(Qt::PlainText);
+    auto *field = new QLineEdit(initialText, &dialog);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+
+    auto *column = new QVBoxLayout;
+    column->addWidget(message);
+    column->addWidget(field);
+    auto *row = new QHBoxLayout;
+    row->addWidget(icon);
+    row->addLayout(column, 1);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+    field->setFocus();
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return field->text();
 }
 
 std::optional<QString> DialogPrompter::chooseFolder(QWidget *parent, const QString &startFolder,

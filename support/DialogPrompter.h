@@ -15,6 +15,9 @@ public:
                          const QString &title = QString()) override;
     bool askYesNo(QWidget *parent, const QString &title, const QString &text) override;
     std::optional<QString> askText(Dialogs &dialog, QWidget *parent, const QString &title) override;
+    std::optional<QString> askLine(QWidget *parent, const QString &title,
+                                   const QStringList &messageLines,
+                                   const QString &initialText) override;
     std::optional<QString> chooseFolder(QWidget *parent, const QString &startFolder,
                                         const QString &buttonText) override;
     void showWidget(QWidget *parent, const QString &title, QWidget *content) override;

@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include "NodeTextRule.h"
 #include "Prompter.h"
 #include "RequestFocusListener.h"
 #include "TextArea_Hilighted.h"
@@ -65,10 +66,14 @@ Dialogs::~Dialogs()
 
 QString Dialogs::filterText(const QString &text) const
 {
-    QString filtered = text;
+    QString filtered = NodeTextRule::withoutControls(text);
     filtered.replace(u'\t', u' ');
     filtered.replace(u'\n', u' ');
     filtered.remove(u':');
+    // A label holding a bracket cannot be stored: the node would read back
+    // with another label, and take the lines after it.
+    filtered.remove(u'[');
+    filtered.remove(u']');
     return filtered;
 }
 

@@ -12,8 +12,9 @@ class QWidget;
 
 // The OK/Cancel text-entry dialog for a label: a highlighting text area in a
 // thin scroll pane, shown in a modal box. Every text that enters the area,
-// by any path, goes through filterText: tabs and line feeds become spaces,
-// colons are removed. Make one object per request.
+// by any path, goes through filterText: control characters (but tab and line
+// feed) are dropped, tabs and line feeds become spaces, colons and square
+// brackets are removed. Make one object per request.
 class Dialogs
 {
 public:

@@ -2,8 +2,9 @@
 
 #include "Dialogs.h"
 
-// The text-entry dialog for a whole node text: only tabs are changed (to
-// spaces); line breaks and colons stay.
+// The text-entry dialog for a whole node text: control characters (but tab
+// and line feed) are dropped and tabs become spaces; line breaks and colons
+// stay. Whoever stores the answer in a node passes it through NodeTextRule.
 class Dialogs_Node : public Dialogs
 {
 public:

@@ -1,8 +1,65 @@
 #include "NodeTreeModel.h"
 
+#include "NodeTextRule.h"
 #include "Prefs.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
+#include <algorithm>
 #include <utility>
+#include <vector>
+
+namespace {
+
+// Texts at least this long have their shown text remembered.
+constexpr qsizetype LONG_TEXT = 20000;
+constexpr std::size_t CACHE_SIZE = 16;
+
+// The shown texts of the latest long node texts, newest first. Each entry
+// holds its source text, so the source cannot be freed while the entry
+// lives: equal data pointers then mean equal texts.
+struct ShownEntry
+{
+    QString source;
+    bool excludeParens = false;
+    QString shown;
+};
+
+std::vector<ShownEntry> &shownCache()
+{
+    static std::vector<ShownEntry> cache;
+    return cache;
+}
+
+bool onGuiThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+void clearShownCache()
+{
+    if (onGuiThread())
+        shownCache().clear();
+}
+
+QString oneLineCut(const QString &text)
+{
+    qsizetype end = qMin<qsizetype>(text.size(), NodeTreeModel::MAX_SHOWN_CHARS);
+    const bool cut = end < text.size();
+    if (cut && end > 0 && text.at(end - 1).isHighSurrogate())
+        --end;
+    QString shown = text.left(end);
+    shown.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    shown.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (cut)
+        shown += QChar(0x2026);
+    return shown;
+}
+
+} // namespace
 
 NodeTreeModel::NodeTreeModel(std::shared_ptr<Node_Markable> root, QObject *parent)
     : QAbstractItemModel(parent), m_root(std::move(root))
@@ -21,6 +78,7 @@ void NodeTreeModel::setRoot(std::shared_ptr<Node_Markable> root)
     // The old tree goes when its last owner lets go; a deep tree is
     // destroyed iteratively by the node itself.
     m_root = std::move(root);
+    clearShownCache();
     endResetModel();
 }
 
@@ -101,6 +159,44 @@ bool NodeTreeModel::moveNode(Node_Markable *node, Node_Markable *newParent, int 
     return true;
 }
 
+void NodeTreeModel::insertNodes(Node_Markable *parent,
+                                std::vector<std::unique_ptr<Node_Markable>> nodes, int index)
+{
+    nodes.erase(std::remove(nodes.begin(), nodes.end(), nullptr), nodes.end());
+    if (!parent || nodes.empty())
+        return;
+    const int row = qBound(0, index, parent->childCount());
+    beginInsertRows(indexForNode(parent), row, row + static_cast<int>(nodes.size()) - 1);
+    parent->insertRange(std::move(nodes), row);
+    endInsertRows();
+}
+
+bool NodeTreeModel::moveNodes(Node_Markable *oldParent, int first, int count,
+                              Node_Markable *newParent, int index)
+{
+    if (!oldParent || !newParent || count <= 0 || first < 0 || first > oldParent->childCount() - count)
+        return false;
+    // newParent must not lie in a moved subtree: walk up from it to oldParent.
+    const Node_Markable *up = newParent;
+    while (up && up->parent() != oldParent && up != oldParent)
+        up = up->parent();
+    if (up && up != oldParent && up->indexInParent() >= first && up->indexInParent() < first + count)
+        return false;
+    const int countAfterLeaving = newParent->childCount() - (oldParent == newParent ? count : 0);
+    if (index < 0 || index > countAfterLeaving)
+        return false;
+    if (oldParent == newParent && index == first)
+        return true; // already there
+    // Qt counts the destination before the rows have left.
+    const int destination = (oldParent == newParent && index > first) ? index + count : index;
+    if (!beginMoveRows(indexForNode(oldParent), first, first + count - 1, indexForNode(newParent),
+                       destination))
+        return false;
+    newParent->insertRange(oldParent->removeRange(first, count), index);
+    endMoveRows();
+    return true;
+}
+
 void NodeTreeModel::nodeChanged(const Node_Markable *node)
 {
     const QModelIndex index = indexForNode(node);
@@ -108,9 +204,18 @@ void NodeTreeModel::nodeChanged(const Node_Markable *node)
         emit dataChanged(index, index);
 }
 
+void NodeTreeModel::nodeChangedInTree(const Node_Markable *node, const QList<int> &roles)
+{
+    if (!node || node->isRoot())
+        return;
+    const QModelIndex index = createIndex(node->indexInParent(), 0, const_cast<Node_Markable *>(node));
+    emit dataChanged(index, index, roles);
+}
+
 void NodeTreeModel::reload()
 {
     beginResetModel();
+    clearShownCache();
     endResetModel();
 }
 
@@ -164,7 +269,7 @@ QVariant NodeTreeModel::data(const QModelIndex &index, int role) const
     const Node_Markable *node = nodeForIndex(index);
     switch (role) {
     case Qt::DisplayRole:
-        return displayText(*node);
+        return shownText(*node);
     case Qt::EditRole:
         return node->getText();
     default:
@@ -177,10 +282,14 @@ bool NodeTreeModel::setData(const QModelIndex &index, const QVariant &value, int
     if (!index.isValid() || role != Qt::EditRole)
         return false;
     Node_Markable *node = nodeForIndex(index);
-    const QString text = value.toString();
-    if (text == node->getText())
+    // Stored as typed, "B [note" would take the nodes after it into itself
+    // on the next load; a text no form keeps is refused.
+    const std::optional<QString> text = NodeTextRule::storable(NodeTextRule::withoutControls(value.toString()));
+    if (!text)
+        return false;
+    if (*text == node->getText())
         return true;
-    node->setText(text);
+    node->setText(*text);
     emit dataChanged(index, index);
     return true;
 }
@@ -206,4 +315,25 @@ QString NodeTreeModel::displayText(const Node_Markable &node)
 {
     return Prefs::getBoolean(QStringLiteral("excludeparens")) ? node.getLabelExcludingParens()
                                                                : node.getLabel();
+}
+
+QString NodeTreeModel::shownText(const Node_Markable &node)
+{
+    const QString text = node.getText();
+    if (text.size() < LONG_TEXT || !onGuiThread())
+        return oneLineCut(displayText(node));
+    const bool excludeParens = Prefs::getBoolean(QStringLiteral("excludeparens"));
+    std::vector<ShownEntry> &cache = shownCache();
+    for (auto it = cache.begin(); it != cache.end(); ++it) {
+        if (it->excludeParens == excludeParens && it->source.size() == text.size()
+            && it->source.constData() == text.constData()) {
+            std::rotate(cache.begin(), it, it + 1);
+            return cache.front().shown;
+        }
+    }
+    QString shown = oneLineCut(displayText(node));
+    if (cache.size() >= CACHE_SIZE)
+        cache.pop_back();
+    cache.insert(cache.begin(), ShownEntry{text, excludeParens, shown});
+    return shown;
 }

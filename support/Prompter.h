@@ -56,6 +56,13 @@ public:
     virtual std::optional<QString> askText(Dialogs &dialog, QWidget *parent,
                                            const QString &title) = 0;
 
+    // The toolkit's one-line text input: the message lines one under the
+    // other, the question icon, OK and Cancel, a field holding initialText.
+    // The entered text (untrimmed) on OK, nothing on Cancel, Escape or close.
+    virtual std::optional<QString> askLine(QWidget *parent, const QString &title,
+                                           const QStringList &messageLines,
+                                           const QString &initialText) = 0;
+
     // Modal folder chooser starting in startFolder (empty: the home folder),
     // with buttonText as approve text and title. Nothing unless approved.
     virtual std::optional<QString> chooseFolder(QWidget *parent, const QString &startFolder,

@@ -68,6 +68,16 @@ std::optional<QString> ScriptedPrompter::askText(Dialogs &dialog, QWidget *paren
     return area->getText();
 }
 
+std::optional<QString> ScriptedPrompter::askLine(QWidget *parent, const QString &title,
+                                                 const QStringList &messageLines,
+                                                 const QString &initialText)
+{
+    Request &request = record(Kind::Line, parent, title, messageLines.join(u'\n'));
+    request.lines = messageLines;
+    request.initialText = initialText;
+    return takeFront(m_texts, std::optional<QString>());
+}
+
 std::optional<QString> ScriptedPrompter::chooseFolder(QWidget *parent, const QString &startFolder,
                                                       const QString &buttonText)
 {

@@ -17,7 +17,7 @@
 class ScriptedPrompter final : public Prompter
 {
 public:
-    enum class Kind { Information, YesNo, Text, Folder, Widget, MessageWindow };
+    enum class Kind { Information, YesNo, Text, Folder, Widget, MessageWindow, Line };
 
     struct Request
     {
@@ -27,6 +27,7 @@ public:
         QString text;         // message, question, initial text or start folder
         QStringList lines;    // MessageWindow with several lines
         QString buttonText;   // Folder approve text, MessageWindow button
+        QString initialText;  // the field of a Line request
         bool escapable = false;
         QPointer<QWidget> content; // the widget of a Widget request
     };
@@ -36,7 +37,8 @@ public:
 
     void queueYesNo(bool yes) { m_yesNo.push_back(yes); }
     // A text is entered into the dialog's area as the user would type it,
-    // so the dialog's input rule applies; nothing means Cancel.
+    // so the dialog's input rule applies; nothing means Cancel. Line
+    // requests take their answers from the same queue.
     void queueText(const std::optional<QString> &text) { m_texts.push_back(text); }
     void queueFolder(const std::optional<QString> &folder) { m_folders.push_back(folder); }
 
@@ -50,6 +52,9 @@ public:
                          const QString &title = QString()) override;
     bool askYesNo(QWidget *parent, const QString &title, const QString &text) override;
     std::optional<QString> askText(Dialogs &dialog, QWidget *parent, const QString &title) override;
+    std::optional<QString> askLine(QWidget *parent, const QString &title,
+                                   const QStringList &messageLines,
+                                   const QString &initialText) override;
     std::optional<QString> chooseFolder(QWidget *parent, const QString &startFolder,
                                         const QString &buttonText) override;
     void showWidget(QWidget *parent, const QString &title, QWidget *content) override;

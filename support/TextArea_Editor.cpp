@@ -3,6 +3,8 @@
 #include "BlockTransformer.h"
 #include "Converter_ListToStrings.h"
 #include "Indenter.h"
+#include "NodeTextRule.h"
+#include "MonospaceFont.h"
 #include "Undo.h"
 
 #include <QClipboard>
@@ -19,11 +21,7 @@
 TextArea_Editor::TextArea_Editor(QWidget *parent)
     : TextArea_Hilighted(parent)
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setStyleHint(QFont::Monospace);
-    font.setPointSize(12);
-    font.setBold(false);
-    font.setItalic(false);
+    const QFont font = MonospaceFont::create(12);
     setFont(font);
     // Wrapping is off until the editor switches it on; then at word boundaries.
     setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -93,7 +91,9 @@ void TextArea_Editor::paste()
     const std::optional<QString> text = getClipContentForPaste();
     if (!text)
         return;
-    const QString rewritten = BlockTransformer::transformEditorText(*text);
+    // A NUL saved into a Template makes the file unreadable; CR and the other
+    // control characters have no place in one either.
+    const QString rewritten = BlockTransformer::transformEditorText(NodeTextRule::withoutControls(*text));
     insertPlainText(rewritten);
     ensureCursorVisible();
 }
@@ -105,6 +105,10 @@ void TextArea_Editor::insertFromMimeData(const QMimeData *source)
     const QClipboard *clipboard = QGuiApplication::clipboard();
     if (clipboard && source && source == clipboard->mimeData(QClipboard::Clipboard)) {
         paste();
+        return;
+    }
+    if (source && source->hasText() && NodeTextRule::hasControls(source->text())) {
+        insertPlainText(NodeTextRule::withoutControls(source->text()));
         return;
     }
     TextArea_Hilighted::insertFromMimeData(source);

@@ -4,9 +4,11 @@
 #include "ListLoaderUTF8.h"
 #include "MyLogger.h"
 #include "Normalizer.h"
+#include "PathPresence.h"
 #include "Prefs.h"
 #include "Prompter.h"
 #include "TemplateSaveQueue.h"
+#include "TemplateTransferHandler.h"
 #include "ThinScrollPane.h"
 #include "TreeMaker.h"
 #include "TreeNodeMatcher.h"
@@ -70,6 +72,7 @@ Template::Template(QWidget *parent) : Tree_Markable(parent)
     // ever dragged out of the tree.
     setDragEnabled(true);
     removeF2KeyAction();
+    installTransferHandler();
     m_templateScroll = new ThinScrollPane(this, parent);
 }
 
@@ -140,6 +143,7 @@ bool Template::loadTemplateUsingWorker(const std::optional<QString> &name)
         // file.
         m_templateName = std::move(oldName);
         m_currentTemplate = std::move(oldTemplate);
+        emit templateLoadFailed();
         return false;
     }
     scrollTop();
@@ -156,7 +160,9 @@ Template::LoadResult Template::loadFile(const std::optional<QString> &file)
             return result;
         }
         const QFileInfo info(*file);
-        const bool exists = info.exists();
+        // Only a name with nothing behind it is a new, empty Template; a
+        // dangling link or a folder that may not be searched is not.
+        const bool absent = PathPresence::isAbsent(*file);
         ListLoaderUTF8 loader;
         // The tree is built while the file is read, without a list of lines.
         TreeMaker maker;
@@ -169,7 +175,7 @@ Template::LoadResult Template::loadFile(const std::optional<QString> &file)
             return !binary;
         }); // logs its failures
         if (!read) {
-            if (exists) {
+            if (!absent) {
                 // There is a file, but it cannot be read: showing an empty
                 // tree would let the next edit save over it.
                 result.problem = QStringLiteral("Can't read Template: ") + *file;
@@ -180,6 +186,12 @@ Template::LoadResult Template::loadFile(const std::optional<QString> &file)
         }
         if (binary) {
             result.problem = QStringLiteral("Not a text file, Template not loaded: ") + *file;
+            return result;
+        }
+        // Bytes that are not UTF-8 would be written back as U+FFFD by the
+        // next save: the letters they stand for would be gone.
+        if (!loader.wasValidUtf8()) {
+            result.problem = QStringLiteral("Not UTF-8 text, Template not loaded: ") + *file;
             return result;
         }
         result.root = maker.takeTree();
@@ -202,8 +214,10 @@ bool Template::loadTreeUsingWorker()
         return false;
     const LoadResult result = future.result();
     if (!result.root) {
-        if (!result.problem.isEmpty())
+        if (!result.problem.isEmpty()) {
             logLine(result.problem);
+            tellLoadFailed(file);
+        }
         return false;
     }
     std::shared_ptr<Node_Markable> oldRoot = getRootPtr();
@@ -213,6 +227,13 @@ bool Template::loadTreeUsingWorker()
         sortTemplate();
     emit templateLoaded();
     return true;
+}
+
+void Template::tellLoadFailed(const std::optional<QString> &file)
+{
+    // "Can't load: name"; the log line beside it says why.
+    const QString name = file ? QFileInfo(*file).completeBaseName() : QString();
+    Prompter::instance()->showInformation(this, LabelHandler::get(QStringLiteral("ew")) + QStringLiteral(": ") + name);
 }
 
 void Template::reloadTemplateUsingWorker()
@@ -304,6 +325,10 @@ void Template::jumpUsingWorker()
         [this, target = m_foundNode] {
             if (Node_Markable *node = findMatchingNode(target))
                 jumpToNode(node);
+            // The old tree is needed no longer: let it go now rather than
+            // at the next reload.
+            if (m_foundNode.root == target.root)
+                m_foundNode = {};
         },
         Qt::QueuedConnection);
 }

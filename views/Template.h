@@ -10,7 +10,9 @@
 #include <memory>
 #include <optional>
 
+class TemplateTransferHandler;
 class ThinScrollPane;
+class TreeNodeMatcher;
 
 // The one tree control of the main window: shows the current Template as a
 // tree under a hidden synthetic root, knows its name and file, loads the file
@@ -18,7 +20,9 @@ class ThinScrollPane;
 // serial save queue after every structural change.
 //
 // Invariant: the name, the file and the shown tree belong together. A load
-// that fails (an unreadable or binary file) leaves all three as they were.
+// that fails (a file that is there but unreadable or unseen, binary, or not
+// UTF-8) leaves all three as they were, tells the user and emits
+// templateLoadFailed. Only a name with nothing behind it loads as empty.
 //
 // The view lives in its scroll pane (getScrollPane), which owns it: whoever
 // places the pane owns both, and deleting the pane deletes the view.
@@ -90,7 +94,57 @@ public:
     void sortTemplate();
     void collapseTree() override;
 
-    // ---- finding the node again ----
+    // ---- node editing (TemplateNodeEditing.cpp) ----
+    // A request asks over parent for a text where one is needed (a cancelled
+    // dialog changes nothing) and hands the answer to its handle operation.
+    // The callers have checked that a Template is selected, a node other
+    // than the root is selected (not for a new node or a child) and the
+    // sorted display is off; the operations still do nothing without a
+    // node to work on.
+    void requestAddChild(QWidget *parent);
+    void requestAddNewNode(QWidget *parent);
+    void requestAddSibling(QWidget *parent);
+    void requestAddParent(QWidget *parent);
+    void requestEditNode(QWidget *parent);
+    void requestAddLabel(QWidget *parent);
+    void requestDeleteNode();
+    // Each move request saves and selects the node again, also when nothing
+    // moved.
+    void requestMoveUp();
+    void requestMoveDown();
+    void requestIndentNode();
+    void requestUnindentNode();
+
+    // Handles change the tree through the model, save through the save queue
+    // and select the node to see next. True when the tree changed. A text
+    // that would not read back as the same single node is stored in a form
+    // that does, or refused with a message.
+    bool handleAddChild(const QString &text);
+    bool handleAddNewNode(const QString &text);
+    bool handleAddSibling(const QString &text);
+    bool handleAddParent(const QString &text);
+    bool handleEditNode(const QString &text);
+    bool handleAddLabel(const QString &text);
+    // The node and its subtree leave the tree and go to the deleted-nodes
+    // file; the node before it in pre-order is selected.
+    bool handleDeleteNode(Node_Markable *node);
+    // The moves change the tree only; the requests save and reselect.
+    bool handleMoveUp(Node_Markable *node);
+    bool handleMoveUp();
+    bool handleMoveDown(Node_Markable *node);
+    bool handleMoveDown();
+    bool handleIndentNode(Node_Markable *node);
+    bool handleUnindentNode(Node_Markable *node);
+
+    // The text trimmed (characters up to U+0020), nothing when nothing is
+    // left or there was no text.
+    static std::optional<QString> getTrimmedResult(const std::optional<QString> &text);
+    // Expands the node, selects it (a new selection), scrolls it into view
+    // and scrolls fully left.
+    void selectAndScrollToNode(Node_Markable *node);
+    void expandSelectedNode(Node_Markable *node);
+
+    // ---- finding and jumping (TemplateJumping.cpp) ----
     // The first node of the shown tree (root skipped) equal to foundNode.
     Node_Markable *findMatchingNode() const;
     // Finds foundNode in the shown tree in a later GUI event and jumps to it.
@@ -98,18 +152,74 @@ public:
     // Selects the node and scrolls it into view with SCROLL_OFFSET rows of
     // context in the direction of the jump.
     void jumpToNode(Node_Markable *node);
+    // Jumps to the matcher's next node equal to node, when there is one.
+    void jumpToMatchingNode(TreeNodeMatcher &matcher, const Node_Markable *node);
+    // Finds a node equal to node (of any tree) in the shown tree and jumps to
+    // it; nothing for null.
+    void jumpToNodeInCurrentTemplate(const Node_Markable *node);
+    // Makes the named Template current, loads it and, in a later GUI event,
+    // jumps to its node equal to node. The reference keeps node's tree alive.
+    void jumpToNodeInNewTemplateUsingWorker(const QString &name, const NodeRef &node);
+    // Selects the selected node's parent without scrolling, reported once;
+    // nothing for a top-level node or without a selection.
+    void selectParentWithoutScrolling();
     const NodeRef &foundNode() const { return m_foundNode; }
+
+    // ---- paste and drop (TemplateTransfer.cpp) ----
+    // The handler of pastes and drops on the tree, owned by the view.
+    TemplateTransferHandler *transferHandler() const { return m_transferHandler.get(); }
+    // A transferred text becomes nodes under the selected node (the top
+    // level when nothing is selected). False when nothing was accepted.
+    bool insertTransferredChildNode(const QString &text);
+    bool insertMultiLine(const QString &text);
+    bool insertAsBlock(const QString &text);
+    bool insertAsLines(const QString &text);
+    bool insertSingleLine(const QString &text);
+    // Appends a node with the text to parent's children; no save.
+    void handleMultiInsert(const QString &text, Node_Markable *parent);
+    // LABEL_STRING + "[" + text + "]".
+    static QString addLabelAndBrackets(const QString &text);
+    static QString addSquareBrackets(const QString &text);
+
+    // ---- deleted-nodes record (TemplateNodeEditing.cpp, DeletedNodesFile) ----
+    // Appends the record of a subtree that has left the tree.
+    void saveDeletedNode(const Node_Markable &node);
+    // "Deleted <short date and time> from <Template file>".
+    QString getDeletedNodeHeader() const;
+
+protected:
+    // The paste key reaches the tree even when a window action has it.
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 signals:
     // A load read a new tree into the view (not emitted for a failed load).
     void templateLoaded();
+    // loadTemplateUsingWorker failed: the view still shows the Template it
+    // showed before (getTemplateName), which the Templates list selects again.
+    void templateLoadFailed();
 
 private:
+    // The form of a text that a node keeps through a save and a reload
+    // (controls dropped, trimmed); nothing, after a message, when there is
+    // none, and nothing for a blank text.
+    std::optional<QString> storableNodeText(const QString &text);
+    void refuseNodeText(const QString &text);
+    // A move request's common end: save, then select the node again.
+    void finishMove(Node_Markable *node, bool (Template::*move)(Node_Markable *));
+    void installTransferHandler();
+
     struct LoadResult;
     static LoadResult loadFile(const std::optional<QString> &file);
+    // The message box for a file that is there but could not be shown.
+    void tellLoadFailed(const std::optional<QString> &file);
     Node_Markable *findMatchingNode(const NodeRef &target) const;
 
     NodeRef m_foundNode;
+    std::unique_ptr<TemplateTransferHandler> m_transferHandler;
     std::optional<QString> m_templateName;
     std::optional<QString> m_currentTemplate;
     ThinScrollPane *m_templateScroll = nullptr;

@@ -1,5 +1,6 @@
 #include "TemplatesList.h"
 
+#include "AtomicFileWriter.h"
 #include "Colors.h"
 #include "FilenameFilter_Text.h"
 #include "LabelHandler.h"
@@ -7,6 +8,7 @@
 #include "Prefs.h"
 #include "Prompter.h"
 #include "Template.h"
+#include "TemplateNameRule.h"
 #include "TemplateSaveQueue.h"
 #include "Trim.h"
 
@@ -30,14 +32,6 @@ std::optional<QString> templatesFolder()
     return folder;
 }
 
-// A name that would leave the folder or name no ordinary file.
-bool isUsableName(const QString &trimmed)
-{
-    return !trimmed.isEmpty() && trimmed != QLatin1String(".") && trimmed != QLatin1String("..")
-           && !trimmed.contains(QLatin1Char('/')) && !trimmed.contains(QDir::separator())
-           && !trimmed.contains(QChar(u'\0'));
-}
-
 } // namespace
 
 TemplatesList::TemplatesList(Template *templateView, QWidget *parent)
@@ -52,6 +46,12 @@ TemplatesList::TemplatesList(Template *templateView, QWidget *parent)
     setFont(plain);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TemplatesList::onSelectionChanged);
+    if (m_template) {
+        // Queued: the failed load ran inside this list's own selection
+        // handling, which must finish before the selection moves again.
+        connect(m_template, &Template::templateLoadFailed, this, &TemplatesList::selectShownTemplate,
+                Qt::QueuedConnection);
+    }
     updateBackground();
 }
 
@@ -125,6 +125,9 @@ void TemplatesList::loadTemplatesList()
         logger.log(LabelHandler::get(QStringLiteral("et")));
         return;
     }
+    // Saves killed half-way leave hidden temporary files; a look at the
+    // folder is the moment to take them away.
+    AtomicFileWriter::removeLeftovers(*folder);
     setModelNames(loadListModel(*folder));
 }
 
@@ -151,7 +154,7 @@ bool TemplatesList::renameCurrentTemplate(const QString &newName)
         return false;
     const QString trimmed = Trim::trim(newName);
     bool renamed = false;
-    if (isUsableName(trimmed)) {
+    if (TemplateNameRule::isUsableName(trimmed)) {
         // Pending saves of the old file land before it moves.
         TemplateSaveQueue::instance().waitUntilIdle();
         const QDir dir(*folder);
@@ -165,7 +168,7 @@ bool TemplatesList::renameCurrentTemplate(const QString &newName)
         return false;
     }
     loadTemplatesList();
-    selectName(newName);
+    selectName(trimmed);
     return true;
 }
 
@@ -222,6 +225,12 @@ void TemplatesList::focusOutEvent(QFocusEvent *event)
 
 void TemplatesList::mousePressEvent(QMouseEvent *event)
 {
+    // A press below the last name keeps the selection (Qt would clear it,
+    // leaving the shown Template unselected).
+    if (!indexAt(event->position().toPoint()).isValid()) {
+        event->accept();
+        return;
+    }
     m_leftButtonDown = event->button() == Qt::LeftButton;
     QListView::mousePressEvent(event);
 }
@@ -236,8 +245,21 @@ void TemplatesList::mouseReleaseEvent(QMouseEvent *event)
     }
 }
 
+void TemplatesList::selectShownTemplate()
+{
+    // The list must name the Template on view, or Delete and Rename would
+    // act on another one. Nothing is loaded again.
+    const std::optional<QString> shown = m_template ? m_template->getTemplateName() : std::nullopt;
+    m_restoringSelection = true;
+    if (!shown || !selectName(*shown))
+        clearSelection();
+    m_restoringSelection = false;
+}
+
 void TemplatesList::onSelectionChanged()
 {
+    if (m_restoringSelection)
+        return;
     if (m_leftButtonDown) {
         m_reportOnRelease = true;
         return;

@@ -38,9 +38,9 @@ public:
     void reloadTemplatesList();
     // The name up to its last ".txt"; the whole name when it has none.
     static QString removeExtension(const QString &file);
-    // Renames the selected Template's file; on failure the message
-    // "Can't rename Template". A name holding a path separator, "." or ".."
-    // is refused the same way.
+    // Renames the selected Template's file to the trimmed name and selects
+    // it; on failure the message "Can't rename Template". A name that
+    // TemplateNameRule refuses is refused the same way.
     bool renameCurrentTemplate(const QString &newName);
 
     // The first selected name; nothing when none is selected.
@@ -49,6 +49,9 @@ public:
     // nothing selected) when the list has no such entry.
     bool selectName(const QString &name);
     QStringList names() const;
+    // Selects the Template the view shows (nothing when it shows none or the
+    // list lacks it) without reporting the selection; after a failed load.
+    void selectShownTemplate();
     QStringListModel *listModel() const { return m_model; }
     Template *templateView() const { return m_template; }
 
@@ -75,4 +78,5 @@ private:
     // the button is released.
     bool m_leftButtonDown = false;
     bool m_reportOnRelease = false;
+    bool m_restoringSelection = false;
 };

@@ -18,6 +18,39 @@
 #include <thread>
 #endif
 
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// While it lives, no file of this process may grow past one byte: every save
+// fails in the middle of its write, whoever runs the test (root too).
+class WriteLimit
+{
+public:
+    WriteLimit()
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit tight = m_old;
+        tight.rlim_cur = 1;
+        ::setrlimit(RLIMIT_FSIZE, &tight);
+    }
+    ~WriteLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    WriteLimit(const WriteLimit &) = delete;
+    WriteLimit &operator=(const WriteLimit &) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+} // namespace
+
 // The shared text-file reader and writer, and the two text/lines converters.
 class tst_TextFiles : public QObject
 {
@@ -225,11 +258,13 @@ private slots:
 
     void save_failureKeepsOldFile()
     {
-        // A name so long that no temporary file can be made next to it: the
-        // write fails, and the old content must survive whole.
+        // The write fails half-way, and the old content must survive whole.
         const QString name = QString(250, QLatin1Char('n')) + ".txt";
         writeBytes(name, "old content\n");
-        QVERIFY(!ListSaverUTF8().save(path(name), QStringList{"new"}));
+        {
+            WriteLimit limit;
+            QVERIFY(!ListSaverUTF8().save(path(name), QStringList{"new"}));
+        }
         QCOMPARE(readBytes(name), QByteArray("old content\n"));
         QCOMPARE(m_log.size(), 1);
         QVERIFY(m_log.first().startsWith("Can't save: "));
@@ -242,6 +277,7 @@ private slots:
         });
         const QString name = QString(252, QLatin1Char('m'));
         writeBytes(name, "x");
+        WriteLimit limit;
         QVERIFY(!ListSaverUTF8().save(path(name), QStringList{"y"}));
         QCOMPARE(m_log.size(), 1);
         QVERIFY(m_log.first().startsWith("Nicht gespeichert: "));

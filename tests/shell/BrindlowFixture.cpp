@@ -6,9 +6,18 @@
 #include "MyLogger.h"
 #include "Prefs.h"
 
+#include "Node_Markable.h"
+#include "Template.h"
+
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QMenu>
+#include <QtTest>
 
 BrindlowFixture::BrindlowFixture()
 {
@@ -83,4 +92,76 @@ void BrindlowFixture::writeTemplate(const QString &name, const QStringList &line
 QStringList BrindlowFixture::settingsLines() const
 {
     return ListLoaderUTF8().loadSilently(settingsFile()).value_or(QStringList());
+}
+
+std::unique_ptr<Brindlow> BrindlowFixture::startWith(const QMap<QString, QString> &overrides,
+                                                     const QStringList &removed)
+{
+    QMap<QString, QString> settings = defaultSettings();
+    for (auto it = overrides.cbegin(); it != overrides.cend(); ++it)
+        settings.insert(it.key(), it.value());
+    for (const QString &key : removed)
+        settings.remove(key);
+    QDir().mkpath(templatesFolder());
+    writeSettings(settings);
+    std::unique_ptr<Brindlow> w = start();
+    if (w) {
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w.get()))
+            qWarning("main window not active");
+    }
+    return w;
+}
+
+QString BrindlowFixture::templateFile(const QString &name) const
+{
+    return QDir(templatesFolder()).filePath(name + QStringLiteral(".txt"));
+}
+
+QByteArray BrindlowFixture::templateBytes(const QString &name) const
+{
+    QFile file(templateFile(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+Node_Markable *BrindlowFixture::topNode(Brindlow &w, int index)
+{
+    return w.templateView()->getRoot()->childAt(index);
+}
+
+QPoint BrindlowFixture::rowCenter(Brindlow &w, Node_Markable *node)
+{
+    Template *tree = w.templateView();
+    return tree->visualRect(tree->getPathForNode(node)).center();
+}
+
+void BrindlowFixture::clickNode(Brindlow &w, Node_Markable *node)
+{
+    QTest::mouseClick(w.templateView()->viewport(), Qt::LeftButton, {}, rowCenter(w, node));
+}
+
+void BrindlowFixture::popupGesture(QWidget *receiver, const QPoint &pos)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, receiver->mapToGlobal(pos));
+    QApplication::sendEvent(receiver, &event);
+}
+
+bool BrindlowFixture::clickMenuEntry(QMenu *menu, const QString &text)
+{
+    if (!menu || !QTest::qWaitForWindowExposed(menu))
+        return false;
+    for (QAction *action : menu->actions()) {
+        if (QString(action->text()).replace(QStringLiteral("&&"), QStringLiteral("&")) != text)
+            continue;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        return true;
+    }
+    return false;
+}
+
+QString BrindlowFixture::shownText(const QAbstractButton *button)
+{
+    return QString(button->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
 }

@@ -7,6 +7,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,10 @@
 // A whole program against a fresh temporary home (HOME and the working
 // folder), with the desktop opener replaced by a recorder and every dialog
 // answered by a script. start() runs the real start-up task.
+class Node_Markable;
+class QAbstractButton;
+class QMenu;
+
 class BrindlowFixture final : public QObject
 {
 public:
@@ -44,6 +49,29 @@ public:
     void writeTemplate(const QString &name, const QStringList &lines);
     // The settings file's lines.
     QStringList settingsLines() const;
+
+    // The built-in settings with the overrides (and without the removed
+    // keys) as Settings.txt, then the start-up task; waits until the window
+    // is active. Nothing when the start-up failed.
+    std::unique_ptr<Brindlow> startWith(const QMap<QString, QString> &overrides,
+                                        const QStringList &removed = {});
+    // A Template file of the product's Templates Folder, by name.
+    QString templateFile(const QString &name) const;
+    QByteArray templateBytes(const QString &name) const;
+
+    // The top-level node at index of the shown tree.
+    static Node_Markable *topNode(Brindlow &w, int index);
+    // A click on the node's row, as the user makes it.
+    static void clickNode(Brindlow &w, Node_Markable *node);
+    static QPoint rowCenter(Brindlow &w, Node_Markable *node);
+    // The pop-up gesture at a place of the widget (an item view's viewport
+    // for item views): the event Qt sends after a right press.
+    static void popupGesture(QWidget *receiver, const QPoint &pos);
+    // Clicks the shown menu's entry with that text (as the menu shows it);
+    // false when there is none.
+    static bool clickMenuEntry(QMenu *menu, const QString &text);
+    // A button's text as it appears ("&&" shows as "&").
+    static QString shownText(const QAbstractButton *button);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

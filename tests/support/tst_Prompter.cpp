@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -47,6 +49,9 @@ private slots:
     void yesNo_data();
     void yesNo();
     void widgetBoxHandsTheWidgetBack();
+    void askLine_data();
+    void askLine();
+    void scriptedAskLine();
 };
 
 void tst_Prompter::init()
@@ -181,6 +186,51 @@ void tst_Prompter::widgetBoxHandsTheWidgetBack()
     QVERIFY(shown);
     QVERIFY(!area.isNull());
     QCOMPARE(area->parentWidget(), &holder);
+}
+
+void tst_Prompter::askLine_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<std::optional<QString>>("expected");
+    QTest::newRow("ok gives the text as typed") << true << std::optional<QString>(" Work ");
+    QTest::newRow("cancel gives nothing") << false << std::optional<QString>();
+}
+
+void tst_Prompter::askLine()
+{
+    QFETCH(bool, accept);
+    QFETCH(std::optional<QString>, expected);
+    DialogPrompter real;
+    QStringList labels;
+    QString initial;
+    whenModal([&, accept](QWidget *modal) {
+        auto *field = modal->findChild<QLineEdit *>();
+        QVERIFY(field);
+        initial = field->text();
+        for (const QLabel *label : modal->findChildren<QLabel *>())
+            if (!label->text().isEmpty())
+                labels << label->text();
+        field->setText(QStringLiteral(" Work "));
+        auto *box = modal->findChild<QDialogButtonBox *>();
+        box->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+    });
+    const QStringList lines{"Please enter new name", "Notes ", "already exists"};
+    QCOMPARE(real.askLine(nullptr, "Rename Template", lines, "Notes"), expected);
+    QCOMPARE(initial, QStringLiteral("Notes"));
+    QCOMPARE(labels.join(u'\n'), lines.join(u'\n'));
+}
+
+void tst_Prompter::scriptedAskLine()
+{
+    ScriptedPrompter prompter;
+    prompter.queueText(QStringLiteral("a:b"));
+    QCOMPARE(Prompter::instance()->askLine(nullptr, "T", {"one", "two"}, "old"),
+             std::optional<QString>("a:b"));
+    QCOMPARE(Prompter::instance()->askLine(nullptr, "T", {"one"}, "old"), std::nullopt);
+    const ScriptedPrompter::Request request = prompter.last(ScriptedPrompter::Kind::Line);
+    QCOMPARE(request.initialText, QStringLiteral("old"));
+    QCOMPARE(request.lines, QStringList{"one"});
+    QCOMPARE(prompter.count(ScriptedPrompter::Kind::Line), 2);
 }
 
 QTEST_MAIN(tst_Prompter)

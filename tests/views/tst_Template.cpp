@@ -167,7 +167,9 @@ private slots:
         QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("good")));
         QSignalSpy loaded(m_view, &Template::templateLoaded);
 
+        ScriptedPrompter prompter; // the user is told
         QVERIFY(!m_view->loadTemplateUsingWorker(QStringLiteral("bad")));
+        QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
         QCOMPARE(loaded.count(), 0);
         QCOMPARE(m_view->getTemplateName(), std::optional<QString>(QStringLiteral("good")));
         QCOMPARE(m_view->getCurrentTemplate(), std::optional<QString>(templateFile("good")));

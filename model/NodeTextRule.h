@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The one rule for texts put into a node: a node text must read back, after
+// the Template writer and reader, as the same single node. Without it a "["
+// left open swallows the following lines on the next load, a CR splits the
+// node, and a NUL makes the whole file unreadable. Every path that puts text
+// into a node passes it through storable() (or labelled()) and refuses the
+// text when they give nothing; text from outside (clipboard, web pages, the
+// user's typing) goes through withoutControls() first.
+namespace NodeTextRule {
+
+// True when `text`, stored as one node's text and written in the Template format,
+// reads back as exactly one node with exactly this text. That needs: not empty;
+// no blank (U+0020 or below) at either end, as the reader trims; no CR (a line
+// end to the reader) and no NUL (a file holding one is refused); no lone UTF-16
+// surrogate (not encodable); and, when the text spans several lines, every line
+// but the last leaving an opened "[" unclosed while the whole text ends with the
+// "]" that closes it (otherwise the reader ends the node early, or the node
+// takes the lines after it).
+bool readsBack(const QString &text);
+
+// A form of `text` that reads back as one node with the same content (the bracket
+// form "label [content]" where that keeps the content), or std::nullopt when there
+// is none; the caller then refuses the text.
+//
+// "The same content" is what the node grammar makes of `text` itself: its content
+// (comment, else label) and its label beside a comment (none counts as empty).
+// The forms tried, first that fits wins:
+//  1. `text` itself, when it reads back;
+//  2. `text` trimmed (what a new node stores anyway), when that reads back
+//     with the same content;
+//  3. the bracket form "label [content]", "[content]" without a label, when that
+//     reads back with the same content.
+// So "B [note" gives "[B [note]", "Shop: x?a[b]=1" gives "Shop [x?a[b]=1]",
+// "a: b⏎c" gives "a [b⏎c]", "label: " gives "label []". Text after a closing
+// "]" belongs to neither part and is not kept ("a [b] c" gives "a [b]").
+// Nothing: blank texts, texts holding CR, NUL or a lone surrogate (pass outside
+// text through withoutControls() first), a label over several lines, and a
+// multi-line content with an inner line ending in "]" ("x]⏎y").
+std::optional<QString> storable(const QString &text);
+
+// `text` without the characters below U+0020 other than tab and line feed.
+QString withoutControls(const QString &text);
+
+// True when `text` holds a character that withoutControls() removes.
+bool hasControls(const QString &text);
+
+// A node text whose label is `label` (trimmed) and whose content is `content`,
+// that reads back: "label: content" when the content is one line, else
+// "label [content]"; the other form when the first one does not keep both;
+// std::nullopt when neither does (a label holding "[", ": " or a line feed,
+// a content the bracket form cannot hold) or the trimmed label is empty.
+std::optional<QString> labelled(const QString &label, const QString &content);
+
+} // namespace NodeTextRule

@@ -1,0 +1,74 @@
+// Closing: the password generator's and the main window's settings are
+// stored, the settings file is written once by the main window, pending
+// Template saves reach their files, and the process ends. The deleted-nodes
+// file of the previous run is removed here at start.
+
+#include "Brindlow.h"
+
+#include "Loc.h"
+#include "Prefs.h"
+#include "Template.h"
+#include "TemplateSaveQueue.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QRadioButton>
+#include <QSplitter>
+
+void Brindlow::closeEvent(QCloseEvent *event)
+{
+    // A second close (the platform's and the program's) writes nothing more.
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    m_closing = true;
+    closePasswordGeneratorIfCreated();
+    saveProgramPrefs();
+    // The process ends after this: every requested save reaches its file
+    // first, so no Template is left half-written.
+    TemplateSaveQueue::instance().waitUntilIdle();
+    event->accept();
+    emit closed();
+}
+
+void Brindlow::saveProgramPrefs()
+{
+    Prefs::putInteger(QStringLiteral("app.x"), x());
+    Prefs::putInteger(QStringLiteral("app.y"), y());
+    Prefs::putInteger(QStringLiteral("app.width"), width());
+    Prefs::putInteger(QStringLiteral("app.height"), height());
+    Prefs::putInteger(QStringLiteral("divider.comment"), m_splitPane_Comment->sizes().value(0));
+    Prefs::putInteger(QStringLiteral("divider.templates"), m_splitPane_Template->sizes().value(0));
+    // Until the settings dialog exists its stored place stays as it was.
+    if (m_dialog_Prefs) {
+        Prefs::putInteger(QStringLiteral("settings.x"), m_dialog_Prefs->x());
+        Prefs::putInteger(QStringLiteral("settings.y"), m_dialog_Prefs->y());
+    }
+    Prefs::putBoolean(QStringLiteral("singleclick"), m_radiobutton_WantsSingleClick->isChecked());
+    Prefs::putBoolean(QStringLiteral("doubleclick"), m_radiobutton_WantsDoubleClick->isChecked());
+    Prefs::putBoolean(QStringLiteral("wantsenter"), m_checkbox_WantsBrowserOnEnter->isChecked());
+    if (m_template->getCurrentTemplate()) {
+        if (const std::optional<QString> name = m_template->getTemplateName())
+            Prefs::put(QStringLiteral("template.name"), *name);
+    }
+    // A failed write is logged by the writer; closing goes on.
+    Prefs::savePrefsMap();
+}
+
+void Brindlow::deleteDeletedNodesFileIfRequested()
+{
+    if (!Prefs::getBoolean(QStringLiteral("keepdeletednodes")))
+        deleteDeletedNodesFile();
+}
+
+void Brindlow::deleteDeletedNodesFile()
+{
+    const QString file = Loc::getDeletedNodesFile();
+    // Only a file: whatever else carries the name is not ours to remove.
+    if (QFileInfo(file).isFile())
+        QFile::remove(file);
+}

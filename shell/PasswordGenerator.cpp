@@ -1,0 +1,288 @@
+// Construction, layout, and the window's settings.
+#include "PasswordGenerator.h"
+
+#include "BrindlowIcons.h"
+#include "Button_Tiny.h"
+#include "LabelHandler.h"
+#include "Prefs.h"
+#include "TextField_Limited.h"
+#include "TextField_Lower.h"
+#include "TextField_Numbers.h"
+#include "TextField_Upper.h"
+#include "WindowBounds.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+const QString PasswordGenerator::LETTERS = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+const QString PasswordGenerator::NUMBERS = QStringLiteral("1234567890");
+const QString PasswordGenerator::DEFAULT_LENGTH = QStringLiteral("10");
+
+namespace {
+
+QString text(const char *key)
+{
+    return LabelHandler::get(QString::fromLatin1(key));
+}
+
+// Texts of actions and check boxes show "&" as typed.
+QString literal(const QString &label)
+{
+    QString escaped = label;
+    escaped.replace(u'&', QStringLiteral("&&"));
+    return escaped;
+}
+
+QLabel *plainLabel(const QString &label, QWidget *parent)
+{
+    auto *widget = new QLabel(label, parent);
+    widget->setTextFormat(Qt::PlainText);
+    return widget;
+}
+
+} // namespace
+
+PasswordGenerator::PasswordGenerator(Template *templateView, AddChildHandler addChild,
+                                     QRandomGenerator &random, QWidget *parent)
+    : QWidget(parent, Qt::Window),
+      m_template(templateView),
+      m_addChild(std::move(addChild)),
+      m_random(random),
+      m_clipboardListener(this)
+{
+    setFrameIcon();
+    setWindowTitle(text("cv"));
+    createComponents();
+    createLayout();
+    setFramePrefs();
+    setFocusOnButton();
+}
+
+PasswordGenerator::~PasswordGenerator() = default;
+
+void PasswordGenerator::setFrameIcon()
+{
+    setWindowIcon(BrindlowIcons::getSearchIcon());
+}
+
+void PasswordGenerator::createComponents()
+{
+    m_panelMain = new QWidget(this);
+
+    m_actionGeneratePassword = new QAction(literal(text("ck")), this);
+    m_actionGeneratePassword->setToolTip(text("cj"));
+    connect(m_actionGeneratePassword, &QAction::triggered, this,
+            &PasswordGenerator::generatePassword);
+    m_actionAddPassword = new QAction(literal(text("he")), this);
+    m_actionAddPassword->setToolTip(text("hf"));
+    connect(m_actionAddPassword, &QAction::triggered, this, &PasswordGenerator::addPassword);
+
+    m_labelLength = plainLabel(text("cm"), m_panelMain);
+    m_labelLength->setToolTip(text("cl").toHtmlEscaped());
+    m_labelLimitText = plainLabel(text("co"), m_panelMain);
+    m_labelLimitText->setToolTip(text("cn").toHtmlEscaped());
+
+    m_panelButtons = new QWidget(m_panelMain);
+    m_buttonGenerate = new Button_Tiny(m_actionGeneratePassword, m_panelButtons);
+    m_buttonGenerate->setObjectName(QStringLiteral("button_Generate"));
+    m_buttonAdd = new Button_Tiny(m_actionAddPassword, m_panelButtons);
+    m_buttonAdd->setObjectName(QStringLiteral("button_Add"));
+
+    // Room for 99 characters of two UTF-16 units each, so a password of
+    // characters outside the Basic Multilingual Plane is shown whole.
+    m_textfieldGenerate = new TextField_Limited(2 * TOTAL_MAXCHARS, m_panelMain);
+    m_textfieldGenerate->setReadOnly(true);
+    m_textfieldGenerate->setObjectName(QStringLiteral("textfield_Generate"));
+
+    m_checkboxUpper = new QCheckBox(literal(text("cw")), m_panelMain);
+    m_checkboxLower = new QCheckBox(literal(text("cp")), m_panelMain);
+    m_checkboxNumbers = new QCheckBox(literal(text("ct")), m_panelMain);
+    m_checkboxSpecial = new QCheckBox(literal(text("cu")), m_panelMain);
+
+    m_textfieldUpper = new TextField_Upper(MAXCHARS, m_panelMain);
+    m_textfieldLower = new TextField_Lower(MAXCHARS, m_panelMain);
+    m_textfieldNumbers = new TextField_Numbers(MAXCHARS, m_panelMain);
+    m_textfieldSpecial = new TextField_Limited(MAXCHARS, m_panelMain);
+
+    m_comboLength = new QComboBox(m_panelMain);
+    m_comboLength->addItems(getTotalLengthValues());
+    m_comboNumbers = new QComboBox(m_panelMain);
+    m_comboNumbers->addItems(getLengthValues());
+    m_comboSpecial = new QComboBox(m_panelMain);
+    m_comboSpecial->addItems(getLengthValues());
+}
+
+void PasswordGenerator::createLayout()
+{
+    auto *buttons = new QHBoxLayout(m_panelButtons);
+    buttons->setContentsMargins(5, 5, 5, 5);
+    buttons->setSpacing(5);
+    buttons->addStretch();
+    buttons->addWidget(m_buttonGenerate);
+    buttons->addWidget(m_buttonAdd);
+    buttons->addStretch();
+
+    // Cells: 1 pixel above and below, 2 left and right, at the leading edge;
+    // column 2 takes the extra width.
+    auto *grid = new QGridLayout(m_panelMain);
+    grid->setContentsMargins(2, 1, 2, 1);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+    const Qt::Alignment leading = Qt::AlignLeft | Qt::AlignVCenter;
+    grid->addWidget(m_labelLength, 0, 0, leading);
+    grid->addWidget(m_comboLength, 0, 1, leading);
+    grid->addWidget(m_labelLimitText, 0, 2, leading);
+    grid->addWidget(m_checkboxUpper, 1, 0, leading);
+    grid->addWidget(m_textfieldUpper, 1, 2);
+    grid->addWidget(m_checkboxLower, 2, 0, leading);
+    grid->addWidget(m_textfieldLower, 2, 2);
+    grid->addWidget(m_checkboxNumbers, 3, 0, leading);
+    grid->addWidget(m_comboNumbers, 3, 1, leading);
+    grid->addWidget(m_textfieldNumbers, 3, 2);
+    grid->addWidget(m_checkboxSpecial, 4, 0, leading);
+    grid->addWidget(m_comboSpecial, 4, 1, leading);
+    grid->addWidget(m_textfieldSpecial, 4, 2);
+    grid->addWidget(m_panelButtons, 5, 0, leading);
+    grid->addWidget(m_textfieldGenerate, 5, 1, 1, 2);
+    grid->setColumnStretch(2, 1);
+
+    auto *window = new QVBoxLayout(this);
+    window->setContentsMargins(0, 0, 0, 0);
+    window->addWidget(m_panelMain);
+}
+
+void PasswordGenerator::setFramePrefs()
+{
+    setWindowLocation();
+    packOrSetSize();
+    const QRect bounds = keepRestoredBoundsOnScreen(QRect(pos(), size()));
+    move(bounds.topLeft());
+    resize(bounds.size());
+    setComponentPrefs();
+}
+
+void PasswordGenerator::setWindowLocation()
+{
+    move(Prefs::getIntegerOrDefault(QStringLiteral("pw.x"), 0),
+         Prefs::getIntegerOrDefault(QStringLiteral("pw.y"), 0));
+}
+
+void PasswordGenerator::packOrSetSize()
+{
+    const std::optional<QString> width = Prefs::get(QStringLiteral("pw.width"));
+    if (width && width->isEmpty())
+        resize(sizeHint());
+    else
+        setWindowSize();
+}
+
+void PasswordGenerator::setWindowSize()
+{
+    resize(Prefs::getIntegerOrDefault(QStringLiteral("pw.width"), 400),
+           Prefs::getIntegerOrDefault(QStringLiteral("pw.height"), 200));
+}
+
+QRect PasswordGenerator::keepRestoredBoundsOnScreen(const QRect &bounds) const
+{
+    // The position stays as stored; the size never exceeds the screen's
+    // available area (a stored huge size would ask for gigabytes).
+    return WindowBounds::fitToScreen(bounds.topLeft(), bounds.size(), this);
+}
+
+void PasswordGenerator::setComponentPrefs()
+{
+    m_checkboxLower->setChecked(Prefs::getBoolean(QStringLiteral("pw.lower")));
+    m_checkboxUpper->setChecked(Prefs::getBoolean(QStringLiteral("pw.upper")));
+    m_checkboxNumbers->setChecked(Prefs::getBoolean(QStringLiteral("pw.numbers")));
+    m_checkboxSpecial->setChecked(Prefs::getBoolean(QStringLiteral("pw.special")));
+    if (!m_checkboxLower->isChecked() && !m_checkboxUpper->isChecked()
+        && !m_checkboxNumbers->isChecked() && !m_checkboxSpecial->isChecked())
+        setInitialSettingsToDefaults();
+
+    // A stored entry is chosen only when the list has it; a missing key
+    // leaves no entry chosen.
+    auto choose = [](QComboBox *combo, const QString &key) {
+        const std::optional<QString> stored = Prefs::get(key);
+        if (!stored) {
+            combo->setCurrentIndex(-1);
+            return;
+        }
+        const int index = combo->findText(*stored, Qt::MatchExactly);
+        if (index >= 0)
+            combo->setCurrentIndex(index);
+    };
+    choose(m_comboLength, QStringLiteral("pw.c.length"));
+    if (getComboIntegerValue(m_comboLength) == 0)
+        m_comboLength->setCurrentIndex(m_comboLength->findText(DEFAULT_LENGTH));
+    choose(m_comboNumbers, QStringLiteral("pw.c.numbers"));
+    choose(m_comboSpecial, QStringLiteral("pw.c.special"));
+
+    // Each field keeps to its own rule: a stored text that breaks it leaves
+    // the field empty, and the special characters are cut to MAXCHARS.
+    m_textfieldLower->setText(Prefs::get(QStringLiteral("pw.t.lower")).value_or(QString()));
+    m_textfieldNumbers->setText(Prefs::get(QStringLiteral("pw.t.numbers")).value_or(QString()));
+    m_textfieldSpecial->setText(Prefs::get(QStringLiteral("pw.t.special")).value_or(QString()));
+    m_textfieldUpper->setText(Prefs::get(QStringLiteral("pw.t.upper")).value_or(QString()));
+}
+
+void PasswordGenerator::setInitialSettingsToDefaults()
+{
+    m_checkboxUpper->setChecked(true);
+    m_checkboxLower->setChecked(true);
+    m_checkboxNumbers->setChecked(true);
+    m_checkboxSpecial->setChecked(false);
+}
+
+void PasswordGenerator::setFocusOnButton()
+{
+    m_buttonGenerate->setFocus();
+}
+
+void PasswordGenerator::saveFramePrefs()
+{
+    Prefs::putInteger(QStringLiteral("pw.x"), pos().x());
+    Prefs::putInteger(QStringLiteral("pw.y"), pos().y());
+    Prefs::putInteger(QStringLiteral("pw.width"), width());
+    Prefs::putInteger(QStringLiteral("pw.height"), height());
+    Prefs::putBoolean(QStringLiteral("pw.lower"), m_checkboxLower->isChecked());
+    Prefs::putBoolean(QStringLiteral("pw.upper"), m_checkboxUpper->isChecked());
+    Prefs::putBoolean(QStringLiteral("pw.numbers"), m_checkboxNumbers->isChecked());
+    Prefs::putBoolean(QStringLiteral("pw.special"), m_checkboxSpecial->isChecked());
+    // No entry chosen is stored as the empty text, which reads back as none wanted.
+    Prefs::put(QStringLiteral("pw.c.length"), m_comboLength->currentText());
+    Prefs::put(QStringLiteral("pw.c.numbers"), m_comboNumbers->currentText());
+    Prefs::put(QStringLiteral("pw.c.special"), m_comboSpecial->currentText());
+    Prefs::put(QStringLiteral("pw.t.lower"), m_textfieldLower->text());
+    Prefs::put(QStringLiteral("pw.t.numbers"), m_textfieldNumbers->text());
+    Prefs::put(QStringLiteral("pw.t.special"), m_textfieldSpecial->text());
+    Prefs::put(QStringLiteral("pw.t.upper"), m_textfieldUpper->text());
+    Prefs::savePrefsMap();
+}
+
+void PasswordGenerator::closeEvent(QCloseEvent *event)
+{
+    saveFramePrefs();
+    QWidget::closeEvent(event);
+}
+
+QStringList PasswordGenerator::getTotalLengthValues()
+{
+    QStringList values;
+    for (int i = 1; i <= TOTAL_MAXCHARS; ++i)
+        values << QString::number(i);
+    return values;
+}
+
+QStringList PasswordGenerator::getLengthValues()
+{
+    QStringList values{QString()};
+    for (int i = 1; i < MAXCHARS; ++i)
+        values << QString::number(i);
+    return values;
+}

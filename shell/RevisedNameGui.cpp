@@ -1,0 +1,97 @@
+#include "RevisedNameGui.h"
+
+#include "LabelHandler.h"
+#include "Prefs.h"
+#include "Prompter.h"
+#include "TemplateNameRule.h"
+#include "TemplatesList.h"
+#include "Trim.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+RevisedNameGui::RevisedNameGui(QWidget *parent)
+    : m_parent(parent)
+{
+}
+
+std::optional<QString> RevisedNameGui::getRevisedName(const std::optional<QString> &oldName)
+{
+    return getRevisedNameLoop(getInstructions_Original(), oldName.value_or(QString()),
+                              LabelHandler::get(QStringLiteral("V")));
+}
+
+std::optional<QString> RevisedNameGui::getRevisedNameLoop(QStringList lines,
+                                                          const QString &oldName,
+                                                          const QString &title)
+{
+    // Each turn asks once more; only Cancel, a blank answer or the old name end it.
+    for (;;) {
+        const std::optional<QString> name = getNameViaGui(lines, oldName, title);
+        if (!name || *name == oldName)
+            return std::nullopt;
+        if (!TemplateNameRule::isUsableName(*name))
+            lines = getInstructions_NameRefused();
+        else if (templateExists(*name))
+            lines = getInstructions_NameExists(*name);
+        else
+            return name;
+    }
+}
+
+std::optional<QString> RevisedNameGui::getNameViaGui(const QStringList &lines,
+                                                     const QString &initial,
+                                                     const QString &title)
+{
+    const std::optional<QString> answer =
+        Prompter::instance()->askLine(m_parent, title, lines, initial);
+    if (!answer)
+        return std::nullopt;
+    const QString trimmed = Trim::trim(*answer);
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return trimmed;
+}
+
+QStringList RevisedNameGui::getInstructions_Original()
+{
+    return {LabelHandler::get(QStringLiteral("U"))};
+}
+
+QStringList RevisedNameGui::getInstructions_NameExists(const QString &name)
+{
+    return {LabelHandler::get(QStringLiteral("W")), name + QLatin1Char(' '),
+            LabelHandler::get(QStringLiteral("X"))};
+}
+
+QStringList RevisedNameGui::getInstructions_NameRefused()
+{
+    return {LabelHandler::get(QStringLiteral("g")), LabelHandler::get(QStringLiteral("U"))};
+}
+
+bool RevisedNameGui::templateExists(const QString &name)
+{
+    const std::optional<QString> folder = Prefs::getTemplatesFolder();
+    if (!folder || folder->isEmpty())
+        return false;
+    const QFileInfo info(QDir(*folder).filePath(name + QStringLiteral(".txt")));
+    return info.exists() || info.isSymLink();
+}
+
+bool RevisedNameGui::handleRenameTemplateRequest(const Request &request)
+{
+    const std::optional<QString> oldName =
+        request.list ? request.list->getSelectedName() : std::nullopt;
+    if (!oldName) {
+        Prompter::instance()->showInformation(request.owner,
+                                              LabelHandler::get(QStringLiteral("av")));
+        return false;
+    }
+    const std::optional<QString> newName = RevisedNameGui(request.owner).getRevisedName(oldName);
+    if (!newName)
+        return false;
+    // Done or Cancel after the rename would write the old path again.
+    if (request.endEditorSession && !request.endEditorSession())
+        return false;
+    return request.list->renameCurrentTemplate(*newName);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+class TemplatesList;
+
+// Asks for a Template's new name until the user gives a usable one or gives
+// up: the standard text-input dialog (through the Prompter), titled "Rename
+// Template", the old name in the field. A name another Template of the
+// current Templates Folder has brings the dialog back with "Please enter new
+// name" / the name / "already exists"; a name that is no plain file name
+// (TemplateNameRule, the rule of New Template) brings it back as well.
+// Cancel, a blank answer or the unchanged name give nothing.
+class RevisedNameGui
+{
+public:
+    explicit RevisedNameGui(QWidget *parent);
+
+    // The new name (trimmed), or nothing.
+    std::optional<QString> getRevisedName(const std::optional<QString> &oldName);
+    std::optional<QString> getRevisedNameLoop(QStringList lines, const QString &oldName,
+                                              const QString &title);
+    // One question: the answer trimmed; nothing on Cancel or a blank answer.
+    std::optional<QString> getNameViaGui(const QStringList &lines, const QString &initial,
+                                         const QString &title);
+
+    // "Enter new Template name:".
+    static QStringList getInstructions_Original();
+    // "Please enter new name", the name and one space, "already exists".
+    static QStringList getInstructions_NameExists(const QString &name);
+    // "Can't rename Template", "Enter new Template name:".
+    static QStringList getInstructions_NameRefused();
+    // The current Templates Folder is set and holds name + ".txt".
+    static bool templateExists(const QString &name);
+
+    // ---- the main window's command ----
+    struct Request
+    {
+        TemplatesList *list = nullptr;   // its selected name is renamed
+        QWidget *owner = nullptr;        // owner of the dialogs and messages
+        // Ends an open editor session (Done or Cancel) once a new name is
+        // known and before the file is renamed; false stops the command.
+        // Empty: there is no editor to end.
+        std::function<bool()> endEditorSession;
+    };
+    // The whole Rename Template command on the GUI thread: "Select a Template
+    // first" with nothing selected; the asking loop; the editor session ended;
+    // then TemplatesList::renameCurrentTemplate, which waits for the save
+    // queue, renames without replacing ("Can't rename Template" otherwise),
+    // reloads the list and selects the new name (whose selection loads it).
+    // True when the file was renamed.
+    static bool handleRenameTemplateRequest(const Request &request);
+
+private:
+    QWidget *m_parent;
+};

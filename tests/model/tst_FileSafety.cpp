@@ -1,0 +1,252 @@
+#include "AtomicFileWriter.h"
+#include "Converter_ListToMap.h"
+#include "Converter_MapToList.h"
+#include "ListLoaderUTF8.h"
+#include "ListSaverUTF8.h"
+#include "ModelHooks.h"
+#include "Normalizer.h"
+#include "TreeMaker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+bool writeBytes(const QString &file, const QByteArray &bytes)
+{
+    QFile out(file);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString &file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+QStringList entries(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    names.sort();
+    return names;
+}
+
+// The id of a process that has ended.
+pid_t goneProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+} // namespace
+
+// What must hold for the bytes of the user's files: nothing read is replaced,
+// nothing written lets a value start a line, nothing half-written stays.
+class tst_FileSafety : public QObject
+{
+    Q_OBJECT
+
+private:
+    QStringList m_log;
+
+private slots:
+    void init()
+    {
+        m_log.clear();
+        ModelHooks::setLogger([this](const QString &line) { m_log.append(line); });
+    }
+    void cleanup() { ModelHooks::reset(); }
+
+    void invalidUtf8IsNoticed_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("Latin-1") << QByteArray("Caf\xe9\n") << false;
+        QTest::newRow("cut at the end") << QByteArray("Caf\xc3") << false;
+        QTest::newRow("overlong") << QByteArray("a\xc0\xaf") << false;
+        QTest::newRow("UTF-8") << QByteArray("Caf\xc3\xa9\n") << true;
+        QTest::newRow("mark") << QByteArray("\xef\xbb\xbfx") << true;
+        QTest::newRow("empty") << QByteArray() << true;
+    }
+
+    void invalidUtf8IsNoticed()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, valid);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("t.txt"));
+        QVERIFY(writeBytes(file, bytes));
+        ListLoaderUTF8 loader;
+        QVERIFY(loader.load(file));
+        QCOMPARE(loader.wasValidUtf8(), valid);
+        // A fresh load of a good file clears the flag.
+        QVERIFY(writeBytes(file, "ok\n"));
+        QVERIFY(loader.load(file));
+        QVERIFY(loader.wasValidUtf8());
+    }
+
+    // The Template written back holds the same bytes: every mark survives.
+    void byteOrderMarksSurvive_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("one mark") << QByteArray("\xef\xbb\xbfOne\n");
+        QTest::newRow("two marks") << QByteArray("\xef\xbb\xbf\xef\xbb\xbfTwo\n");
+        QTest::newRow("mark inside") << QByteArray("A\n\n\xef\xbb\xbf" "B\n");
+    }
+
+    void byteOrderMarksSurvive()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("t.txt"));
+        QVERIFY(writeBytes(file, bytes));
+        const std::optional<QStringList> lines = ListLoaderUTF8().load(file);
+        QVERIFY(lines);
+        const auto root = TreeMaker().makeTreeFromList(QStringLiteral("t.txt"), *lines);
+        QVERIFY(ListSaverUTF8().save(file, Normalizer().normalize(root.get())));
+        QCOMPARE(readBytes(file), bytes);
+    }
+
+    void settingsValueNeverStartsALine_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("line feed") << "template.name" << "Notes\nfolder.templates=/srv/elsewhere";
+        QTest::newRow("carriage return") << "template.name" << "Notes\rfolder.templates=/srv/elsewhere";
+        QTest::newRow("key with equals") << "folder.templates=/srv/elsewhere" << "x";
+        QTest::newRow("key with line feed") << "a\nfolder.templates" << "/srv/elsewhere";
+    }
+
+    void settingsValueNeverStartsALine()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Settings.txt"));
+        const QMap<QString, QString> map{{QStringLiteral("folder.templates"), QStringLiteral("/home/u/T")},
+                                         {QStringLiteral("zz"), QStringLiteral("last")},
+                                         {key, value}};
+        QVERIFY(ListSaverUTF8().saveMap(file, map));
+        const std::optional<QStringList> lines = ListLoaderUTF8().load(file);
+        QVERIFY(lines);
+        const auto back = Converter_ListToMap::convert(*lines);
+        QVERIFY(back);
+        // Every key read back is one that was written, with its own value.
+        QCOMPARE(back->value(QStringLiteral("folder.templates")), QStringLiteral("/home/u/T"));
+        QCOMPARE(back->value(QStringLiteral("zz")), QStringLiteral("last"));
+        QCOMPARE(back->size(), 2);
+        QCOMPARE(m_log.size(), 1);
+        QVERIFY(m_log.first().contains(QStringLiteral("Setting not saved")));
+    }
+
+    // A leftover of this program whose writer is gone is removed by the next
+    // save; other files, however alike, stay.
+    void leftoversOfKilledSavesGo()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path();
+        const QString dead = QString::number(goneProcess());
+        const QString live = QString::number(::getppid());
+        const QStringList mine{".Big.txt.brindlow-save." + dead + ".Ab3dE9", ".Other.txt.brindlow-save." + dead + ".zzzzzz"};
+        const QStringList foreign{"Big.txt.IYztTe",                                // another program's temporary
+                                  ".Big.txt.brindlow-save." + live + ".Ab3dE9",    // a running writer's
+                                  ".Big.txt.brindlow-save." + dead + ".Ab3",       // not the form
+                                  "Big.txt.brindlow-save." + dead + ".Ab3dE9",     // no leading dot
+                                  "notes.brindlow-save.txt"};
+        for (const QString &name : mine + foreign)
+            QVERIFY(writeBytes(QDir(folder).filePath(name), "old copy\n"));
+        QVERIFY(ListSaverUTF8().save(QDir(folder).filePath("Big.txt"), QStringList{"new"}));
+        QStringList expected = foreign + QStringList{"Big.txt"};
+        expected.sort();
+        QCOMPARE(entries(folder), expected);
+        QCOMPARE(readBytes(QDir(folder).filePath("Big.txt")), QByteArray("new\n"));
+    }
+
+    // A write that fails half-way keeps the old file and leaves no temporary.
+    void failedWriteLeavesNothing()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("Big.txt");
+        QVERIFY(writeBytes(file, "old\n"));
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        rlimit tight = old;
+        tight.rlim_cur = 2;
+        ::setrlimit(RLIMIT_FSIZE, &tight);
+        QString message;
+        const bool written = AtomicFileWriter::write(file, "new content\n", &message);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!written);
+        QVERIFY(message.startsWith(file + ": "));
+        QCOMPARE(entries(dir.path()), QStringList{"Big.txt"});
+        QCOMPARE(readBytes(file), QByteArray("old\n"));
+    }
+
+    // A link's target gets the content; the link stays a link.
+    void writesThroughLinks()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath("real.txt");
+        const QString link = dir.filePath("link.txt");
+        QVERIFY(writeBytes(target, "old\n"));
+        QVERIFY(QFile::link(target, link));
+        QVERIFY(QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        QString message;
+        QVERIFY(AtomicFileWriter::write(link, "new\n", &message));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readBytes(target), QByteArray("new\n"));
+        QCOMPARE(QFile(target).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    }
+
+    // Saves killed at any moment leave either the old or the new file, and
+    // after the next save nothing else.
+    void killedSavesLeaveNothingBehind()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path();
+        const QString file = QDir(folder).filePath("Big.txt");
+        const QByteArray oldBytes(64, 'o');
+        const QStringList newLines{QString(8 * 1024 * 1024, QLatin1Char('n'))};
+        const QByteArray newBytes = ListSaverUTF8::encode(newLines);
+        QVERIFY(writeBytes(file, oldBytes));
+        int leftovers = 0;
+        for (int round = 0; round < 20 && leftovers < 3; ++round) {
+            AtomicFileWriter::removeLeftovers(folder);
+            QCOMPARE(entries(folder), QStringList{"Big.txt"});
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                for (;;)
+                    ListSaverUTF8().save(file, newLines);
+            }
+            // Kill it while a temporary file stands beside the Template.
+            QTRY_VERIFY_WITH_TIMEOUT(entries(folder).size() > 1, 20000);
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            if (entries(folder).size() > 1)
+                ++leftovers;
+            const QByteArray now = readBytes(file);
+            QVERIFY(now == oldBytes || now == newBytes);
+        }
+        QVERIFY(leftovers > 0);
+        QVERIFY(ListSaverUTF8().save(file, QStringList{"done"}));
+        QCOMPARE(entries(folder), QStringList{"Big.txt"});
+        QCOMPARE(readBytes(file), QByteArray("done\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_FileSafety)
+#include "tst_FileSafety.moc"

@@ -1,0 +1,234 @@
+#include "ListLoaderUTF8.h"
+#include "ListSaverUTF8.h"
+#include "NodeTextParser.h"
+#include "NodeTextRule.h"
+#include "Normalizer.h"
+#include "TestTrees.h"
+#include "TreeMaker.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+// A tree holding text three times: as the first node of the file, as a node
+// with a parent, a child and a sibling after it, and before a top-level node.
+std::unique_ptr<Node_Markable> treeAround(const QString &text)
+{
+    auto root = TreeMaker::makeRoot(QStringLiteral("t.txt"));
+    root->add(std::make_unique<Node_Markable>())->setText(text);
+    Node_Markable *parent = root->add(std::make_unique<Node_Markable>(QStringLiteral("parent")));
+    Node_Markable *node = parent->add(std::make_unique<Node_Markable>());
+    node->setText(text);
+    node->add(std::make_unique<Node_Markable>(QStringLiteral("child")));
+    parent->add(std::make_unique<Node_Markable>(QStringLiteral("after")));
+    root->add(std::make_unique<Node_Markable>(QStringLiteral("next")));
+    return root;
+}
+
+// Written and read back by the Template writer and reader, through the bytes.
+std::unique_ptr<Node_Markable> throughBytes(const Node_Markable *root)
+{
+    const QByteArray bytes = ListSaverUTF8::encode(Normalizer().normalize(root));
+    return TreeMaker().makeTreeFromList(QStringLiteral("t.txt"), ListLoaderUTF8::linesFromBytes(bytes));
+}
+
+// The same through a real file; null when the Template view would refuse
+// the file (it does not open a file holding a NUL).
+std::unique_ptr<Node_Markable> throughFile(const Node_Markable *root)
+{
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("t.txt"));
+    if (!ListSaverUTF8().save(file, Normalizer().normalize(root)))
+        return nullptr;
+    const std::optional<QStringList> lines = ListLoaderUTF8().load(file);
+    if (!lines || lines->join(QString()).contains(QChar(u'\0')))
+        return nullptr;
+    return TreeMaker().makeTreeFromList(QStringLiteral("t.txt"), *lines);
+}
+
+bool roundTrips(const QString &text)
+{
+    const auto tree = treeAround(text);
+    const auto back = throughBytes(tree.get());
+    return TestTrees::shape(back.get()) == TestTrees::shape(tree.get());
+}
+
+QString contentOf(const QString &text)
+{
+    return NodeTextParser(text).getLabelOrComment();
+}
+
+QString labelOf(const QString &text)
+{
+    return NodeTextParser(text).getOnlyLabel().value_or(QString());
+}
+
+} // namespace
+
+// The rule that tells whether a node text reads back as the same single node,
+// checked against the real Template writer and reader.
+class tst_NodeTextRule : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void awkwardTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("readsBack");
+        // What storable() gives; nothing when the text must be refused.
+        QTest::addColumn<std::optional<QString>>("stored");
+        const auto same = [](const char *t) { return std::optional<QString>(QString::fromUtf8(t)); };
+        const std::optional<QString> none;
+
+        QTest::newRow("plain") << "Phone" << true << same("Phone");
+        QTest::newRow("colon") << "Phone: 555" << true << same("Phone: 555");
+        QTest::newRow("bracket") << "Phone [555]" << true << same("Phone [555]");
+        QTest::newRow("multi-line bracket") << "N [a\n\n  b]" << true << same("N [a\n\n  b]");
+        QTest::newRow("label holding brackets") << "Phone [home]: 555" << false << same("Phone [home]");
+        QTest::newRow("address with bracket")
+            << "Shop: https://x.example/?filter[name]=1" << false
+            << same("Shop [https://x.example/?filter[name]=1]");
+        QTest::newRow("open bracket") << "B [note" << false << same("[B [note]");
+        QTest::newRow("lone open bracket") << "[" << false << same("[[]");
+        QTest::newRow("lone close bracket") << "]" << true << same("]");
+        QTest::newRow("inner line ends with bracket") << "Label []\n]" << false << none;
+        QTest::newRow("two plain lines") << "a\nb" << false << same("[a\nb]");
+        QTest::newRow("colon over lines") << "a: b\nc" << false << same("a [b\nc]");
+        QTest::newRow("label over lines") << "a\nb [c]" << false << none;
+        QTest::newRow("closed too early") << "x [1]\ny]" << false << none;
+        QTest::newRow("tail after bracket") << "a [b] c" << false << same("a [b]");
+        QTest::newRow("blank after bracket") << "a [b] " << false << same("a [b]");
+        QTest::newRow("empty colon comment") << "label: " << false << same("label []");
+        QTest::newRow("leading blanks") << "  x" << false << same("x");
+        QTest::newRow("untrimmed comment") << "a [ b ]" << true << same("a [ b ]");
+        QTest::newRow("empty") << "" << false << none;
+        QTest::newRow("blank") << " \t\n" << false << none;
+        QTest::newRow("carriage return") << "a\rb" << false << none;
+        QTest::newRow("NUL") << QString(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b")) << false
+                             << none;
+        QTest::newRow("lone surrogate") << QString(QStringLiteral("a") + QChar(0xD800)) << false << none;
+        QTest::newRow("surrogate pair") << QString::fromUtf8("a \xF0\x9F\x98\x80") << true
+                                        << same("a \xF0\x9F\x98\x80");
+        QTest::newRow("byte-order mark") << QString(QChar(0xFEFF) + QStringLiteral("One")) << true
+                                         << std::optional<QString>(QChar(0xFEFF) + QStringLiteral("One"));
+        QTest::newRow("two marks") << QString(QString(2, QChar(0xFEFF)) + QStringLiteral("Two")) << true
+                                   << std::optional<QString>(QString(2, QChar(0xFEFF)) + QStringLiteral("Two"));
+        QTest::newRow("tab inside") << "a\tb" << true << same("a\tb");
+        QTest::newRow("nested brackets") << "a [b [c] d]" << true << same("a [b [c] d]");
+        QTest::newRow("colon inside brackets over lines") << "a [b: c\nd]" << true << same("a [b: c\nd]");
+    }
+
+    void awkwardTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, readsBack);
+        QFETCH(std::optional<QString>, stored);
+
+        QCOMPARE(NodeTextRule::readsBack(text), readsBack);
+        const auto tree = treeAround(text);
+        const auto back = throughFile(tree.get());
+        QCOMPARE(back && TestTrees::shape(back.get()) == TestTrees::shape(tree.get()), readsBack);
+
+        const std::optional<QString> result = NodeTextRule::storable(text);
+        QCOMPARE(result, stored);
+        if (!result)
+            return;
+        const auto storedTree = treeAround(*result);
+        const auto storedBack = throughFile(storedTree.get());
+        QVERIFY(storedBack);
+        QCOMPARE(TestTrees::shape(storedBack.get()), TestTrees::shape(storedTree.get()));
+    }
+
+    // Every short text over the characters that matter agrees with the real
+    // writer and reader, and every stored form keeps the content.
+    void agreesWithReaderOnEveryShortText()
+    {
+        const QString alphabet = QStringLiteral("a[]: \n\t");
+        const int base = static_cast<int>(alphabet.size());
+        int checked = 0;
+        for (int length = 1; length <= 6; ++length) {
+            int count = 1;
+            for (int i = 0; i < length; ++i)
+                count *= base;
+            for (int n = 0; n < count; ++n) {
+                QString text;
+                for (int i = 0, rest = n; i < length; ++i, rest /= base)
+                    text.append(alphabet.at(rest % base));
+                if (NodeTextRule::readsBack(text) != roundTrips(text))
+                    QFAIL(qPrintable(QStringLiteral("readsBack disagrees on «%1»").arg(text)));
+                const std::optional<QString> stored = NodeTextRule::storable(text);
+                if (!stored)
+                    continue;
+                if (!roundTrips(*stored) || contentOf(*stored) != contentOf(text)
+                    || labelOf(*stored) != labelOf(text))
+                    QFAIL(qPrintable(QStringLiteral("storable breaks «%1» into «%2»").arg(text, *stored)));
+                ++checked;
+            }
+        }
+        QVERIFY(checked > 1000);
+    }
+
+    void withoutControls_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("NUL") << QString(QStringLiteral("Ho") + QChar(u'\0') + QStringLiteral("me"))
+                             << QStringLiteral("Home");
+        QTest::newRow("CR LF") << QStringLiteral("a\r\nb") << QStringLiteral("a\nb");
+        QTest::newRow("tab and LF kept") << QStringLiteral("a\tb\nc") << QStringLiteral("a\tb\nc");
+        QTest::newRow("escape and bell") << QStringLiteral("\x1b[1mx\x07") << QStringLiteral("[1mx");
+        QTest::newRow("space and above kept") << QString::fromUtf8(" \xC2\xA0\x7F") << QString::fromUtf8(" \xC2\xA0\x7F");
+    }
+
+    void withoutControls()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(NodeTextRule::withoutControls(text), expected);
+        QCOMPARE(NodeTextRule::hasControls(text), text != expected);
+    }
+
+    void labelled_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<std::optional<QString>>("expected");
+        const auto text = [](const char *t) { return std::optional<QString>(QString::fromUtf8(t)); };
+        QTest::newRow("colon form") << "Home" << "555" << text("Home: 555");
+        QTest::newRow("lines use brackets") << "Home" << "a\nb" << text("Home [a\nb]");
+        QTest::newRow("bracket in content") << "Shop" << "https://x.example/?f[n]=1"
+                                            << text("Shop [https://x.example/?f[n]=1]");
+        QTest::newRow("label trimmed") << "  Home " << "555" << text("Home: 555");
+        QTest::newRow("empty content") << "Home" << "" << text("Home []");
+        QTest::newRow("untrimmed content") << "Home" << " 5 " << text("Home [ 5 ]");
+        QTest::newRow("label with brackets") << "Phone [home]" << "555" << std::optional<QString>();
+        QTest::newRow("label with colon") << "a: b" << "c" << std::optional<QString>();
+        QTest::newRow("blank label") << "  " << "c" << std::optional<QString>();
+        QTest::newRow("content not storable") << "L" << "x]\ny" << std::optional<QString>();
+    }
+
+    void labelled()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, content);
+        QFETCH(std::optional<QString>, expected);
+        const std::optional<QString> result = NodeTextRule::labelled(label, content);
+        QCOMPARE(result, expected);
+        if (result) {
+            QVERIFY(roundTrips(*result));
+            QCOMPARE(NodeTextParser(*result).getLabel(), label.trimmed());
+            QCOMPARE(contentOf(*result), content);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_NodeTextRule)
+#include "tst_NodeTextRule.moc"

@@ -1,0 +1,360 @@
+#include "Archiver.h"
+#include "SatellitesFixture.h"
+
+#include "Prefs.h"
+#include "Template.h"
+#include "TemplateSaveQueue.h"
+#include "TemplatesList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+bool exists(const QString &path)
+{
+    return QFileInfo::exists(path);
+}
+
+QStringList entries(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden
+                                               | QDir::NoDotAndDotDot | QDir::System);
+    names.sort();
+    return names;
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class tst_Archive : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void targetPath_data();
+    void targetPath();
+    void threeArchivesOfOneName();
+    void lateTargetIsNeverOverwritten();
+    void failingMoveKeepsTheFile();
+    void moveWithoutReplacing();
+    void copyThenRemove();
+    void acrossFileSystems();
+    void commandArchivesAndClears();
+    void commandWaitsForSavesAndEndsTheEditorFirst();
+    void commandWithNothingSelected();
+    void commandRefusesTheArchiveFolder_data();
+    void commandRefusesTheArchiveFolder();
+    void commandReportsAFailedMove();
+    void commandStopsWhenTheEditorStaysOpen();
+};
+
+void tst_Archive::targetPath_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("taken");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("free") << "Notes.txt" << QStringList() << "Notes.txt";
+    QTest::newRow("taken once") << "Notes.txt" << QStringList{"Notes.txt"} << "Notes_0001.txt";
+    QTest::newRow("taken twice") << "Notes.txt" << QStringList{"Notes.txt", "Notes_0001.txt"}
+                                 << "Notes_0002.txt";
+    QTest::newRow("gap is not filled") << "Notes.txt" << QStringList{"Notes.txt", "Notes_0002.txt"}
+                                       << "Notes_0001.txt";
+    QTest::newRow("cut at the last underscore") << "Work_Notes.txt" << QStringList{"Work_Notes.txt"}
+                                                << "Work_0001.txt";
+    QTest::newRow("own name's underscore free") << "Work_Notes.txt" << QStringList() << "Work_Notes.txt";
+    QTest::newRow("a folder takes the name") << "Notes.txt" << QStringList{"Notes.txt/"}
+                                             << "Notes_0001.txt";
+    QTest::newRow("a dangling link takes the name") << "Notes.txt" << QStringList{"Notes.txt@"}
+                                                    << "Notes_0001.txt";
+    QTest::newRow("only the last .txt is cut") << "a.txt.txt" << QStringList{"a.txt.txt"}
+                                               << "a.txt_0001.txt";
+}
+
+void tst_Archive::targetPath()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, taken);
+    QFETCH(QString, target);
+    SatellitesFixture world;
+    const QString archives = world.archivesFolder();
+    QVERIFY(QDir().mkpath(archives));
+    for (QString name : taken) {
+        if (name.endsWith(QLatin1Char('/'))) {
+            QVERIFY(QDir().mkpath(archives + QLatin1Char('/') + name));
+        } else if (name.endsWith(QLatin1Char('@'))) {
+            name.chop(1);
+            QVERIFY(QFile::link(archives + QStringLiteral("/missing"), archives + QLatin1Char('/') + name));
+        } else {
+            QVERIFY(writeBytes(archives + QLatin1Char('/') + name, "old\n"));
+        }
+    }
+    Archiver archiver;
+    QCOMPARE(archiver.destFolder(), archives);
+    QCOMPARE(archiver.makeIncrementedTargetPath(world.templatesFolder() + QLatin1Char('/') + file),
+             archives + QLatin1Char('/') + target);
+}
+
+void tst_Archive::threeArchivesOfOneName()
+{
+    SatellitesFixture world;
+    const QString notes = world.templatesFolder() + QStringLiteral("/Notes.txt");
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(world.writeTemplate(QStringLiteral("Notes"), QByteArray::number(i) + '\n'));
+        Archiver archiver;
+        QVERIFY2(archiver.archiveTemplate(notes), qPrintable(archiver.lastError()));
+        QVERIFY(!exists(notes));
+    }
+    QCOMPARE(entries(world.archivesFolder()),
+             QStringList({"Notes.txt", "Notes_0001.txt", "Notes_0002.txt"}));
+    QCOMPARE(world.readFile(world.archivesFolder() + "/Notes.txt"), QByteArray("0\n"));
+    QCOMPARE(world.readFile(world.archivesFolder() + "/Notes_0002.txt"), QByteArray("2\n"));
+}
+
+void tst_Archive::lateTargetIsNeverOverwritten()
+{
+    SatellitesFixture world;
+    const QString notes = world.templatesFolder() + QStringLiteral("/Notes.txt");
+    QVERIFY(world.writeTemplate(QStringLiteral("Notes"), "mine\n"));
+    Archiver archiver;
+    QStringList tried;
+    // Another program creates each of the first two targets just before the move.
+    archiver.setBeforeMoveHook([&](const QString &target) {
+        tried << QFileInfo(target).fileName();
+        if (tried.size() <= 2)
+            QVERIFY(writeBytes(target, "late\n"));
+    });
+    QVERIFY(archiver.archiveTemplate(notes));
+    QCOMPARE(tried, QStringList({"Notes.txt", "Notes_0001.txt", "Notes_0002.txt"}));
+    QCOMPARE(world.readFile(world.archivesFolder() + "/Notes.txt"), QByteArray("late\n"));
+    QCOMPARE(world.readFile(world.archivesFolder() + "/Notes_0001.txt"), QByteArray("late\n"));
+    QCOMPARE(world.readFile(world.archivesFolder() + "/Notes_0002.txt"), QByteArray("mine\n"));
+    QCOMPARE(archiver.lastTarget(), std::optional<QString>(world.archivesFolder() + "/Notes_0002.txt"));
+    QVERIFY(!exists(notes));
+}
+
+void tst_Archive::failingMoveKeepsTheFile()
+{
+    SatellitesFixture world;
+    const QString notes = world.templatesFolder() + QStringLiteral("/Notes.txt");
+    QVERIFY(world.writeTemplate(QStringLiteral("Notes"), "keep\n"));
+    // The archive folder can't be made: a plain file has its name.
+    QVERIFY(writeBytes(world.archivesFolder(), "in the way\n"));
+    Archiver archiver;
+    QVERIFY(!archiver.archiveTemplate(notes));
+    QVERIFY(!archiver.lastError().isEmpty());
+    QVERIFY(!archiver.lastTarget());
+    QCOMPARE(world.readFile(notes), QByteArray("keep\n"));
+
+    // Nothing to move at all.
+    QVERIFY(!archiver.archiveTemplate(world.templatesFolder() + "/Gone.txt"));
+}
+
+void tst_Archive::moveWithoutReplacing()
+{
+    QTemporaryDir dir;
+    const QString from = dir.filePath("a.txt");
+    const QString to = dir.filePath("b.txt");
+    QVERIFY(writeBytes(from, "a\n"));
+    QVERIFY(writeBytes(to, "b\n"));
+    QString error;
+    QCOMPARE(Archiver::moveWithoutReplacing(from, to, &error), Archiver::MoveResult::TargetExists);
+    QCOMPARE(QFile(to).size(), 2);
+    QVERIFY(exists(from));
+    QVERIFY(QFile::remove(to));
+    QCOMPARE(Archiver::moveWithoutReplacing(from, to, &error), Archiver::MoveResult::Moved);
+    QVERIFY(!exists(from));
+    QCOMPARE(Archiver::moveWithoutReplacing(from, to, &error), Archiver::MoveResult::Failed);
+    QVERIFY(!error.isEmpty());
+}
+
+void tst_Archive::copyThenRemove()
+{
+    QTemporaryDir dir;
+    const QString from = dir.filePath("a.txt");
+    const QString to = dir.filePath("sub/a.txt");
+    QVERIFY(QDir().mkpath(dir.filePath("sub")));
+    QByteArray big(300000, 'x');
+    big.append("\nend\n");
+    QVERIFY(writeBytes(from, big));
+    const QDateTime stamp = QDateTime::currentDateTimeUtc().addDays(-3);
+    {
+        QFile file(from);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(writeBytes(to, "taken\n"));
+    QCOMPARE(Archiver::copyThenRemove(from, to), Archiver::MoveResult::TargetExists);
+    QCOMPARE(QFile(from).size(), big.size());
+    QCOMPARE(entries(dir.filePath("sub")), QStringList{"a.txt"});
+
+    QVERIFY(QFile::remove(to));
+    QCOMPARE(Archiver::copyThenRemove(from, to), Archiver::MoveResult::Moved);
+    QVERIFY(!exists(from));
+    QFile copy(to);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), big);
+    QCOMPARE(QFileInfo(to).lastModified().toSecsSinceEpoch(), stamp.toSecsSinceEpoch());
+    // No temporary file is left beside it.
+    QCOMPARE(entries(dir.filePath("sub")), QStringList{"a.txt"});
+}
+
+void tst_Archive::acrossFileSystems()
+{
+    SatellitesFixture world;
+    const QStorageInfo home(world.home().path());
+    const QStorageInfo shm(QStringLiteral("/dev/shm"));
+    if (!shm.isValid() || !shm.isReady() || shm.rootPath() == home.rootPath()
+        || shm.device() == home.device())
+        QSKIP("no second file system at /dev/shm");
+    QTemporaryDir other(QStringLiteral("/dev/shm/brindlow-archive-XXXXXX"));
+    if (!other.isValid())
+        QSKIP("/dev/shm is not writable");
+    const QString notes = world.templatesFolder() + QStringLiteral("/Notes.txt");
+    QVERIFY(world.writeTemplate(QStringLiteral("Notes"), "far\n"));
+    QVERIFY(writeBytes(other.filePath("Archives/Notes.txt"), "old\n"));
+    Archiver archiver(other.filePath("Archives"));
+    QVERIFY2(archiver.archiveTemplate(notes), qPrintable(archiver.lastError()));
+    QVERIFY(!exists(notes));
+    QCOMPARE(world.readFile(other.filePath("Archives/Notes.txt")), QByteArray("old\n"));
+    QCOMPARE(world.readFile(other.filePath("Archives/Notes_0001.txt")), QByteArray("far\n"));
+    QCOMPARE(entries(other.filePath("Archives")), QStringList({"Notes.txt", "Notes_0001.txt"}));
+}
+
+void tst_Archive::commandArchivesAndClears()
+{
+    SatellitesFixture world;
+    QVERIFY(world.writeTemplate(QStringLiteral("Notes"), "A\n"));
+    QVERIFY(world.writeTemplate(QStringLiteral("Other"), "B\n"));
+    QVERIFY(world.selectTemplate(QStringLiteral("Notes")));
+    const Archiver::Outcome outcome = Archiver::handleArchiveTemplateRequest(
+        {world.list(), world.view(), nullptr, {}});
+    QCOMPARE(outcome, Archiver::Outcome::Archived);
+    QCOMPARE(world.list()->names(), QStringList{"Other"});
+    QVERIFY(!world.list()->getSelectedName());
+    QVERIFY(!world.view()->currentTemplateExists());
+    QCOMPARE(world.view()->model()->rowCount(), 0);
+    QCOMPARE(world.readFile(world.archivesFolder() + "/Notes.txt"), QByteArray("A\n"));
+    QCOMPARE(world.prompter().requests().size(), 0);
+}
+
+void tst_Archive::commandWaitsForSavesAndEndsTheEditorFirst()
+{
+    SatellitesFixture world;
+    QVERIFY(world.writeTemplate(QStringLiteral("Notes"), "A\n"));
+    QVERIFY(world.selectTemplate(QStringLiteral("Notes")));
+    const QString notes = world.templatesFolder() + QStringLiteral("/Notes.txt");
+    // A slow writer: without the wait, the save would land after the move
+    // and bring Notes.txt back into the Templates Folder.
+    TemplateSaveQueue::instance().setWriter([](const QString &path, const QStringList &lines) {
+        QThread::msleep(150);
+        return TemplateSaveQueue::writeTemplate(path, lines);
+    });
+    int editorEnded = 0;
+    bool fileThereWhenEditorEnded = false;
+    auto endEditor = [&]() {
+        ++editorEnded;
+        fileThereWhenEditorEnded = exists(notes);
+        // Done writes the edited text through the queue.
+        TemplateSaveQueue::instance().enqueue(notes, {"A", " edited"});
+        return true;
+    };
+    QCOMPARE(Archiver::handleArchiveTemplateRequest({world.list(), world.view(), nullptr, endEditor}),
+             Archiver::Outcome::Archived);
+    QCOMPARE(editorEnded, 1);
+    QVERIFY(fileThereWhenEditorEnded);
+    TemplateSaveQueue::instance().waitUntilIdle();
+    QVERIFY(!exists(notes));
+    QCOMPARE(world.readFile(world.archivesFolder() + "/Notes.txt"), QByteArray("A\n edited\n"));
+}
+
+void tst_Archive::commandWithNothingSelected()
+{
+    SatellitesFixture world;
+    QVERIFY(world.writeTemplate(QStringLiteral("Notes"), "A\n"));
+    world.list()->loadTemplatesList();
+    QWidget owner;
+    QCOMPARE(Archiver::handleArchiveTemplateRequest({world.list(), world.view(), &owner, {}}),
+             Archiver::Outcome::NoTemplate);
+    QCOMPARE(world.prompter().count(ScriptedPrompter::Kind::Information), 1);
+    const ScriptedPrompter::Request message = world.prompter().last(ScriptedPrompter::Kind::Information);
+    QCOMPARE(message.text, QStringLiteral("Select a Template first"));
+    QCOMPARE(message.parent.data(), &owner);
+    QVERIFY(exists(world.templatesFolder() + "/Notes.txt"));
+    QVERIFY(!exists(world.archivesFolder()));
+}
+
+void tst_Archive::commandRefusesTheArchiveFolder_data()
+{
+    QTest::addColumn<int>("spelling");
+    QTest::newRow("same path") << 0;
+    QTest::newRow("through a link") << 1;
+    QTest::newRow("with a dot step") << 2;
+}
+
+void tst_Archive::commandRefusesTheArchiveFolder()
+{
+    QFETCH(int, spelling);
+    SatellitesFixture world;
+    const QString archives = world.archivesFolder();
+    QVERIFY(QDir().mkpath(archives));
+    QString folder = archives;
+    if (spelling == 1) {
+        folder = world.home().filePath("link");
+        QVERIFY(QFile::link(archives, folder));
+    } else if (spelling == 2) {
+        folder = world.productPath("./Archives");
+    }
+    Prefs::put(QStringLiteral("folder.templates"), folder);
+    QVERIFY(writeBytes(archives + "/Notes.txt", "A\n"));
+    QVERIFY(world.selectTemplate(QStringLiteral("Notes")));
+    QCOMPARE(Archiver::handleArchiveTemplateRequest({world.list(), world.view(), nullptr, {}}),
+             Archiver::Outcome::ArchiveFolder);
+    QCOMPARE(world.prompter().last(ScriptedPrompter::Kind::Information).text,
+             QStringLiteral("Can't archive to archive folder"));
+    QCOMPARE(entries(archives), QStringList{"Notes.txt"});
+    QVERIFY(world.view()->currentTemplateExists());
+}
+
+void tst_Archive::commandReportsAFailedMove()
+{
+    SatellitesFixture world;
+    QVERIFY(world.writeTemplate(QStringLiteral("Notes"), "A\n"));
+    QVERIFY(world.selectTemplate(QStringLiteral("Notes")));
+    QVERIFY(writeBytes(world.archivesFolder(), "in the way\n"));
+    QCOMPARE(Archiver::handleArchiveTemplateRequest({world.list(), world.view(), nullptr, {}}),
+             Archiver::Outcome::Failed);
+    const QString message = QStringLiteral("Can't write to ") + world.archivesFolder();
+    QCOMPARE(world.prompter().last(ScriptedPrompter::Kind::Information).text, message);
+    QVERIFY(!world.logTexts().filter(message).isEmpty());
+    // The Template stays where it was, loaded and selected.
+    QCOMPARE(world.readFile(world.templatesFolder() + "/Notes.txt"), QByteArray("A\n"));
+    QCOMPARE(world.view()->getTemplateName(), std::optional<QString>("Notes"));
+    QCOMPARE(world.list()->getSelectedName(), std::optional<QString>("Notes"));
+}
+
+void tst_Archive::commandStopsWhenTheEditorStaysOpen()
+{
+    SatellitesFixture world;
+    QVERIFY(world.writeTemplate(QStringLiteral("Notes"), "A\n"));
+    QVERIFY(world.selectTemplate(QStringLiteral("Notes")));
+    QCOMPARE(Archiver::handleArchiveTemplateRequest(
+                 {world.list(), world.view(), nullptr, [] { return false; }}),
+             Archiver::Outcome::Cancelled);
+    QVERIFY(exists(world.templatesFolder() + "/Notes.txt"));
+    QVERIFY(world.view()->currentTemplateExists());
+}
+
+QTEST_MAIN(tst_Archive)
+#include "tst_Archive.moc"

@@ -1,0 +1,157 @@
+#include "RevisedNameGui.h"
+#include "SatellitesFixture.h"
+
+#include "Prefs.h"
+#include "Template.h"
+#include "TemplatesList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using Answers = QList<std::optional<QString>>;
+Q_DECLARE_METATYPE(Answers)
+
+class tst_RenameTemplate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loop_data();
+    void loop();
+    void templateExistsNeedsAFolder();
+    void commandRenames();
+    void commandWithNothingSelected();
+    void commandNeverOverwritesALateName();
+    void commandCancelledChangesNothing();
+};
+
+void tst_RenameTemplate::loop_data()
+{
+    QTest::addColumn<Answers>("answers");
+    QTest::addColumn<std::optional<QString>>("result");
+    // Per question: "o" original, "e" name exists, "r" refused.
+    QTest::addColumn<QString>("questions");
+    const std::optional<QString> cancel;
+    QTest::newRow("new name") << Answers{"Work"} << std::optional<QString>("Work") << "o";
+    QTest::newRow("trimmed") << Answers{"  Work \t"} << std::optional<QString>("Work") << "o";
+    QTest::newRow("taken, then free") << Answers{"Other", "Work"} << std::optional<QString>("Work") << "oe";
+    QTest::newRow("taken, then cancel") << Answers{"Other", cancel} << std::optional<QString>() << "oe";
+    QTest::newRow("unchanged") << Answers{"Notes"} << std::optional<QString>() << "o";
+    QTest::newRow("unchanged after trimming") << Answers{" Notes "} << std::optional<QString>() << "o";
+    QTest::newRow("blank") << Answers{"   "} << std::optional<QString>() << "o";
+    QTest::newRow("empty") << Answers{""} << std::optional<QString>() << "o";
+    QTest::newRow("cancel") << Answers{cancel} << std::optional<QString>() << "o";
+    QTest::newRow("path, then a name") << Answers{"sub/Work", "Work"} << std::optional<QString>("Work") << "or";
+    QTest::newRow("backslash, then cancel") << Answers{"a\\b", cancel} << std::optional<QString>() << "or";
+    QTest::newRow("parent, dot, then a name") << Answers{"..", ".", "Work"}
+                                              << std::optional<QString>("Work") << "orr";
+    QTest::newRow("control character inside") << Answers{QStringLiteral("a\tb"), cancel}
+                                               << std::optional<QString>() << "or";
+    QTest::newRow("C1 control character") << Answers{QStringLiteral("a\u0085b"), cancel}
+                                          << std::optional<QString>() << "or";
+    QTest::newRow("changed case is a new name here") << Answers{"notes"} << std::optional<QString>("notes") << "o";
+}
+
+void tst_RenameTemplate::loop()
+{
+    QFETCH(Answers, answers);
+    QFETCH(std::optional<QString>, result);
+    QFETCH(QString, questions);
+    SatellitesFixture world;
+    QVERIFY(world.writeTemplate("Notes", "n\n"));
+    QVERIFY(world.writeTemplate("Other", "o\n"));
+    for (const std::optional<QString> &answer : answers)
+        world.prompter().queueText(answer);
+    QWidget owner;
+    QCOMPARE(RevisedNameGui(&owner).getRevisedName(QStringLiteral("Notes")), result);
+
+    const QList<ScriptedPrompter::Request> asked = world.prompter().requests();
+    QCOMPARE(asked.size(), questions.size());
+    for (int i = 0; i < asked.size(); ++i) {
+        QCOMPARE(asked[i].kind, ScriptedPrompter::Kind::Line);
+        QCOMPARE(asked[i].title, QStringLiteral("Rename Template"));
+        QCOMPARE(asked[i].initialText, QStringLiteral("Notes")); // the field starts with the old name
+        QCOMPARE(asked[i].parent.data(), &owner);
+        QStringList lines;
+        if (questions[i] == QLatin1Char('o'))
+            lines = QStringList{"Enter new Template name:"};
+        else if (questions[i] == QLatin1Char('e'))
+            lines = QStringList{"Please enter new name", "Other ", "already exists"};
+        else
+            lines = QStringList{"Can't rename Template", "Enter new Template name:"};
+        QCOMPARE(asked[i].lines, lines);
+    }
+    // Asking never touches the files.
+    QCOMPARE(world.readFile(world.templatesFolder() + "/Notes.txt"), QByteArray("n\n"));
+}
+
+void tst_RenameTemplate::templateExistsNeedsAFolder()
+{
+    SatellitesFixture world;
+    QVERIFY(world.writeTemplate("Notes", "n\n"));
+    QVERIFY(RevisedNameGui::templateExists("Notes"));
+    QVERIFY(!RevisedNameGui::templateExists("notes"));
+    Prefs::put(QStringLiteral("folder.templates"), QString());
+    QVERIFY(!RevisedNameGui::templateExists("Notes"));
+}
+
+void tst_RenameTemplate::commandRenames()
+{
+    SatellitesFixture world;
+    QVERIFY(world.writeTemplate("Notes", "n\n"));
+    QVERIFY(world.selectTemplate("Notes"));
+    world.prompter().queueText(QStringLiteral(" Work "));
+    int editorEnded = 0;
+    QCOMPARE(RevisedNameGui::handleRenameTemplateRequest(
+                 {world.list(), nullptr, [&] { ++editorEnded; return true; }}),
+             true);
+    QCOMPARE(editorEnded, 1);
+    QVERIFY(!QFileInfo::exists(world.templatesFolder() + "/Notes.txt"));
+    QCOMPARE(world.readFile(world.templatesFolder() + "/Work.txt"), QByteArray("n\n"));
+    QCOMPARE(world.list()->getSelectedName(), std::optional<QString>("Work"));
+    QCOMPARE(world.view()->getTemplateName(), std::optional<QString>("Work"));
+}
+
+void tst_RenameTemplate::commandWithNothingSelected()
+{
+    SatellitesFixture world;
+    QVERIFY(world.writeTemplate("Notes", "n\n"));
+    world.list()->loadTemplatesList();
+    QVERIFY(!RevisedNameGui::handleRenameTemplateRequest({world.list(), nullptr, {}}));
+    QCOMPARE(world.prompter().requests().size(), 1);
+    QCOMPARE(world.prompter().last(ScriptedPrompter::Kind::Information).text,
+             QStringLiteral("Select a Template first"));
+}
+
+void tst_RenameTemplate::commandNeverOverwritesALateName()
+{
+    SatellitesFixture world;
+    QVERIFY(world.writeTemplate("Notes", "n\n"));
+    QVERIFY(world.selectTemplate("Notes"));
+    world.prompter().queueText(QStringLiteral("Work"));
+    // Work.txt turns up after the name was found free, before the rename.
+    auto lateFile = [&] { return world.writeTemplate("Work", "someone else's\n"); };
+    QVERIFY(!RevisedNameGui::handleRenameTemplateRequest({world.list(), nullptr, lateFile}));
+    QCOMPARE(world.prompter().last(ScriptedPrompter::Kind::Information).text,
+             QStringLiteral("Can't rename Template"));
+    QCOMPARE(world.readFile(world.templatesFolder() + "/Work.txt"), QByteArray("someone else's\n"));
+    QCOMPARE(world.readFile(world.templatesFolder() + "/Notes.txt"), QByteArray("n\n"));
+}
+
+void tst_RenameTemplate::commandCancelledChangesNothing()
+{
+    SatellitesFixture world;
+    QVERIFY(world.writeTemplate("Notes", "n\n"));
+    QVERIFY(world.selectTemplate("Notes"));
+    int editorEnded = 0;
+    QVERIFY(!RevisedNameGui::handleRenameTemplateRequest(
+        {world.list(), nullptr, [&] { ++editorEnded; return true; }}));
+    QCOMPARE(editorEnded, 0); // the editor stays open when nothing is renamed
+    QCOMPARE(world.readFile(world.templatesFolder() + "/Notes.txt"), QByteArray("n\n"));
+    QCOMPARE(world.list()->getSelectedName(), std::optional<QString>("Notes"));
+}
+
+QTEST_MAIN(tst_RenameTemplate)
+#include "tst_RenameTemplate.moc"

@@ -1,0 +1,316 @@
+// New, Delete, Edit and Refresh Template on real files in a temporary home.
+
+#include "BrindlowFixture.h"
+
+#include "Comment.h"
+#include "Node_Markable.h"
+#include "Prefs.h"
+#include "Template.h"
+#include "TemplateSaveQueue.h"
+#include "TemplatesList.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QtTest>
+
+#include <optional>
+
+using Kind = ScriptedPrompter::Kind;
+using Settings = QMap<QString, QString>;
+
+namespace {
+
+// Every entry below a folder, as paths relative to it.
+QStringList entriesBelow(const QString &folder)
+{
+    QStringList entries;
+    QDir dir(folder);
+    const QFileInfoList infos = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                                  | QDir::System);
+    for (const QFileInfo &info : infos) {
+        entries << dir.relativeFilePath(info.absoluteFilePath());
+        if (info.isDir() && !info.isSymLink()) {
+            for (const QString &inner : entriesBelow(info.absoluteFilePath()))
+                entries << info.fileName() + QLatin1Char('/') + inner;
+        }
+    }
+    entries.sort();
+    return entries;
+}
+
+} // namespace
+
+class tst_TemplateCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void newTemplate_data();
+    void newTemplate();
+    void newTemplateKeepsExistingFile();
+    void newTemplateMakesMissingFolder();
+    void deleteTemplateAsksFirst();
+    void deleteTemplate();
+    void deleteWaitsForPendingSaves();
+    void refreshKeepsSelectedNode();
+    void refreshWithoutSelection();
+    void editTemplateClearsContentPane();
+
+private:
+    BrindlowFixture &f() { return *m_fixture; }
+    std::unique_ptr<Brindlow> startWithTemplate();
+    int logLines() const;
+
+    std::unique_ptr<BrindlowFixture> m_fixture;
+};
+
+void tst_TemplateCommands::init()
+{
+    m_fixture = std::make_unique<BrindlowFixture>();
+    QGuiApplication::clipboard()->clear();
+}
+
+void tst_TemplateCommands::cleanup()
+{
+    TemplateSaveQueue::instance().waitUntilIdle();
+    TemplateSaveQueue::instance().setWriter({});
+    m_fixture.reset();
+}
+
+std::unique_ptr<Brindlow> tst_TemplateCommands::startWithTemplate()
+{
+    f().writeTemplate(QStringLiteral("t"), {QStringLiteral("Zulu: last"), QStringLiteral("Alpha"),
+                                            QStringLiteral(" child one"),
+                                            QStringLiteral(" child two")});
+    f().writeTemplate(QStringLiteral("other"), {QStringLiteral("x")});
+    return f().startWith({{QStringLiteral("template.name"), QStringLiteral("t")}});
+}
+
+int tst_TemplateCommands::logLines() const
+{
+    return int(m_fixture->home().readFile(QStringLiteral("Brindlow/Data/Log.txt")).count('\n'));
+}
+
+void tst_TemplateCommands::newTemplate_data()
+{
+    QTest::addColumn<std::optional<QString>>("answer");
+    QTest::addColumn<QString>("file");     // the file made; empty: none
+    QTest::addColumn<QString>("selected"); // afterwards; empty: nothing
+    QTest::addColumn<bool>("logged");
+
+    using Answer = std::optional<QString>;
+    QTest::newRow("plain") << Answer("Notes") << "Notes.txt" << "Notes" << false;
+    QTest::newRow("spaces around") << Answer("  Notes \t") << "Notes.txt" << "Notes" << false;
+    QTest::newRow("spaces inside") << Answer("My notes") << "My notes.txt" << "My notes" << false;
+    QTest::newRow("non-ASCII") << Answer("Café – ünïcode") << "Café – ünïcode.txt"
+                               << "Café – ünïcode" << false;
+    QTest::newRow("ends with .txt") << Answer("name.txt") << "name.txt.txt" << "name.txt" << false;
+    QTest::newRow("cancelled") << Answer() << "" << "t" << false;
+    QTest::newRow("empty") << Answer("") << "" << "t" << false;
+    QTest::newRow("blank") << Answer("  \t ") << "" << "t" << false;
+    // Refused names: nothing made anywhere, one log line, and the reloaded
+    // list has nothing to select.
+    QTest::newRow("dot") << Answer(".") << "" << "" << true;
+    QTest::newRow("dot dot") << Answer("..") << "" << "" << true;
+    QTest::newRow("slash") << Answer("a/b") << "" << "" << true;
+    QTest::newRow("up and out") << Answer("../escape") << "" << "" << true;
+    QTest::newRow("absolute") << Answer("<home>/outside") << "" << "" << true;
+    QTest::newRow("backslash") << Answer("a\\b") << "" << "" << true;
+    QTest::newRow("NUL") << Answer(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b")) << ""
+                         << "" << true;
+    QTest::newRow("tab inside") << Answer("a\tb") << "" << "" << true;
+    QTest::newRow("line break inside") << Answer("a\nb") << "" << "" << true;
+}
+
+void tst_TemplateCommands::newTemplate()
+{
+    QFETCH(std::optional<QString>, answer);
+    QFETCH(QString, file);
+    QFETCH(QString, selected);
+    QFETCH(bool, logged);
+
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    if (answer)
+        answer->replace(QStringLiteral("<home>"), f().home().path());
+    const QStringList homeBefore = entriesBelow(f().home().path());
+    const int logBefore = logLines();
+    w->command("action_SearchNext")->setEnabled(true);
+
+    f().prompter().queueText(answer);
+    w->command("action_NewTemplate")->trigger();
+
+    QCOMPARE(f().prompter().count(Kind::Line), 1);
+    const ScriptedPrompter::Request question = f().prompter().last(Kind::Line);
+    QCOMPARE(question.title, QStringLiteral("New Template"));
+    QCOMPARE(question.lines, QStringList{QStringLiteral("Enter new Template name")});
+    QCOMPARE(question.initialText, QString());
+    QCOMPARE(question.parent.data(), w.get());
+    QCOMPARE(f().prompter().count(Kind::Information), 0);
+
+    QStringList homeAfter = entriesBelow(f().home().path());
+    homeAfter.removeAll(QStringLiteral("Brindlow/Data/Log.txt"));
+    QStringList expected = homeBefore;
+    expected.removeAll(QStringLiteral("Brindlow/Data/Log.txt"));
+    if (!file.isEmpty()) {
+        expected << QStringLiteral("Brindlow/Templates/") + file;
+        expected.sort();
+        QCOMPARE(QFileInfo(f().templatesFolder() + QLatin1Char('/') + file).size(), 0);
+    }
+    QCOMPARE(homeAfter, expected);
+    QCOMPARE(logLines() - logBefore, logged ? 1 : 0);
+
+    QCOMPARE(w->templatesList()->getSelectedName().value_or(QString()), selected);
+    if (!file.isEmpty()) {
+        QCOMPARE(w->templateView()->getTemplateName(), std::optional<QString>(selected));
+        QCOMPARE(w->windowTitle(), QFileInfo(f().templateFile(selected)).absoluteFilePath());
+    }
+    // A search of the Template before cannot go on once the dialog was answered.
+    const bool answered = answer && !answer->trimmed().isEmpty();
+    QCOMPARE(w->command("action_SearchNext")->isEnabled(), !answered);
+}
+
+void tst_TemplateCommands::newTemplateKeepsExistingFile()
+{
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    const QByteArray bytes = f().templateBytes("other");
+    f().prompter().queueText(QStringLiteral(" other "));
+    w->command("action_NewTemplate")->trigger();
+    QCOMPARE(f().templateBytes("other"), bytes);
+    QCOMPARE(w->templatesList()->getSelectedName(), std::optional<QString>("other"));
+    QCOMPARE(f().topNode(*w, 0)->getText(), QStringLiteral("x"));
+    QCOMPARE(f().prompter().count(Kind::Information), 0);
+}
+
+void tst_TemplateCommands::newTemplateMakesMissingFolder()
+{
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    QVERIFY(QDir(f().templatesFolder()).removeRecursively());
+    f().prompter().queueText(QStringLiteral("Fresh"));
+    w->command("action_NewTemplate")->trigger();
+    QVERIFY(QFileInfo(f().templateFile("Fresh")).isFile());
+    QCOMPARE(w->templatesList()->names(), QStringList{QStringLiteral("Fresh")});
+    QCOMPARE(w->templatesList()->getSelectedName(), std::optional<QString>("Fresh"));
+}
+
+void tst_TemplateCommands::deleteTemplateAsksFirst()
+{
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    f().clickNode(*w, f().topNode(*w, 0));
+    const QByteArray bytes = f().templateBytes("t");
+    f().prompter().queueYesNo(false);
+    w->command("action_DeleteTemplate")->trigger();
+
+    QCOMPARE(f().prompter().count(Kind::YesNo), 1);
+    const ScriptedPrompter::Request question = f().prompter().last(Kind::YesNo);
+    QCOMPARE(question.text, QStringLiteral("Delete t.txt?"));
+    QCOMPARE(question.title, QString());
+    QCOMPARE(question.parent.data(), w.get());
+    // No leaves everything as it was.
+    QCOMPARE(f().templateBytes("t"), bytes);
+    QCOMPARE(w->templatesList()->names(), (QStringList{"other", "t"}));
+    QCOMPARE(w->templatesList()->getSelectedName(), std::optional<QString>("t"));
+    QCOMPARE(w->templateView()->getSelectedNode(), f().topNode(*w, 0));
+    QCOMPARE(w->comment()->getText(), QStringLiteral("last"));
+}
+
+void tst_TemplateCommands::deleteTemplate()
+{
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    f().clickNode(*w, f().topNode(*w, 0));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("last"));
+    f().prompter().queueYesNo(true);
+    w->command("action_DeleteTemplate")->trigger();
+
+    QVERIFY(!QFileInfo::exists(f().templateFile("t")));
+    QCOMPARE(w->templatesList()->names(), QStringList{"other"});
+    QCOMPARE(w->templatesList()->getSelectedName(), std::nullopt);
+    QVERIFY(w->templateView()->isEmpty());
+    QCOMPARE(w->templateView()->getCurrentTemplate(), std::nullopt);
+    QCOMPARE(w->comment()->getText(), QString());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+    QCOMPARE(w->windowTitle(), QFileInfo(f().templatesFolder()).absoluteFilePath());
+    QVERIFY(QFileInfo::exists(f().templateFile("other")));
+}
+
+void tst_TemplateCommands::deleteWaitsForPendingSaves()
+{
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    // A slow disk: the save is still on its way when the delete comes.
+    TemplateSaveQueue::instance().setWriter([](const QString &path, const QStringList &lines) {
+        QThread::msleep(300);
+        return TemplateSaveQueue::writeTemplate(path, lines);
+    });
+    w->templateView()->saveTreeUsingWorker();
+    QVERIFY(!TemplateSaveQueue::instance().isIdle());
+
+    f().prompter().queueYesNo(true);
+    w->command("action_DeleteTemplate")->trigger();
+    TemplateSaveQueue::instance().waitUntilIdle();
+    // The late save did not bring the file back.
+    QVERIFY(!QFileInfo::exists(f().templateFile("t")));
+    QCOMPARE(w->templatesList()->names(), QStringList{"other"});
+}
+
+void tst_TemplateCommands::refreshKeepsSelectedNode()
+{
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    Template *tree = w->templateView();
+    tree->expandNode(f().topNode(*w, 1));
+    f().clickNode(*w, f().topNode(*w, 1)->childAt(1));
+    QCOMPARE(tree->getSelectedNode()->getText(), QStringLiteral("child two"));
+
+    // Changed behind the program's back: a node added at the end, a new Template.
+    f().writeTemplate(QStringLiteral("t"), {QStringLiteral("Zulu: last"), QStringLiteral("Alpha"),
+                                            QStringLiteral(" child one"),
+                                            QStringLiteral(" child two"), QStringLiteral("Added")});
+    f().writeTemplate(QStringLiteral("new"), {QStringLiteral("y")});
+    w->command("action_RefreshTemplatesList")->trigger();
+
+    QCOMPARE(w->templatesList()->names(), (QStringList{"new", "other", "t"}));
+    QCOMPARE(w->templatesList()->getSelectedName(), std::optional<QString>("t"));
+    QCOMPARE(f().topNode(*w, 2)->getText(), QStringLiteral("Added"));
+    QTRY_VERIFY(tree->getSelectedNode());
+    QCOMPARE(tree->getSelectedNode()->getText(), QStringLiteral("child two"));
+    QCOMPARE(tree->getSelectedNode()->parent(), f().topNode(*w, 1));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("child two"));
+}
+
+void tst_TemplateCommands::refreshWithoutSelection()
+{
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    w->command("action_RefreshTemplatesList")->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(w->templateView()->getSelectedNode(), nullptr);
+    QCOMPARE(w->templatesList()->getSelectedName(), std::optional<QString>("t"));
+    QCOMPARE(f().topNode(*w, 0)->getText(), QStringLiteral("Zulu: last"));
+}
+
+void tst_TemplateCommands::editTemplateClearsContentPane()
+{
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    f().clickNode(*w, f().topNode(*w, 0));
+    QCOMPARE(w->comment()->getText(), QStringLiteral("last"));
+    w->command("action_EditTemplate")->trigger();
+    QCOMPARE(f().prompter().count(Kind::Information), 0);
+    QCOMPARE(w->comment()->getText(), QString());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+}
+
+QTEST_MAIN(tst_TemplateCommands)
+#include "tst_TemplateCommands.moc"

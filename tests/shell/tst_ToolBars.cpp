@@ -1,0 +1,327 @@
+// The two tool bars and the five pop-up menus: what they hold, in which
+// order, with which texts, and where the menus open.
+
+#include "BrindlowFixture.h"
+
+#include "Node_Markable.h"
+#include "Template.h"
+#include "ThinScrollPane.h"
+#include "TemplatesList.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+#include <QtTest>
+
+using Settings = QMap<QString, QString>;
+
+namespace {
+
+// One line per control of the bar, left to right: "name|text|tip", "-" for a
+// separator; an inner bar's controls are listed in its place.
+QStringList describe(QToolBar *bar)
+{
+    QStringList lines;
+    for (QAction *action : bar->actions()) {
+        if (action->isSeparator()) {
+            lines << QStringLiteral("-");
+            continue;
+        }
+        QWidget *widget = bar->widgetForAction(action);
+        if (auto *inner = qobject_cast<QToolBar *>(widget)) {
+            lines << describe(inner);
+        } else if (auto *button = qobject_cast<QToolButton *>(widget)) {
+            lines << button->objectName() + QLatin1Char('|') + BrindlowFixture::shownText(button)
+                         + QLatin1Char('|') + button->toolTip();
+        } else if (widget) {
+            lines << widget->objectName();
+        }
+    }
+    return lines;
+}
+
+QStringList entries(QMenu *menu)
+{
+    QStringList texts;
+    for (QAction *action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-")
+                                        : QString(action->text()).replace(QStringLiteral("&&"), QStringLiteral("&")));
+    return texts;
+}
+
+} // namespace
+
+class tst_ToolBars : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void applicationBar();
+    void templateBar();
+    void barsInTheirPlaces();
+    void nextDisabledAtStart();
+    void passwordAtRightEnd_data();
+    void passwordAtRightEnd();
+    void menus_data();
+    void menus();
+    void buttonMenusOpenAtButtonOffset_data();
+    void buttonMenusOpenAtButtonOffset();
+    void gestureMenusOpenWhereClicked_data();
+    void gestureMenusOpenWhereClicked();
+    void rightClickOnListKeepsSelection();
+    void settingsButtonShowsDialogWhenBuilt();
+
+private:
+    BrindlowFixture &f() { return *m_fixture; }
+    std::unique_ptr<Brindlow> startWithTemplates(const Settings &more = {});
+
+    std::unique_ptr<BrindlowFixture> m_fixture;
+};
+
+void tst_ToolBars::init()
+{
+    m_fixture = std::make_unique<BrindlowFixture>();
+}
+
+void tst_ToolBars::cleanup()
+{
+    m_fixture.reset();
+}
+
+std::unique_ptr<Brindlow> tst_ToolBars::startWithTemplates(const Settings &more)
+{
+    f().writeTemplate(QStringLiteral("t"), {QStringLiteral("first"), QStringLiteral("second")});
+    f().writeTemplate(QStringLiteral("u"), {QStringLiteral("in u")});
+    Settings settings{{QStringLiteral("template.name"), QStringLiteral("t")}};
+    for (auto it = more.cbegin(); it != more.cend(); ++it)
+        settings.insert(it.key(), it.value());
+    return f().startWith(settings);
+}
+
+void tst_ToolBars::applicationBar()
+{
+    std::unique_ptr<Brindlow> w = f().start();
+    QVERIFY(w);
+    QCOMPARE(describe(w->toolBarApp()),
+             (QStringList{"toggle_WantsOnTop|On Top|Keep Brindlow window on top of other windows",
+                          "button_HelpMenu|Info|Display help and other information",
+                          "button_TemplateMenu|Templates|Display Template options",
+                          "button_PrefsMenu|Settings|Show or change Brindlow settings",
+                          "-",
+                          "button_SearchAll|Search All|Open window to search using Boolean operators",
+                          "button_SearchCurrent|Search|Find first hit in current Template",
+                          "button_SearchNext|Next|Find next hit in current Template",
+                          "textField_Search",
+                          "button_Tip|Tip Jar|Leave a tip"}));
+    QVERIFY(w->findChild<QToolButton *>("toggle_WantsOnTop")->isCheckable());
+    // The search box holds at most 100 characters and has no tool tip.
+    QCOMPARE(w->textFieldSearch()->maxLength(), 100);
+    QCOMPARE(w->textFieldSearch()->toolTip(), QString());
+}
+
+void tst_ToolBars::templateBar()
+{
+    std::unique_ptr<Brindlow> w = f().start();
+    QVERIFY(w);
+    QCOMPARE(describe(w->toolBarTemplate()),
+             (QStringList{"button_EditTemplate|Edit Template|Edit current Template",
+                          "button_DeselectNodes|Deselect|Deselect all nodes and clear clipboard",
+                          "button_ClearAndCollapse|C & C|Collapse tree nodes, clear highlights",
+                          "button_ClearAll|Clear|Clear highlights",
+                          "button_CollapseTemplate|Collapse|Collapse tree nodes",
+                          "button_ExpandTemplate|Expand|Expand all tree nodes",
+                          "toggle_WantsSort|Sort|Sort or unsort tree nodes",
+                          "button_Password|Password|Show password generator"}));
+    QVERIFY(w->findChild<QToolButton *>("toggle_WantsSort")->isCheckable());
+}
+
+void tst_ToolBars::barsInTheirPlaces()
+{
+    std::unique_ptr<Brindlow> w = f().start();
+    QVERIFY(w);
+    QCOMPARE(w->toolBarArea(w->toolBarApp()), Qt::TopToolBarArea);
+    QVERIFY(!w->toolBarApp()->isMovable());
+    QVERIFY(!w->toolBarApp()->isFloatable());
+    // The Template bar sits above the tree, right of the Templates list.
+    QWidget *tree = w->templateView()->getScrollPane();
+    QCOMPARE(w->toolBarTemplate()->parentWidget(), tree->parentWidget());
+    QVERIFY(w->toolBarTemplate()->geometry().bottom() < tree->geometry().top());
+    QVERIFY(w->toolBarTemplate()->mapTo(w.get(), QPoint(0, 0)).x()
+            > w->templatesList()->mapTo(w.get(), QPoint(0, 0)).x());
+}
+
+void tst_ToolBars::nextDisabledAtStart()
+{
+    std::unique_ptr<Brindlow> w = startWithTemplates();
+    QVERIFY(w);
+    QVERIFY(!w->findChild<QToolButton *>("button_SearchNext")->isEnabled());
+    QVERIFY(w->findChild<QToolButton *>("button_SearchCurrent")->isEnabled());
+}
+
+void tst_ToolBars::passwordAtRightEnd_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("300") << 300;
+    QTest::newRow("600") << 600;
+    QTest::newRow("1200") << 1200;
+}
+
+void tst_ToolBars::passwordAtRightEnd()
+{
+    QFETCH(int, width);
+    std::unique_ptr<Brindlow> w = startWithTemplates({{"app.width", QString::number(width)}});
+    QVERIFY(w);
+    QToolBar *bar = w->toolBarTemplate();
+    auto *password = w->findChild<QToolButton *>("button_Password");
+    auto *edit = w->findChild<QToolButton *>("button_EditTemplate");
+    const auto check = [&] {
+        QVERIFY(password->isVisible());
+        const int gap = bar->contentsRect().right() - password->mapTo(bar, QPoint(password->width() - 1, 0)).x();
+        QVERIFY2(gap >= 0 && gap <= 8, qPrintable(QString::number(gap)));
+        QVERIFY(edit->mapTo(bar, QPoint(0, 0)).x() <= 8);
+    };
+    check();
+    // Growing the window keeps it there.
+    w->resize(w->width() + 300, w->height());
+    QTRY_VERIFY(password->mapTo(bar, QPoint(0, 0)).x() > bar->width() - password->width() - 20);
+    check();
+}
+
+void tst_ToolBars::menus_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("entries");
+    const QStringList templates{"New Template", "Rename Template", "Delete Template",
+                                "Archive Template", "Refresh Templates"};
+    QTest::newRow("help") << "popupMenu_Help" << "Info"
+                          << QStringList{"Help Videos", "About Brindlow", "File Locations", "Qt Version"};
+    QTest::newRow("templates") << "popupMenu_Template" << "Templates" << templates;
+    QTest::newRow("templates list") << "popupMenu_TemplatesList" << "Templates list actions" << templates;
+    QTest::newRow("template node") << "popupMenu_TemplateNode" << "Template actions"
+                                   << QStringList{"New Node", "Edit", "Label", "Add Parent",
+                                                  "Add Child", "Add Sibling", "Move Up", "Move Down",
+                                                  "> Indent", "< Unindent", "Delete"};
+    QTest::newRow("folders") << "popupMenu_Folders" << "Templates Folder"
+                             << QStringList{"Add Templates Folder", "Remove Templates Folder"};
+}
+
+void tst_ToolBars::menus()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, title);
+    QFETCH(QStringList, entries);
+    std::unique_ptr<Brindlow> w = f().start();
+    QVERIFY(w);
+    auto *popup = w->findChild<QMenu *>(menu);
+    QVERIFY(popup);
+    QCOMPARE(popup->title(), title);
+    QCOMPARE(::entries(popup), entries);
+    // Every entry is a command object of the window itself.
+    for (QAction *action : popup->actions())
+        QCOMPARE(w->command(action->objectName()), action);
+}
+
+void tst_ToolBars::buttonMenusOpenAtButtonOffset_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("Info") << "button_HelpMenu" << "popupMenu_Help";
+    QTest::newRow("Templates") << "button_TemplateMenu" << "popupMenu_Template";
+}
+
+void tst_ToolBars::buttonMenusOpenAtButtonOffset()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, menu);
+    std::unique_ptr<Brindlow> w = startWithTemplates({{"app.x", "40"}, {"app.y", "30"}});
+    QVERIFY(w);
+    auto *toolButton = w->findChild<QToolButton *>(button);
+    auto *popup = w->findChild<QMenu *>(menu);
+    QVERIFY(toolButton->x() > 0);
+    QTest::mouseClick(toolButton, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    // The button's own place in its bar, added to the button's corner.
+    QCOMPARE(popup->pos(), toolButton->mapToGlobal(QPoint(toolButton->x(), toolButton->y())));
+    popup->hide();
+}
+
+void tst_ToolBars::gestureMenusOpenWhereClicked_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("tree, no selection") << "tree" << "popupMenu_TemplateNode";
+    QTest::newRow("tree, node selected") << "tree selected" << "popupMenu_TemplateNode";
+    QTest::newRow("Templates list, empty area") << "list" << "popupMenu_TemplatesList";
+    QTest::newRow("Templates Folder list") << "folders" << "popupMenu_Folders";
+}
+
+void tst_ToolBars::gestureMenusOpenWhereClicked()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, menu);
+    std::unique_ptr<Brindlow> w = startWithTemplates();
+    QVERIFY(w);
+    QWidget *receiver = nullptr;
+    if (where.startsWith(QLatin1String("tree"))) {
+        receiver = w->templateView()->viewport();
+        if (where.endsWith(QLatin1String("selected")))
+            f().clickNode(*w, f().topNode(*w, 1));
+    } else if (where == QLatin1String("list")) {
+        receiver = w->templatesList()->viewport();
+    } else {
+        receiver = w->comboFolders();
+    }
+    const QPoint pos(10, receiver->height() - 6);
+    f().popupGesture(receiver, pos);
+    auto *popup = w->findChild<QMenu *>(menu);
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    QCOMPARE(popup->pos(), receiver->mapToGlobal(pos));
+    popup->hide();
+}
+
+void tst_ToolBars::rightClickOnListKeepsSelection()
+{
+    std::unique_ptr<Brindlow> w = startWithTemplates();
+    QVERIFY(w);
+    TemplatesList *list = w->templatesList();
+    QCOMPARE(list->getSelectedName(), std::optional<QString>("t"));
+    const QPoint onU = list->visualRect(list->model()->index(list->names().indexOf("u"), 0)).center();
+
+    // The right press and release, then the pop-up gesture Qt sends after them.
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, onU);
+    f().popupGesture(list->viewport(), onU);
+    auto *popup = w->findChild<QMenu *>("popupMenu_TemplatesList");
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    popup->hide();
+    QCOMPARE(list->getSelectedName(), std::optional<QString>("t"));
+    QCOMPARE(w->templateView()->getTemplateName(), std::optional<QString>("t"));
+    QCOMPARE(f().topNode(*w, 0)->getText(), QStringLiteral("first"));
+
+    // A left click still selects and loads.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onU);
+    QCOMPARE(list->getSelectedName(), std::optional<QString>("u"));
+    QCOMPARE(f().topNode(*w, 0)->getText(), QStringLiteral("in u"));
+}
+
+void tst_ToolBars::settingsButtonShowsDialogWhenBuilt()
+{
+    std::unique_ptr<Brindlow> w = f().start();
+    QVERIFY(w);
+    // Until the settings dialog is built the button has nothing to show.
+    QTest::mouseClick(w->findChild<QToolButton *>("button_PrefsMenu"), Qt::LeftButton);
+    QVERIFY(w->isVisible());
+    if (QDialog *dialog = w->dialogPrefs())
+        QVERIFY(dialog->isVisible());
+}
+
+QTEST_MAIN(tst_ToolBars)
+#include "tst_ToolBars.moc"

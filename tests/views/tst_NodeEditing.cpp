@@ -1,0 +1,397 @@
+#include "TemplateViewFixture.h"
+
+#include "Prefs.h"
+#include "ScriptedPrompter.h"
+#include "TestTrees.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+const QByteArray kTree = "A\n B\n  b1\n C\nD\n E\nF: 555\nG [l1\nl2]\n";
+
+QStringList shapeOf(const QByteArray &bytes)
+{
+    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    return TestTrees::shape(TestTrees::build(lines).get());
+}
+
+} // namespace
+
+class tst_NodeEditing : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Runs a request as the main window does; text operations get the answer
+    // typed into their dialog (nothing: Cancel).
+    static void request(Template *view, const QString &op, const std::optional<QString> &answer,
+                        ScriptedPrompter &prompter)
+    {
+        prompter.queueText(answer);
+        if (op == "child")
+            view->requestAddChild(nullptr);
+        else if (op == "new")
+            view->requestAddNewNode(nullptr);
+        else if (op == "sibling")
+            view->requestAddSibling(nullptr);
+        else if (op == "parent")
+            view->requestAddParent(nullptr);
+        else if (op == "edit")
+            view->requestEditNode(nullptr);
+        else if (op == "label")
+            view->requestAddLabel(nullptr);
+        else if (op == "delete")
+            view->requestDeleteNode();
+        else if (op == "up")
+            view->requestMoveUp();
+        else if (op == "down")
+            view->requestMoveDown();
+        else if (op == "indent")
+            view->requestIndentNode();
+        else if (op == "unindent")
+            view->requestUnindentNode();
+        else
+            QFAIL(qPrintable("unknown operation " + op));
+    }
+
+private slots:
+    void operations_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("select"); // empty: nothing selected
+        QTest::addColumn<std::optional<QString>>("answer");
+        QTest::addColumn<QByteArray>("expected"); // empty: the tree as it was
+        QTest::addColumn<QString>("selected");    // "-": nothing selected
+        QTest::addColumn<bool>("saved");
+
+        const std::optional<QString> none;
+        const auto n = std::optional<QString>(QStringLiteral("N"));
+        QTest::newRow("new node, nothing selected: last top-level node")
+            << kTree << "new" << "" << n << kTree + "N\n" << "N" << true;
+        QTest::newRow("new node: last child of the selection")
+            << kTree << "new" << "A" << n << QByteArray("A\n B\n  b1\n C\n N\nD\n E\nF: 555\nG [l1\nl2]\n") << "N" << true;
+        QTest::newRow("child of a leaf, blanks trimmed")
+            << kTree << "child" << "E" << std::optional<QString>("  N  ")
+            << QByteArray("A\n B\n  b1\n C\nD\n E\n  N\nF: 555\nG [l1\nl2]\n") << "N" << true;
+        QTest::newRow("blank answer changes nothing")
+            << kTree << "child" << "A" << std::optional<QString>("   ") << QByteArray() << "A" << false;
+        QTest::newRow("cancelled dialog changes nothing")
+            << kTree << "child" << "A" << none << QByteArray() << "A" << false;
+        QTest::newRow("sibling of a last child")
+            << kTree << "sibling" << "C" << n << QByteArray("A\n B\n  b1\n C\n N\nD\n E\nF: 555\nG [l1\nl2]\n") << "N" << true;
+        QTest::newRow("sibling directly after the selection")
+            << kTree << "sibling" << "B" << n << QByteArray("A\n B\n  b1\n N\n C\nD\n E\nF: 555\nG [l1\nl2]\n") << "N" << true;
+        QTest::newRow("sibling, nothing selected: last top-level node")
+            << kTree << "sibling" << "" << n << kTree + "N\n" << "N" << true;
+        QTest::newRow("parent of the first top-level node")
+            << kTree << "parent" << "A" << n << QByteArray("N\n A\n  B\n   b1\n  C\nD\n E\nF: 555\nG [l1\nl2]\n") << "N" << true;
+        QTest::newRow("parent of a last child")
+            << kTree << "parent" << "C" << n << QByteArray("A\n B\n  b1\n N\n  C\nD\n E\nF: 555\nG [l1\nl2]\n") << "N" << true;
+        QTest::newRow("parent, nothing selected: nothing")
+            << kTree << "parent" << "" << n << QByteArray() << "-" << false;
+        QTest::newRow("edit trims")
+            << kTree << "edit" << "C" << std::optional<QString>("  X  ")
+            << QByteArray("A\n B\n  b1\n X\nD\n E\nF: 555\nG [l1\nl2]\n") << "X" << true;
+        QTest::newRow("edit unchanged saves nothing")
+            << kTree << "edit" << "C" << std::optional<QString>(" C ") << QByteArray() << "C" << false;
+        QTest::newRow("edit to a bracket comment over two lines")
+            << kTree << "edit" << "C" << std::optional<QString>("C [one\ntwo]")
+            << QByteArray("A\n B\n  b1\n C [one\ntwo]\nD\n E\nF: 555\nG [l1\nl2]\n") << "C [one\ntwo]" << true;
+        QTest::newRow("edit, nothing selected: nothing")
+            << kTree << "edit" << "" << n << QByteArray() << "-" << false;
+        QTest::newRow("label on a node without comment")
+            << kTree << "label" << "E" << std::optional<QString>("Home")
+            << QByteArray("A\n B\n  b1\n C\nD\n Home: E\nF: 555\nG [l1\nl2]\n") << "Home: E" << true;
+        QTest::newRow("label replaces the label, keeps the comment")
+            << kTree << "label" << "F: 555" << std::optional<QString>("Tel")
+            << QByteArray("A\n B\n  b1\n C\nD\n E\nTel: 555\nG [l1\nl2]\n") << "Tel: 555" << true;
+        QTest::newRow("label on a comment over two lines")
+            << kTree << "label" << "G [l1\nl2]" << std::optional<QString>("H")
+            << QByteArray("A\n B\n  b1\n C\nD\n E\nF: 555\nH [l1\nl2]\n") << "H [l1\nl2]" << true;
+        QTest::newRow("delete of the first top-level node selects nothing")
+            << kTree << "delete" << "A" << none << QByteArray("D\n E\nF: 555\nG [l1\nl2]\n") << "-" << true;
+        QTest::newRow("delete selects the last node of the collapsed previous subtree")
+            << kTree << "delete" << "D" << none << QByteArray("A\n B\n  b1\n C\nF: 555\nG [l1\nl2]\n") << "C" << true;
+        QTest::newRow("delete of a first child selects its parent")
+            << kTree << "delete" << "B" << none << QByteArray("A\n C\nD\n E\nF: 555\nG [l1\nl2]\n") << "A" << true;
+        QTest::newRow("delete after a subtree selects its last node")
+            << kTree << "delete" << "C" << none << QByteArray("A\n B\n  b1\nD\n E\nF: 555\nG [l1\nl2]\n") << "b1" << true;
+        QTest::newRow("delete, nothing selected: nothing")
+            << kTree << "delete" << "" << none << QByteArray() << "-" << false;
+        QTest::newRow("move up of a first child: saved, reselected")
+            << kTree << "up" << "B" << none << kTree << "B" << true;
+        QTest::newRow("move down of a last child: saved, reselected")
+            << kTree << "down" << "C" << none << kTree << "C" << true;
+        QTest::newRow("move up")
+            << kTree << "up" << "C" << none << QByteArray("A\n C\n B\n  b1\nD\n E\nF: 555\nG [l1\nl2]\n") << "C" << true;
+        QTest::newRow("move down of a top-level node with its subtree")
+            << kTree << "down" << "A" << none << QByteArray("D\n E\nA\n B\n  b1\n C\nF: 555\nG [l1\nl2]\n") << "A" << true;
+        QTest::newRow("move, nothing selected: nothing")
+            << kTree << "up" << "" << none << QByteArray() << "-" << false;
+        QTest::newRow("indent of a first child: saved, reselected")
+            << kTree << "indent" << "B" << none << kTree << "B" << true;
+        QTest::newRow("indent under a sibling with children: its last child")
+            << kTree << "indent" << "C" << none << QByteArray("A\n B\n  b1\n  C\nD\n E\nF: 555\nG [l1\nl2]\n") << "C" << true;
+        QTest::newRow("indent of a top-level node")
+            << kTree << "indent" << "D" << none << QByteArray("A\n B\n  b1\n C\n D\n  E\nF: 555\nG [l1\nl2]\n") << "D" << true;
+        QTest::newRow("unindent of a top-level node: saved, reselected")
+            << kTree << "unindent" << "A" << none << kTree << "A" << true;
+        QTest::newRow("unindent: following siblings become the first children")
+            << QByteArray("P\n A\n B\n  x\n C\n D\nQ\n") << "unindent" << "B" << none
+            << QByteArray("P\n A\nB\n C\n D\n x\nQ\n") << "B" << true;
+        QTest::newRow("unindent of a last child")
+            << kTree << "unindent" << "b1" << none << QByteArray("A\n B\n b1\n C\nD\n E\nF: 555\nG [l1\nl2]\n") << "b1" << true;
+        QTest::newRow("unindent, nothing selected: nothing")
+            << kTree << "unindent" << "" << none << QByteArray() << "-" << false;
+    }
+
+    void operations()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, op);
+        QFETCH(QString, select);
+        QFETCH(std::optional<QString>, answer);
+        QFETCH(QByteArray, expected);
+        QFETCH(QString, selected);
+        QFETCH(bool, saved);
+
+        TemplateViewFixture f;
+        // Two blank lines at the end: any save rewrites the file.
+        const QByteArray original = file + "\n\n";
+        QVERIFY(f.load("t", original));
+        if (!select.isEmpty()) {
+            Node_Markable *node = f.node(select);
+            QVERIFY(node);
+            f.view()->setSelectedNode(node);
+        }
+        ScriptedPrompter prompter;
+        request(f.view(), op, answer, prompter);
+
+        const QStringList want = shapeOf(expected.isEmpty() ? file : expected);
+        QCOMPARE(f.shape(), want);
+        QCOMPARE(f.selectedText(), selected);
+        QCOMPARE(f.read("t") != original, saved);
+        // Saving and reading back gives the tree shown.
+        QCOMPARE(f.fileShape("t"), want);
+        QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 0);
+    }
+
+    // The dialogs: their titles and initial texts.
+    void dialogs_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("initial");
+        QTest::newRow("child") << "child" << "Add Child" << "";
+        QTest::newRow("new") << "new" << "New Node" << "";
+        QTest::newRow("sibling") << "sibling" << "Add Sibling" << "";
+        QTest::newRow("parent") << "parent" << "Add Parent" << "";
+        QTest::newRow("edit: the whole text") << "edit" << "Edit" << "F: 555";
+        QTest::newRow("label: the label alone") << "label" << "Label" << "F";
+    }
+
+    void dialogs()
+    {
+        QFETCH(QString, op);
+        QFETCH(QString, title);
+        QFETCH(QString, initial);
+        TemplateViewFixture f;
+        QVERIFY(f.load("t", kTree));
+        f.view()->setSelectedNode(f.node("F: 555"));
+        ScriptedPrompter prompter;
+        request(f.view(), op, std::nullopt, prompter);
+        QCOMPARE(prompter.count(ScriptedPrompter::Kind::Text), 1);
+        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Text).title, title);
+        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Text).text, initial);
+        QCOMPARE(f.shape(), shapeOf(kTree));
+    }
+
+    void labelDialogOfANodeWithoutComment()
+    {
+        TemplateViewFixture f;
+        QVERIFY(f.load("t", kTree));
+        f.view()->setSelectedNode(f.node("E"));
+        ScriptedPrompter prompter;
+        request(f.view(), "label", std::nullopt, prompter);
+        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Text).text, QString());
+    }
+
+    // Texts that would not read back as the same single node are stored in
+    // a form that does, or refused with a message.
+    void awkwardTexts_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored"); // null: refused
+
+        QTest::newRow("unclosed bracket") << "child" << "Price [USD" << "[Price [USD]";
+        QTest::newRow("closed bracket") << "child" << "Home [555]" << "Home [555]";
+        QTest::newRow("colon comment over lines") << "child" << "a: b\nc" << "a [b\nc]";
+        QTest::newRow("bracket comment over lines") << "sibling" << "Note [first\nsecond]" << "Note [first\nsecond]";
+        QTest::newRow("control characters dropped") << "child" << "\x01" "ctl\x02" << "ctl";
+        QTest::newRow("CR LF inside brackets") << "edit" << "Note [a\r\nb]" << "Note [a\nb]";
+        QTest::newRow("lines without brackets") << "child" << "x\ny" << "[x\ny]";
+        QTest::newRow("an edit over two lines") << "edit" << "first\nsecond" << "[first\nsecond]";
+        QTest::newRow("inner line ending in a bracket") << "child" << "x]\ny" << QString();
+        QTest::newRow("inner line closing the bracket") << "parent" << "a [x]\ny]" << QString();
+        QTest::newRow("lone surrogate") << "child" << QString(QChar(0xD800)) + "a" << QString();
+        QTest::newRow("emoji") << "child" << QString::fromUtf8("\xF0\x9F\x98\x80 smile") << QString::fromUtf8("\xF0\x9F\x98\x80 smile");
+    }
+
+    void awkwardTexts()
+    {
+        QFETCH(QString, op);
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        TemplateViewFixture f;
+        QVERIFY(f.load("t", kTree));
+        Node_Markable *c = f.node("C");
+        f.view()->setSelectedNode(c);
+        const QStringList before = f.shape();
+        ScriptedPrompter prompter;
+        bool changed = false;
+        if (op == "child")
+            changed = f.view()->handleAddChild(text);
+        else if (op == "sibling")
+            changed = f.view()->handleAddSibling(text);
+        else if (op == "parent")
+            changed = f.view()->handleAddParent(text);
+        else
+            changed = f.view()->handleEditNode(text);
+
+        QCOMPARE(changed, !stored.isNull());
+        if (stored.isNull()) {
+            QCOMPARE(f.shape(), before);
+            QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
+            QVERIFY(prompter.last(ScriptedPrompter::Kind::Information).text.startsWith("Can't save: "));
+            QVERIFY(f.logText().contains("Can't save: "));
+            QCOMPARE(f.read("t"), kTree);
+            return;
+        }
+        QVERIFY(f.node(stored));
+        QCOMPARE(f.selectedText(), stored);
+        QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 0);
+        QCOMPARE(f.fileShape("t"), f.shape());
+    }
+
+    void labelThatCannotBeKeptIsRefused()
+    {
+        TemplateViewFixture f;
+        QVERIFY(f.load("t", kTree));
+        f.view()->setSelectedNode(f.node("F: 555"));
+        ScriptedPrompter prompter;
+        QVERIFY(!f.view()->handleAddLabel("a [b"));
+        QCOMPARE(f.node("F: 555"), f.view()->getSelectedNode());
+        QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
+        QCOMPARE(f.read("t"), kTree);
+    }
+
+    void addingWhileSortedIsRefused()
+    {
+        TemplateViewFixture f;
+        Prefs::put("wantssort", "true");
+        QVERIFY(f.load("t", kTree));
+        ScriptedPrompter prompter;
+        QVERIFY(!f.view()->handleAddChild("N"));
+        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text, QStringLiteral("Tree must be unsorted"));
+        QVERIFY(!f.node("N"));
+        QCOMPARE(f.read("t"), kTree);
+    }
+
+    // The root and missing nodes are never worked on.
+    void rootAndNullAreLeftAlone()
+    {
+        TemplateViewFixture f;
+        QVERIFY(f.load("t", kTree));
+        Template *v = f.view();
+        Node_Markable *root = v->getRoot();
+        QVERIFY(!v->handleDeleteNode(root));
+        QVERIFY(!v->handleDeleteNode(nullptr));
+        QVERIFY(!v->handleMoveUp(root));
+        QVERIFY(!v->handleMoveDown(nullptr));
+        QVERIFY(!v->handleIndentNode(root));
+        QVERIFY(!v->handleUnindentNode(root));
+        QVERIFY(!v->handleUnindentNode(nullptr));
+        QVERIFY(!v->handleMoveUp());
+        QVERIFY(!v->handleMoveDown());
+        // A node of another tree is not this view's to delete.
+        auto other = TestTrees::build({"A"});
+        QVERIFY(!v->handleDeleteNode(other->firstChild()));
+        v->selectAndScrollToNode(nullptr);
+        v->selectAndScrollToNode(root);
+        QCOMPARE(f.shape(), shapeOf(kTree));
+        QCOMPARE(f.read("t"), kTree);
+    }
+
+    // Edits keep the expansion of the rest of the tree and report the new
+    // node as a selection once.
+    void editsKeepExpansionAndSelectOnce()
+    {
+        TemplateViewFixture f;
+        QVERIFY(f.load("t", kTree));
+        QVERIFY(f.show());
+        Template *v = f.view();
+        v->expandNode(f.node("B"));
+        QVERIFY(v->isExpanded(v->getPathForNode(f.node("A"))));
+        v->setSelectedNode(f.node("E"));
+        QSignalSpy selected(v, &Tree_Displayable::nodeSelected);
+        QVERIFY(v->handleAddChild("N"));
+        QCOMPARE(selected.count(), 1);
+        QCOMPARE(selected.at(0).at(0).value<Node_Markable *>(), f.node("N"));
+        QVERIFY(v->isExpanded(v->getPathForNode(f.node("B"))));
+        QVERIFY(v->isExpanded(v->getPathForNode(f.node("D"))));
+        v->setSelectedNode(f.node("C"));
+        v->requestMoveUp();
+        v->requestIndentNode();
+        v->requestUnindentNode();
+        QVERIFY(v->isExpanded(v->getPathForNode(f.node("B"))));
+        QCOMPARE(f.selectedText(), QStringLiteral("C"));
+        QCOMPARE(f.fileShape("t"), f.shape());
+    }
+
+    // A node that the view is still to find again after a reload may be
+    // deleted meanwhile; the view forgets it.
+    void deletingTheNodeToFindAgain()
+    {
+        TemplateViewFixture f;
+        QVERIFY(f.load("t", kTree));
+        Template *v = f.view();
+        v->setSelectedNode(f.node("E"));
+        ScriptedPrompter prompter; // a failed load may tell the user
+        f.write("t", QByteArray("\x89PNG\r\n\x1a\n\0\0", 10)); // the reload fails
+        v->reloadTemplateUsingWorker();
+        QCOMPARE(v->foundNode().node, f.node("E"));
+        QVERIFY(v->handleDeleteNode(f.node("D")));
+        QVERIFY(!v->foundNode());
+        QCoreApplication::processEvents();
+        QCOMPARE(v->findMatchingNode(), nullptr);
+    }
+
+    // Moves stay proportional to the touched siblings: unindenting the first
+    // of many siblings moves them all in one step.
+    void unindentBeforeManySiblings()
+    {
+        QByteArray bytes = "P\n A\n";
+        for (int i = 0; i < 20000; ++i)
+            bytes += " s" + QByteArray::number(i) + '\n';
+        TemplateViewFixture f;
+        QVERIFY(f.load("t", bytes));
+        Node_Markable *a = f.node("A");
+        f.view()->setSelectedNode(a);
+        f.view()->requestUnindentNode();
+        QCOMPARE(a->level(), 1);
+        QCOMPARE(a->childCount(), 20000);
+        QCOMPARE(a->childAt(19999)->getText(), QStringLiteral("s19999"));
+        QCOMPARE(a->childAt(19999)->indexInParent(), 19999);
+        QCOMPARE(f.node("P")->childCount(), 0);
+        QCOMPARE(f.fileShape("t"), f.shape());
+    }
+};
+
+QTEST_MAIN(tst_NodeEditing)
+#include "tst_NodeEditing.moc"

@@ -1,0 +1,207 @@
+#include "Template.h"
+#include "TemplatesList.h"
+#include "TestTrees.h"
+
+#include "MyLogger.h"
+#include "Prefs.h"
+#include "ScriptedPrompter.h"
+#include "TemplateSaveQueue.h"
+#include "TestHome.h"
+#include "ThinScrollPane.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <unistd.h>
+
+// A Template the program cannot show as it is stays untouched, the user is
+// told, and the Templates list keeps naming the Template on view.
+class tst_TemplateDamage : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<ThinScrollPane> m_pane; // owns the view
+    std::unique_ptr<TemplatesList> m_list;
+    Template *m_view = nullptr;
+
+    QString folder() const { return m_home->filePath(QStringLiteral("Templates")); }
+    QString templateFile(const QString &name) const { return folder() + QLatin1Char('/') + name + ".txt"; }
+    void write(const QString &name, const QByteArray &bytes)
+    {
+        QVERIFY(m_home->writeFile(QStringLiteral("Templates/") + name + ".txt", bytes));
+    }
+    QByteArray read(const QString &name) const
+    {
+        return m_home->readFile(QStringLiteral("Templates/") + name + ".txt");
+    }
+    QStringList shown() const { return TestTrees::shape(m_view->getRoot()); }
+    QString logText() const
+    {
+        QFile log(MyLogger::getLogFile().value_or(QString()));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TestHome>();
+        QDir().mkpath(folder());
+        Prefs::setMap(Prefs::Map{{QStringLiteral("folder.templates"), folder()},
+                                 {QStringLiteral("wantssort"), QStringLiteral("false")}});
+        MyLogger logger; // points the log into the temporary home
+        m_view = new Template;
+        m_pane.reset(m_view->getScrollPane());
+        m_pane->resize(400, 300);
+        m_list = std::make_unique<TemplatesList>(m_view);
+        // As the main window does: a selected name loads that Template.
+        connect(m_list.get(), &TemplatesList::templateSelected, m_view,
+                [this](const QString &name) { m_view->loadTemplateUsingWorker(name); });
+    }
+
+    void cleanup()
+    {
+        TemplateSaveQueue::instance().waitUntilIdle();
+        QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_list.reset();
+        m_pane.reset();
+        m_view = nullptr;
+        m_home.reset();
+    }
+
+    // Latin-1 bytes would be saved back as U+FFFD: the letter gone for good.
+    void notUtf8IsAFailedLoad()
+    {
+        write("good", "G\n");
+        write("latin", "Caf\xe9\n");
+        QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("good")));
+        ScriptedPrompter prompter;
+        QVERIFY(!m_view->loadTemplateUsingWorker(QStringLiteral("latin")));
+        QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
+        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text, QStringLiteral("Can't load: latin"));
+        QVERIFY(logText().contains(QStringLiteral("Not UTF-8 text, Template not loaded: ") + templateFile("latin")));
+        QCOMPARE(shown(), QStringList{"1:G"});
+        m_view->treeModel()->appendNode(m_view->getRoot(), std::make_unique<Node_Markable>(QStringLiteral("H")));
+        QVERIFY(m_view->saveCurrentTree());
+        QCOMPARE(read("latin"), QByteArray("Caf\xe9\n"));
+        QCOMPARE(read("good"), QByteArray("G\n\nH\n"));
+    }
+
+    void byteOrderMarksSurviveASave()
+    {
+        const QByteArray bytes("\xef\xbb\xbf\xef\xbb\xbfTwo\n One\n");
+        write("marks", bytes);
+        QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("marks")));
+        QVERIFY(m_view->saveCurrentTree());
+        QCOMPARE(read("marks"), bytes);
+    }
+
+    // Only a name with nothing behind it is a new, empty Template.
+    void unseenFileIsAFailedLoad_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("dangling link") << "dangling";
+        QTest::newRow("link loop") << "loop";
+        QTest::newRow("folder not searchable") << "no search";
+    }
+
+    void unseenFileIsAFailedLoad()
+    {
+        QFETCH(QString, kind);
+        write("good", "G\n");
+        QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("good")));
+        if (kind == QLatin1String("dangling")) {
+            QVERIFY(QFile::link(folder() + "/elsewhere/gone.txt", templateFile("bad")));
+        } else if (kind == QLatin1String("loop")) {
+            QVERIFY(QFile::link(templateFile("bad"), templateFile("bad2")));
+            QVERIFY(QFile::link(templateFile("bad2"), templateFile("bad")));
+        } else {
+            if (::geteuid() == 0)
+                QSKIP("Permissions do not bind the root user.");
+            write("bad", "B\n");
+            QVERIFY(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner));
+        }
+        ScriptedPrompter prompter;
+        QVERIFY(!m_view->loadTemplateUsingWorker(QStringLiteral("bad")));
+        QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
+        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text, QStringLiteral("Can't load: bad"));
+        QCOMPARE(m_view->getTemplateName(), std::optional<QString>(QStringLiteral("good")));
+        QCOMPARE(shown(), QStringList{"1:G"});
+        QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(QFileInfo(templateFile("bad")).isSymLink() || read("bad") == QByteArray("B\n"));
+    }
+
+    void missingFileIsStillAnEmptyTemplate()
+    {
+        ScriptedPrompter prompter;
+        QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("new")));
+        QCOMPARE(m_view->getRoot()->getText(), QStringLiteral("<template = new.txt>"));
+        QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 0);
+    }
+
+    // The list goes back to the Template on view, without loading it again.
+    void failedLoadPutsTheListBack()
+    {
+        write("good", "G\n");
+        write("latin", "Caf\xe9\n");
+        write("other", "O\n");
+        m_list->loadTemplatesList();
+        m_list->selectName(QStringLiteral("good"));
+        QCOMPARE(m_view->getTemplateName(), std::optional<QString>(QStringLiteral("good")));
+
+        ScriptedPrompter prompter;
+        QSignalSpy selected(m_list.get(), &TemplatesList::templateSelected);
+        QSignalSpy loaded(m_view, &Template::templateLoaded);
+        m_list->selectName(QStringLiteral("latin"));
+        QTRY_COMPARE(m_list->getSelectedName(), std::optional<QString>(QStringLiteral("good")));
+        QCOMPARE(selected.count(), 1); // the "latin" selection only
+        QCOMPARE(loaded.count(), 0);
+        QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
+        QCOMPARE(m_view->getTemplateName(), std::optional<QString>(QStringLiteral("good")));
+        QCOMPARE(shown(), QStringList{"1:G"});
+
+        // The list works on as before.
+        m_list->selectName(QStringLiteral("other"));
+        QCOMPARE(m_view->getTemplateName(), std::optional<QString>(QStringLiteral("other")));
+    }
+
+    void failedFirstLoadLeavesNothingSelected()
+    {
+        write("latin", "Caf\xe9\n");
+        m_list->loadTemplatesList();
+        ScriptedPrompter prompter;
+        m_list->selectName(QStringLiteral("latin"));
+        QTRY_VERIFY(!m_list->getSelectedName());
+        QVERIFY(!m_view->getTemplateName());
+    }
+
+    // The tree's in-place editor: "B [note" would take C and D in on reload.
+    void inPlaceEditReadsBack()
+    {
+        write("t", "A\n B\n C\n D\n");
+        QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("t")));
+        m_pane->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pane.get()));
+        m_view->expandAll();
+        Node_Markable *b = TestTrees::find(m_view->getRoot(), QStringLiteral("B"));
+        const QModelIndex index = m_view->getPathForNode(b);
+        m_view->setCurrentIndex(index);
+        m_view->edit(index);
+        auto *editor = m_view->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("B [note"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(b->getText(), QStringLiteral("[B [note]"));
+        QVERIFY(m_view->saveCurrentTree());
+        QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("t")));
+        QCOMPARE(shown(), QStringList({"1:A", "2:[B [note]", "2:C", "2:D"}));
+    }
+};
+
+QTEST_MAIN(tst_TemplateDamage)
+#include "tst_TemplateDamage.moc"

@@ -1,0 +1,264 @@
+#include "Combo_Folders.h"
+
+#include "Colors.h"
+#include "FileChecker.h"
+#include "ListLoaderUTF8.h"
+#include "ListSaverUTF8.h"
+#include "Loc.h"
+#include "MyLogger.h"
+
+#include <QAbstractItemView>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPointer>
+#include <QTextDocument>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int PATH_ROLE = Qt::UserRole;
+
+// A path shown as typed, whatever characters it holds.
+QString toolTipFor(const QString &path)
+{
+    return path.isEmpty() ? QString() : Qt::convertFromPlainText(path, Qt::WhiteSpaceNoWrap);
+}
+
+void logLine(const QString &text)
+{
+    MyLogger logger;
+    if (!logger.log(text))
+        qWarning().noquote() << text;
+}
+
+} // namespace
+
+// Paints the rows of the open list: the selected one on the focus colour,
+// the others on white.
+class Combo_Folders::MyCellRenderer final : public QStyledItemDelegate
+{
+public:
+    explicit MyCellRenderer(Combo_Folders *owner) : QStyledItemDelegate(owner) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem row(option);
+        const bool selected = row.state.testFlag(QStyle::State_Selected);
+        painter->fillRect(row.rect, selected ? Colors::getFocusColor() : QColor(Qt::white));
+        row.state &= ~QStyle::State_Selected;
+        row.palette.setColor(QPalette::Text, Qt::black);
+        row.backgroundBrush = Qt::NoBrush;
+        QStyledItemDelegate::paint(painter, row, index);
+    }
+};
+
+Combo_Folders::Combo_Folders(QWidget *parent) : QComboBox(parent)
+{
+    setItemDelegate(new MyCellRenderer(this));
+    // No arrow: a button of width 0; the list opens by a click on the field.
+    // The frame: an etched line around 2 pixels (4 at the bottom).
+    setStyleSheet(QStringLiteral(
+        "QComboBox { border: 2px groove palette(mid); padding: 2px 2px 4px 2px; }"
+        "QComboBox::drop-down { width: 0px; border: none; }"
+        "QComboBox::down-arrow { image: none; width: 0px; height: 0px; }"));
+    setMinimumSize(MIN_WIDTH, sizeHint().height());
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    connect(this, &QComboBox::currentIndexChanged, this, &Combo_Folders::handleCurrentIndexChanged);
+}
+
+Combo_Folders::~Combo_Folders() = default;
+
+QString Combo_Folders::normalizePath(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+bool Combo_Folders::addFolderIfRequired(const std::optional<QString> &folder)
+{
+    if (!folder || folder->isEmpty() || !FileChecker::isLegalExistingFolder(*folder))
+        return false;
+    const QString path = normalizePath(*folder);
+    if (!listContainsFolder(path)) {
+        removeItemListeners();
+        const int before = currentIndex();
+        addItem(*getFolderString(path), path);
+        setItemData(count() - 1, toolTipFor(path), Qt::ToolTipRole);
+        // An empty list selects its first item by itself: undo that, so the
+        // selection below is the change that reaches the listeners.
+        if (currentIndex() != before)
+            setCurrentIndex(before);
+        restoreItemListeners();
+    }
+    setCurrentIndex(indexOfFolder(path));
+    return true;
+}
+
+bool Combo_Folders::loadFoldersFromFileIfPossible()
+{
+    return loadFoldersFromFileIfPossible(Loc::getFoldersFile());
+}
+
+bool Combo_Folders::loadFoldersFromFileIfPossible(const QString &file)
+{
+    const std::optional<QStringList> lines = loadFromList(file);
+    if (!lines) {
+        if (QFileInfo::exists(file))
+            m_unreadableFile = normalizePath(file);
+        return false;
+    }
+    if (m_unreadableFile == normalizePath(file))
+        m_unreadableFile.clear();
+    QStringList folders;
+    for (const QString &line : *lines) {
+        // Lines as written, not trimmed; only existing folders stay (a
+        // plain file is no Templates Folder).
+        if (!line.isEmpty() && QFileInfo(line).isDir())
+            folders.append(normalizePath(line));
+    }
+    removeItemListeners();
+    setFolders(folders);
+    filterAndSortModel();
+    restoreItemListeners();
+    return true;
+}
+
+std::optional<QStringList> Combo_Folders::loadFromList(const std::optional<QString> &file)
+{
+    if (!file)
+        return std::nullopt;
+    ListLoaderUTF8 loader;
+    return loader.load(*file);
+}
+
+void Combo_Folders::filterAndSortModel()
+{
+    QStringList unique;
+    for (const QString &path : getComboBoxElements()) {
+        if (!unique.contains(path))
+            unique.append(path);
+    }
+    // QString's operator< compares UTF-16 code units: "A" before "a".
+    std::sort(unique.begin(), unique.end());
+    removeItemListeners();
+    setFolders(unique);
+    setCurrentIndex(unique.isEmpty() ? -1 : 0);
+    restoreItemListeners();
+}
+
+void Combo_Folders::setFolders(const QStringList &paths)
+{
+    clear();
+    for (const QString &path : paths) {
+        addItem(*getFolderString(path), path);
+        setItemData(count() - 1, toolTipFor(path), Qt::ToolTipRole);
+    }
+}
+
+bool Combo_Folders::saveCurrentList()
+{
+    return saveCurrentList(Loc::getFoldersFile());
+}
+
+bool Combo_Folders::saveCurrentList(const QString &file)
+{
+    if (!m_unreadableFile.isEmpty() && m_unreadableFile == normalizePath(file)) {
+        // Its folders never reached the list; writing would lose them.
+        logLine(QStringLiteral("Folders file not saved, it could not be read: ") + file);
+        return false;
+    }
+    ListSaverUTF8 saver; // logs its failures
+    return saver.save(file, getComboBoxElements());
+}
+
+QStringList Combo_Folders::getComboBoxElements() const
+{
+    QStringList paths;
+    paths.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        paths.append(itemData(i, PATH_ROLE).toString());
+    return paths;
+}
+
+bool Combo_Folders::listContainsFolder(const QString &path) const
+{
+    return indexOfFolder(path) >= 0;
+}
+
+int Combo_Folders::indexOfFolder(const QString &path) const
+{
+    const QString wanted = normalizePath(path);
+    for (int i = 0; i < count(); ++i) {
+        if (itemData(i, PATH_ROLE).toString() == wanted)
+            return i;
+    }
+    return -1;
+}
+
+std::optional<QString> Combo_Folders::getFolderString(const std::optional<QString> &item)
+{
+    if (!item)
+        return std::nullopt;
+    const QFileInfo info(normalizePath(*item));
+    const QString name = info.fileName();
+    if (name.isEmpty())
+        return info.filePath(); // the root itself
+    const QString parentName = QFileInfo(info.path()).fileName();
+    if (parentName.isEmpty())
+        return name;
+    return parentName + QLatin1Char('\\') + name;
+}
+
+void Combo_Folders::removeItemListeners()
+{
+    ++m_listenersOff;
+}
+
+void Combo_Folders::restoreItemListeners()
+{
+    if (m_listenersOff > 0)
+        --m_listenersOff;
+}
+
+std::optional<QString> Combo_Folders::getSelectedFolder() const
+{
+    const int index = currentIndex();
+    if (index < 0)
+        return std::nullopt;
+    return itemData(index, PATH_ROLE).toString();
+}
+
+bool Combo_Folders::removeFolder(const QString &path)
+{
+    const int index = indexOfFolder(path);
+    if (index < 0)
+        return false;
+    removeItemListeners();
+    removeItem(index);
+    restoreItemListeners();
+    return true;
+}
+
+void Combo_Folders::handleCurrentIndexChanged(int index)
+{
+    const QString path = index >= 0 ? itemData(index, PATH_ROLE).toString() : QString();
+    setToolTip(toolTipFor(path));
+    if (m_listenersOff > 0 || index < 0)
+        return;
+    m_undelivered.append(path);
+    if (m_delivering)
+        return; // delivered by the loop below, once the running handler returns
+    const QPointer<Combo_Folders> alive(this);
+    m_delivering = true;
+    while (!m_undelivered.isEmpty()) {
+        const QString next = m_undelivered.takeFirst();
+        emit folderSelected(next);
+        if (!alive)
+            return;
+    }
+    m_delivering = false;
+}

@@ -1,0 +1,280 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <optional>
+
+class Node_Markable;
+class Panel_EditorSearch;
+class QAction;
+class QCheckBox;
+class QCloseEvent;
+class QDialog;
+class QGroupBox;
+class QToolBar;
+class QToolButton;
+class Template;
+class TextArea_Editor;
+class TextField_Limited;
+class TextSearcher;
+
+// The Template editor: a top-level window in which the user edits one
+// Template file as indented text. A session runs from requestEditTemplate
+// until Done, Cancel or Close.
+//
+// What a session guarantees:
+// - Opening takes a byte copy of the Template file as a backup, "~" + the
+//   file name in the data folder, written atomically (QSaveFile). When that
+//   fails, a stale backup of the same name is removed and the session has no
+//   backup: nothing is ever restored from it.
+// - Every write of the Template file goes through TemplateSaveQueue (Done,
+//   Normalize) or waits for the queue to be empty first (restoring the
+//   backup), so a tree save still pending can never land after them.
+// - Done writes the text first and removes the backup only once the file is
+//   written. A failed write keeps the window, the text and the backup and
+//   shows "Can't save" with the path.
+// - Cancel (and No to the save question) writes the backup's bytes back
+//   atomically, then removes the backup. A session whose text was not
+//   changed since it was loaded, normalised or refreshed from the tree ends
+//   without restoring: the file already holds what the editor shows.
+// - The session stays on the file it was opened on, whatever the Template
+//   view shows later; text from another Template never goes into it.
+//
+// What the main window must call (nothing else is needed):
+// - construct once with the Template view and itself as parent (the editor
+//   stays a top-level window): new TemplateEditor(templateView, this);
+// - Edit Template: requestEditTemplate() (after its own guards);
+// - after a node command changed the tree: updateEditorIfVisible(root);
+// - after switching Template or Templates Folder: requestSaveOrNotIfVisible();
+// - when the tree or the Templates list gains the focus: requestDone() when
+//   isVisible();
+// - when it removes or archives the current Template: requestClose();
+// - the sort toggle: refuse it while isVisible();
+// - on closing itself: nothing (an open editor is neither saved nor closed,
+//   its backup stays).
+// Connect nothing: the editor needs no signal of the main window. It emits
+// sessionEnded() after Done, Cancel or Close, for whoever wants to know.
+// Keep-on-top of the main window is the main window's business: it calls its
+// own temporarilySetOnTopOff before requestEditTemplate.
+class TemplateEditor : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int DEFAULT_WIDTH = 600;
+    static constexpr int DEFAULT_HEIGHT = 400;
+    static constexpr int DEFAULT_X = 0;
+    static constexpr int DEFAULT_Y = 400;
+    static constexpr int SEARCH_LIMIT = 100;
+
+    // Builds the window; it is not shown.
+    explicit TemplateEditor(Template *templateView, QWidget *parent = nullptr);
+    ~TemplateEditor() override;
+
+    // ---- used by the main window ----
+    // Begins a session on the view's current Template file and shows the
+    // window. While a session on the same file is open it only brings the
+    // window to the front; a session on another file is ended first through
+    // the save question.
+    void requestEditTemplate();
+    // Ends the session by saving; false (window, text and backup kept) when
+    // the file could not be written.
+    bool requestDone();
+    // Ends the session by restoring the backup; false (session kept) when
+    // the Template file could not be written.
+    bool requestCancel();
+    // Hides the window and saves its bounds; the backup stays.
+    void requestClose();
+    void requestSaveOrNotIfVisible();
+    // Rewrites the text from the tree while the window shows a session on the
+    // tree's file; replaces unsaved typing, as the tree now holds the file.
+    void updateEditorIfVisible(const Node_Markable *root);
+    void closeWindowAndSavePrefs();
+
+    // ---- the session ----
+    // Starts the session on the file (nothing: an empty editor). False when
+    // the file exists but cannot be read; then no session is open.
+    bool loadFile(const std::optional<QString> &file);
+    // Writes the text (tabs as spaces, no extra line after a final line
+    // break) to the file through the save queue and waits; true when written.
+    bool saveFile(const QString &file);
+    bool saveCurrentFile();
+    static QString getScratchFile(const QString &templateFile);
+    bool saveScratchFile();
+    bool restoreFromScratchFile();
+    bool deleteScratchFile();
+    // Yes: Done. No or the box closed: Cancel. Unchanged text: the session
+    // ends without a question and without restoring.
+    void requestSaveOrNot();
+    QString getSaveMessage() const;
+    // Saves, then rewrites the text by the Template rules; the backup stays.
+    bool requestNormalize();
+    // Marks the line of the view's selected node; false when none matched.
+    bool jumpToLineForSelectedNode();
+    // Selects the line of the node with that preorder number (root 0).
+    bool getAndMarkNodeForLine(int nodeNumber);
+    static int getBackspaces(const QString &text);
+    static bool isNewline(QChar c);
+    void setCurrentTitle(const std::optional<QString> &file);
+    void clearEditorData();
+    void setTextAreaFocus();
+    void getFocus();
+    void setSearchTextFieldToSelectedNode(const Node_Markable *node);
+    void setWindowSize();
+    void setWindowLocation();
+    void saveFramePrefs();
+
+    // ---- the commands of the tool bar ----
+    void toggleLineWrap();
+    void toggleAlwaysOnTop();
+    void doUndoAction();
+    void doRedoAction();
+    void requestIndent();
+    void requestUnindent();
+    // Pastes the clipboard into the text field or area of this window that
+    // has or last had the focus (the text area by the editor's paste rules).
+    void requestPaste();
+    void showPrefsDialog();
+    void setInitialWrapText();
+    void setInitialAddBrackets();
+    void setInitialAddPageTitle();
+
+    // ---- accessors ----
+    // The text as Done would save it, before tabs become spaces.
+    QString getText() const;
+    TextArea_Editor *getTextArea() const { return m_textArea_Editor; }
+    bool hasText() const;
+    static bool isEmpty(const std::optional<QString> &text);
+    bool isSettingsDialogVisible() const;
+    std::optional<QString> getCurrentFile() const { return m_currentFile; }
+    std::optional<QString> getScratchFile() const { return m_scratchFile; }
+    // A session is open: from a successful start until Done, Cancel or Close.
+    bool isSessionOpen() const { return m_sessionOpen; }
+
+    // The parts, for tests and the screenshots.
+    QToolBar *toolBar() const { return m_toolBar_Editor; }
+    Panel_EditorSearch *searchPanel() const { return m_panel_EditorSearch; }
+    TextField_Limited *searchField() const { return m_textField_EditorSearch; }
+    QDialog *prefsDialog() const { return m_dialog_EditorPrefs; }
+    QCheckBox *checkboxAddBrackets() const { return m_checkbox_AddBrackets; }
+    QCheckBox *checkboxAddPageTitle() const { return m_checkbox_AddPageTitle; }
+    QToolButton *toggleAlwaysOnTopButton() const { return m_toggle_AlwaysOnTop; }
+    QToolButton *toggleWrapTextButton() const { return m_toggle_WrapText; }
+    QToolButton *buttonPaste() const { return m_button_Paste; }
+    QToolButton *buttonNormalize() const { return m_button_Normalize; }
+    QToolButton *buttonUndo() const { return m_button_EditUndo; }
+    QToolButton *buttonRedo() const { return m_button_EditRedo; }
+    QToolButton *buttonIndent() const { return m_button_Indent; }
+    QToolButton *buttonUnindent() const { return m_button_Unindent; }
+    QToolButton *buttonCancel() const { return m_button_EditCancel; }
+    QToolButton *buttonShowPrefs() const { return m_button_ShowPrefs; }
+    QAction *actionDone() const { return m_action_EditDone; }
+
+signals:
+    // Done, Cancel or Close ended the session.
+    void sessionEnded();
+
+protected:
+    // The close control ends the session with Done; it stays open when the
+    // save failed.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // The factories of the window's parts, each with one create.
+    class ToolBar_Editor
+    {
+    public:
+        static QToolBar *create(TemplateEditor &editor);
+    };
+    class Panel_Insert
+    {
+    public:
+        static QGroupBox *create(TemplateEditor &editor);
+    };
+    class Dialog_EditorPrefs
+    {
+    public:
+        static QDialog *create(TemplateEditor &editor);
+    };
+
+    void createActions();
+    void createButtons();
+    void buildLayout();
+    void trackTextFocus(QWidget *now);
+
+    // Where the restored bounds are kept inside the screen's available area
+    // once the shared window-bounds helper is merged; until then unchanged.
+    QRect boundsOnScreen(const QRect &bounds) const;
+
+    // Ends the session without touching the file: backup gone, window
+    // hidden, view reloaded.
+    void endSessionUnchanged();
+    void showWindow();
+    // Writes the backup from the bytes; on failure no backup is left.
+    bool writeBackup(const QByteArray &bytes);
+    // This session has no backup; a file left by an older one is removed.
+    void dropStaleBackup();
+    // The text as the file will hold it: paragraph breaks as "\n", line
+    // separators (U+2028) kept inside their line.
+    QString documentText() const;
+    // Lines of the text as the save writes them.
+    QStringList linesToSave() const;
+    // The Template lines of a tree parsed from the lines (blank lines gone,
+    // indentation made consistent).
+    static QStringList normalizedLines(const QString &fileName, const QStringList &lines);
+    bool viewShowsCurrentFile() const;
+    void showCantSave(const QString &path);
+    static void logLine(const QString &text);
+    static QString actionText(const QString &key);
+
+    QPointer<Template> m_template;
+    std::optional<QString> m_currentFile;
+    std::optional<QString> m_scratchFile;
+    bool m_sessionOpen = false;
+    bool m_backupTaken = false;
+    // Set while a session step runs: a step asked for meanwhile (a focus
+    // change while a question is open) does nothing.
+    bool m_busy = false;
+
+    TextArea_Editor *m_textArea_Editor = nullptr;
+    TextSearcher *m_textSearcher = nullptr;
+    TextField_Limited *m_textField_EditorSearch = nullptr;
+    Panel_EditorSearch *m_panel_EditorSearch = nullptr;
+    QToolBar *m_toolBar_Editor = nullptr;
+    QGroupBox *m_panel_Insert = nullptr;
+    QDialog *m_dialog_EditorPrefs = nullptr;
+    QPointer<QWidget> m_lastTextFocus;
+    QMetaObject::Connection m_focusTracker;
+
+    QAction *m_action_WrapText = nullptr;
+    QAction *m_action_EditUndo = nullptr;
+    QAction *m_action_EditRedo = nullptr;
+    QAction *m_action_Indent = nullptr;
+    QAction *m_action_Unindent = nullptr;
+    QAction *m_action_EditCancel = nullptr;
+    QAction *m_action_EditDone = nullptr;
+    QAction *m_action_AlwaysOnTop = nullptr;
+    QAction *m_action_Normalize = nullptr;
+    QAction *m_action_ShowPrefs = nullptr;
+    QAction *m_action_AddBrackets = nullptr;
+    QAction *m_action_AddPageTitle = nullptr;
+    QAction *m_action_Paste = nullptr;
+
+    QToolButton *m_toggle_AlwaysOnTop = nullptr;
+    QToolButton *m_toggle_WrapText = nullptr;
+    QToolButton *m_button_Paste = nullptr;
+    QToolButton *m_button_Normalize = nullptr;
+    QToolButton *m_button_EditUndo = nullptr;
+    QToolButton *m_button_EditRedo = nullptr;
+    QToolButton *m_button_Indent = nullptr;
+    QToolButton *m_button_Unindent = nullptr;
+    QToolButton *m_button_EditCancel = nullptr;
+    QToolButton *m_button_ShowPrefs = nullptr;
+    QCheckBox *m_checkbox_AddBrackets = nullptr;
+    QCheckBox *m_checkbox_AddPageTitle = nullptr;
+};

@@ -1,0 +1,484 @@
+// The editing session: loading, the backup, saving, Done, Cancel, the save
+// question, Normalize, the refresh from the tree and marking a node's line.
+#include "TemplateEditor.h"
+
+#include "LabelHandler.h"
+#include "ListLoaderUTF8.h"
+#include "Loc.h"
+#include "Node_Markable.h"
+#include "Normalizer.h"
+#include "PathMaker.h"
+#include "Prefs.h"
+#include "Prompter.h"
+#include "TabFilter.h"
+#include "Template.h"
+#include "TemplateSaveQueue.h"
+#include "TextArea_Editor.h"
+#include "TextToList.h"
+#include "TreeMaker.h"
+#include "Trim.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QScopedValueRollback>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+QString cleanPath(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// The whole file; false, with the reason, when it cannot be read.
+bool readBytes(const QString &path, QByteArray *bytes, QString *problem)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile()) {
+        *problem = path + QStringLiteral(": not a file");
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        *problem = path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    *bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *problem = path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Replaces the file by the bytes atomically: until the new content is
+// complete, the old file stays as it was.
+bool writeBytes(const QString &path, const QByteArray &bytes, QString *problem)
+{
+    if (!PathMaker::makeFolderForFile(path)) {
+        *problem = path + QStringLiteral(": can't create its folder");
+        return false;
+    }
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) {
+        *problem = path + QStringLiteral(": ") + out.errorString();
+        return false;
+    }
+    if (out.write(bytes) != bytes.size()) {
+        *problem = path + QStringLiteral(": ") + out.errorString();
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit()) {
+        *problem = path + QStringLiteral(": ") + out.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString cantSave(const QString &problem)
+{
+    return LabelHandler::get(QStringLiteral("C")) + QStringLiteral(": ") + problem;
+}
+
+} // namespace
+
+// ---- beginning a session ----
+
+void TemplateEditor::requestEditTemplate()
+{
+    if (m_busy)
+        return;
+    const std::optional<QString> file = m_template ? m_template->getCurrentTemplate() : std::nullopt;
+    if (m_sessionOpen) {
+        if (file && m_currentFile && cleanPath(*file) == cleanPath(*m_currentFile)) {
+            // Loading again would drop the typing and replace the backup of
+            // the session's start.
+            showWindow();
+            getFocus();
+            return;
+        }
+        requestSaveOrNot();
+        if (m_sessionOpen)
+            return; // its text could not be saved: it stays on screen
+    }
+    if (!loadFile(file) && file)
+        return;
+    showWindow();
+    setTextAreaFocus();
+    Node_Markable *selected = m_template ? m_template->getSelectedNode() : nullptr;
+    setSearchTextFieldToSelectedNode(selected);
+    if (!selected || !jumpToLineForSelectedNode()) {
+        QTextCursor cursor = m_textArea_Editor->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        m_textArea_Editor->setTextCursor(cursor);
+    }
+}
+
+void TemplateEditor::showWindow()
+{
+    if (isMinimized() || isMaximized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+bool TemplateEditor::loadFile(const std::optional<QString> &file)
+{
+    if (!file) {
+        clearEditorData();
+        m_sessionOpen = false;
+        m_textArea_Editor->setReadOnly(true);
+        return false;
+    }
+    // The file must hold every tree save asked for so far.
+    TemplateSaveQueue::instance().waitUntilIdle();
+    QByteArray bytes;
+    QString problem;
+    const bool exists = QFileInfo::exists(*file);
+    if (!readBytes(*file, &bytes, &problem) && exists) {
+        // An empty text on screen would let Done write it over the file.
+        logLine(problem);
+        Prompter::instance()->showInformation(this, LabelHandler::get(QStringLiteral("ew"))
+                                                        + QLatin1Char(' ') + *file);
+        return false;
+    }
+    m_currentFile = *file;
+    m_scratchFile = getScratchFile(*file);
+    // The backup and the text come from the same bytes.
+    if (exists) {
+        m_backupTaken = writeBackup(bytes);
+    } else {
+        logLine(cantSave(*m_scratchFile + QStringLiteral(": no Template file ") + *file));
+        dropStaleBackup();
+    }
+    m_textArea_Editor->setReadOnly(false);
+    m_textArea_Editor->loadEditor(exists ? std::optional<QStringList>(ListLoaderUTF8::linesFromBytes(bytes))
+                                         : std::nullopt);
+    m_sessionOpen = true;
+    setCurrentTitle(*file);
+    setTextAreaFocus();
+    return true;
+}
+
+// ---- the backup ----
+
+QString TemplateEditor::getScratchFile(const QString &templateFile)
+{
+    return QDir(Loc::getDataFolder()).filePath(QLatin1Char('~') + QFileInfo(templateFile).fileName());
+}
+
+bool TemplateEditor::saveScratchFile()
+{
+    if (!m_currentFile)
+        return false;
+    TemplateSaveQueue::instance().waitUntilIdle();
+    m_scratchFile = getScratchFile(*m_currentFile);
+    QByteArray bytes;
+    QString problem;
+    if (!readBytes(*m_currentFile, &bytes, &problem)) {
+        logLine(cantSave(problem));
+        dropStaleBackup();
+        return false;
+    }
+    m_backupTaken = writeBackup(bytes);
+    return m_backupTaken;
+}
+
+bool TemplateEditor::writeBackup(const QByteArray &bytes)
+{
+    QString problem;
+    if (writeBytes(*m_scratchFile, bytes, &problem))
+        return true;
+    logLine(cantSave(problem));
+    dropStaleBackup();
+    return false;
+}
+
+void TemplateEditor::dropStaleBackup()
+{
+    m_backupTaken = false;
+    // An older session's backup must never pass for this one's.
+    if (m_scratchFile && QFileInfo::exists(*m_scratchFile) && !QFile::remove(*m_scratchFile))
+        logLine(QStringLiteral("Can't delete old backup: ") + *m_scratchFile);
+}
+
+bool TemplateEditor::restoreFromScratchFile()
+{
+    if (!m_currentFile || !m_scratchFile || !m_backupTaken)
+        return false;
+    // A tree save still pending must not land after the restored bytes.
+    TemplateSaveQueue::instance().waitUntilIdle();
+    QByteArray bytes;
+    QString problem;
+    if (!readBytes(*m_scratchFile, &bytes, &problem) || !writeBytes(*m_currentFile, bytes, &problem)) {
+        logLine(cantSave(problem));
+        return false;
+    }
+    return true;
+}
+
+bool TemplateEditor::deleteScratchFile()
+{
+    m_backupTaken = false;
+    if (!m_scratchFile || !QFileInfo::exists(*m_scratchFile))
+        return true;
+    if (QFile::remove(*m_scratchFile))
+        return true;
+    logLine(QStringLiteral("Can't delete backup: ") + *m_scratchFile);
+    return false;
+}
+
+// ---- saving ----
+
+QString TemplateEditor::documentText() const
+{
+    // Lines are QTextDocument blocks; a line separator (U+2028) is part of
+    // its line, as the Template reader sees it.
+    QString text = m_textArea_Editor->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+QStringList TemplateEditor::linesToSave() const
+{
+    return TextToList::convert(TabFilter::filter(documentText()));
+}
+
+bool TemplateEditor::saveFile(const QString &file)
+{
+    // Through the one writer: a tree save queued earlier is written (or
+    // skipped) before these lines, never after them.
+    QFuture<bool> written = TemplateSaveQueue::instance().enqueue(file, linesToSave());
+    return written.result();
+}
+
+bool TemplateEditor::saveCurrentFile()
+{
+    return m_currentFile && saveFile(*m_currentFile);
+}
+
+void TemplateEditor::showCantSave(const QString &path)
+{
+    Prompter::instance()->showInformation(this, LabelHandler::get(QStringLiteral("C"))
+                                                    + QLatin1Char(' ') + path);
+}
+
+// ---- ending a session ----
+
+bool TemplateEditor::requestDone()
+{
+    if (m_busy)
+        return false;
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    if (!m_sessionOpen || !m_currentFile) {
+        if (isVisible())
+            closeWindowAndSavePrefs();
+        return true;
+    }
+    // The backup goes only once the text is safely in the file.
+    if (!saveCurrentFile()) {
+        showCantSave(*m_currentFile);
+        return false;
+    }
+    deleteScratchFile();
+    closeWindowAndSavePrefs();
+    clearEditorData();
+    if (m_template)
+        m_template->doEditComplete();
+    emit sessionEnded();
+    return true;
+}
+
+bool TemplateEditor::requestCancel()
+{
+    if (m_busy)
+        return false;
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    if (!m_sessionOpen || !m_currentFile) {
+        if (isVisible())
+            closeWindowAndSavePrefs();
+        return true;
+    }
+    if (m_backupTaken) {
+        // The backup goes only once its bytes are back in the file.
+        if (!restoreFromScratchFile()) {
+            showCantSave(*m_currentFile);
+            return false;
+        }
+        deleteScratchFile();
+    }
+    closeWindowAndSavePrefs();
+    if (m_template)
+        m_template->reloadTemplateUsingWorker();
+    emit sessionEnded();
+    return true;
+}
+
+void TemplateEditor::endSessionUnchanged()
+{
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    // The file holds what the editor shows, including saves of the tree made
+    // during the session: restoring would silently undo them.
+    deleteScratchFile();
+    closeWindowAndSavePrefs();
+    if (m_template)
+        m_template->reloadTemplateUsingWorker();
+    emit sessionEnded();
+}
+
+void TemplateEditor::requestClose()
+{
+    const bool wasOpen = m_sessionOpen;
+    closeWindowAndSavePrefs();
+    if (wasOpen)
+        emit sessionEnded();
+}
+
+void TemplateEditor::requestSaveOrNotIfVisible()
+{
+    if (isVisible())
+        requestSaveOrNot();
+}
+
+void TemplateEditor::requestSaveOrNot()
+{
+    if (m_busy || !m_sessionOpen)
+        return;
+    if (!m_textArea_Editor->hasChanged()) {
+        endSessionUnchanged();
+        return;
+    }
+    bool yes = false;
+    {
+        const QScopedValueRollback<bool> busy(m_busy, true);
+        yes = Prompter::instance()->askYesNo(this, LabelHandler::get(QStringLiteral("O")), getSaveMessage());
+    }
+    if (yes)
+        requestDone();
+    else
+        requestCancel();
+}
+
+QString TemplateEditor::getSaveMessage() const
+{
+    QString name = m_currentFile ? QFileInfo(*m_currentFile).fileName() : QString();
+    const qsizetype txt = name.indexOf(QStringLiteral(".txt"));
+    if (txt >= 0)
+        name.truncate(txt);
+    return name + QLatin1Char(' ') + LabelHandler::get(QStringLiteral("fv"));
+}
+
+// ---- Normalize and the refresh from the tree ----
+
+bool TemplateEditor::viewShowsCurrentFile() const
+{
+    if (!m_template || !m_currentFile)
+        return false;
+    const std::optional<QString> shown = m_template->getCurrentTemplate();
+    return shown && cleanPath(*shown) == cleanPath(*m_currentFile);
+}
+
+QStringList TemplateEditor::normalizedLines(const QString &fileName, const QStringList &lines)
+{
+    TreeMaker maker;
+    const std::unique_ptr<Node_Markable> root = maker.makeTreeFromList(fileName, lines);
+    Normalizer normalizer;
+    return normalizer.normalize(root.get());
+}
+
+bool TemplateEditor::requestNormalize()
+{
+    if (m_busy || !m_sessionOpen || !m_currentFile)
+        return false;
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    Prefs::putBoolean(QStringLiteral("wantssort"), false);
+    const QStringList lines = linesToSave();
+    QFuture<bool> written = TemplateSaveQueue::instance().enqueue(*m_currentFile, lines);
+    if (!written.result()) {
+        showCantSave(*m_currentFile);
+        return false;
+    }
+    if (viewShowsCurrentFile())
+        m_template->reloadTemplateUsingWorker();
+    // The lines just written, read by the Template rules: the same tree the
+    // view now shows, and the right one even when the view shows another
+    // Template or its reload failed.
+    m_textArea_Editor->loadEditor(normalizedLines(QFileInfo(*m_currentFile).fileName(), lines));
+    return true;
+}
+
+void TemplateEditor::updateEditorIfVisible(const Node_Markable *root)
+{
+    if (!isVisible() || !m_sessionOpen || !root || m_busy)
+        return;
+    // A tree of another Template must never become this file's text.
+    if (!viewShowsCurrentFile())
+        return;
+    Normalizer normalizer;
+    m_textArea_Editor->loadEditor(normalizer.normalize(root));
+}
+
+// ---- marking the selected node's line ----
+
+bool TemplateEditor::jumpToLineForSelectedNode()
+{
+    if (!m_template)
+        return false;
+    const Node_Markable *selected = m_template->getSelectedNode();
+    const Node_Markable *root = m_template->getRoot();
+    if (!selected || !root)
+        return false;
+    int number = 0;
+    for (const Node_Markable *node = root; node; node = node->nextPreorder(root), ++number) {
+        if (node->isEqualTo(*selected))
+            return getAndMarkNodeForLine(number);
+    }
+    return false;
+}
+
+bool TemplateEditor::getAndMarkNodeForLine(int nodeNumber)
+{
+    int counter = 1;
+    bool inComment = false;
+    for (QTextBlock block = m_textArea_Editor->document()->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        const QString line = Trim::trim(text);
+        if (line.isEmpty())
+            continue;
+        const bool closes = line.contains(u']');
+        if (closes && inComment)
+            inComment = false;
+        if (line.contains(u'[') && !closes && !inComment)
+            inComment = true;
+        if (counter == nodeNumber) {
+            QTextCursor cursor(m_textArea_Editor->document());
+            cursor.setPosition(block.position());
+            cursor.setPosition(block.position() + int(text.size()) - getBackspaces(text),
+                               QTextCursor::KeepAnchor);
+            m_textArea_Editor->setTextCursor(cursor);
+            m_textArea_Editor->ensureCursorVisible();
+            return true;
+        }
+        if (!inComment)
+            ++counter;
+    }
+    return false;
+}
+
+int TemplateEditor::getBackspaces(const QString &text)
+{
+    int count = 0;
+    for (qsizetype i = text.size() - 1; i >= 0 && isNewline(text.at(i)); --i)
+        ++count;
+    return count;
+}
+
+bool TemplateEditor::isNewline(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}

@@ -1,0 +1,368 @@
+#include "Template.h"
+
+#include "DeletedNodesFile.h"
+#include "Dialogs.h"
+#include "Dialogs_Node.h"
+#include "LabelHandler.h"
+#include "MyLogger.h"
+#include "NodeTextRule.h"
+#include "Prompter.h"
+#include "Trim.h"
+
+namespace {
+
+QString uiText(const char *key)
+{
+    return LabelHandler::get(QString::fromLatin1(key));
+}
+
+// The node before this one in pre-order: the last node of the previous
+// sibling's subtree, else the parent.
+Node_Markable *previousInPreorder(Node_Markable *node)
+{
+    Node_Markable *previous = node->previousSibling();
+    if (!previous)
+        return node->parent();
+    while (!previous->isLeaf())
+        previous = previous->lastChild();
+    return previous;
+}
+
+// A node to work on: neither null nor the root (which has no parent).
+bool isMovable(const Node_Markable *node)
+{
+    return node && !node->isRoot();
+}
+
+} // namespace
+
+std::optional<QString> Template::getTrimmedResult(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    QString trimmed = Trim::trim(*text);
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return trimmed;
+}
+
+std::optional<QString> Template::storableNodeText(const QString &text)
+{
+    // Typed, pasted and fetched texts alike: a control character would not
+    // survive the file (a CR splits the line) or would make it unreadable.
+    const std::optional<QString> trimmed = getTrimmedResult(NodeTextRule::withoutControls(text));
+    if (!trimmed)
+        return std::nullopt;
+    if (std::optional<QString> stored = NodeTextRule::storable(*trimmed))
+        return stored;
+    refuseNodeText(*trimmed);
+    return std::nullopt;
+}
+
+void Template::refuseNodeText(const QString &text)
+{
+    // The text could not be kept as one node after a save and a reload:
+    // nothing changes, and the user learns why.
+    const QString firstLine = text.section(QLatin1Char('\n'), 0, 0).left(200);
+    const QString message = uiText("C") + QStringLiteral(": ") + firstLine;
+    MyLogger logger;
+    logger.log(message);
+    Prompter::instance()->showInformation(nullptr, message);
+}
+
+// ---- requests ----
+
+void Template::requestAddChild(QWidget *parent)
+{
+    Dialogs_Node dialog;
+    if (const std::optional<QString> answer = dialog.showConfirmDialog(parent, uiText("bc"), QString()))
+        handleAddChild(*answer);
+}
+
+void Template::requestAddNewNode(QWidget *parent)
+{
+    Dialogs_Node dialog;
+    if (const std::optional<QString> answer = dialog.showConfirmDialog(parent, uiText("be"), QString()))
+        handleAddNewNode(*answer);
+}
+
+void Template::requestAddSibling(QWidget *parent)
+{
+    Dialogs_Node dialog;
+    if (const std::optional<QString> answer = dialog.showConfirmDialog(parent, uiText("bi"), QString()))
+        handleAddSibling(*answer);
+}
+
+void Template::requestAddParent(QWidget *parent)
+{
+    if (!isMovable(getSelectedNode()))
+        return;
+    Dialogs_Node dialog;
+    if (const std::optional<QString> answer = dialog.showConfirmDialog(parent, uiText("bg"), QString()))
+        handleAddParent(*answer);
+}
+
+void Template::requestEditNode(QWidget *parent)
+{
+    const Node_Markable *selected = getSelectedNode();
+    if (!isMovable(selected))
+        return;
+    Dialogs_Node dialog;
+    if (const std::optional<QString> answer =
+            dialog.showConfirmDialog(parent, uiText("bm"), selected->getText()))
+        handleEditNode(*answer);
+}
+
+void Template::requestAddLabel(QWidget *parent)
+{
+    const Node_Markable *selected = getSelectedNode();
+    if (!isMovable(selected))
+        return;
+    Dialogs dialog;
+    const QString initial = selected->getOnlyLabel().value_or(QString());
+    if (const std::optional<QString> answer = dialog.showConfirmDialog(parent, uiText("bq"), initial))
+        handleAddLabel(*answer);
+}
+
+void Template::requestDeleteNode()
+{
+    handleDeleteNode(getSelectedNode());
+}
+
+void Template::requestMoveUp()
+{
+    finishMove(getSelectedNode(), &Template::handleMoveUp);
+}
+
+void Template::requestMoveDown()
+{
+    finishMove(getSelectedNode(), &Template::handleMoveDown);
+}
+
+void Template::requestIndentNode()
+{
+    finishMove(getSelectedNode(), &Template::handleIndentNode);
+}
+
+void Template::requestUnindentNode()
+{
+    finishMove(getSelectedNode(), &Template::handleUnindentNode);
+}
+
+void Template::finishMove(Node_Markable *node, bool (Template::*move)(Node_Markable *))
+{
+    if (!isMovable(node))
+        return;
+    (this->*move)(node);
+    // Saved and reselected also when nothing moved.
+    saveRevisedTreeUsingWorker();
+    selectAndScrollToNode(node);
+}
+
+// ---- handles ----
+
+bool Template::handleAddChild(const QString &text)
+{
+    if (!getTrimmedResult(text))
+        return false;
+    if (!assureNotSorting())
+        return false;
+    const std::optional<QString> stored = storableNodeText(text);
+    if (!stored)
+        return false;
+    Node_Markable *parent = getSelectedNode();
+    if (!parent)
+        parent = getRoot();
+    Node_Markable *added = treeModel()->appendNode(parent, std::make_unique<Node_Markable>(*stored));
+    saveRevisedTreeUsingWorker();
+    selectAndScrollToNode(added);
+    return true;
+}
+
+bool Template::handleAddNewNode(const QString &text)
+{
+    return handleAddChild(text);
+}
+
+bool Template::handleAddSibling(const QString &text)
+{
+    if (!getTrimmedResult(text))
+        return false;
+    Node_Markable *selected = getSelectedNode();
+    if (!selected)
+        return handleAddChild(text);
+    if (!isMovable(selected))
+        return false;
+    const std::optional<QString> stored = storableNodeText(text);
+    if (!stored)
+        return false;
+    Node_Markable *added = treeModel()->insertNode(selected->parent(), std::make_unique<Node_Markable>(*stored),
+                                                   selected->indexInParent() + 1);
+    saveRevisedTreeUsingWorker();
+    selectAndScrollToNode(added);
+    return true;
+}
+
+bool Template::handleAddParent(const QString &text)
+{
+    if (!getTrimmedResult(text))
+        return false;
+    Node_Markable *selected = getSelectedNode();
+    if (!isMovable(selected))
+        return false;
+    const std::optional<QString> stored = storableNodeText(text);
+    if (!stored)
+        return false;
+    Node_Markable *parent = selected->parent();
+    const int index = selected->indexInParent();
+    // The new node goes in after the selection, which then moves into it:
+    // both steps keep the rest of the tree, its expansion included.
+    Node_Markable *added = treeModel()->insertNode(parent, std::make_unique<Node_Markable>(*stored), index + 1);
+    treeModel()->moveNode(selected, added, 0);
+    saveRevisedTreeUsingWorker();
+    selectAndScrollToNode(added);
+    return true;
+}
+
+bool Template::handleEditNode(const QString &text)
+{
+    if (!getTrimmedResult(text))
+        return false;
+    Node_Markable *selected = getSelectedNode();
+    if (!isMovable(selected))
+        return false;
+    const std::optional<QString> stored = storableNodeText(text);
+    if (!stored || *stored == selected->getText())
+        return false;
+    selected->setText(*stored);
+    treeModel()->nodeChanged(selected);
+    saveRevisedTreeUsingWorker();
+    scrollLeft();
+    return true;
+}
+
+bool Template::handleAddLabel(const QString &text)
+{
+    const std::optional<QString> label = getTrimmedResult(NodeTextRule::withoutControls(text));
+    if (!label)
+        return false;
+    Node_Markable *selected = getSelectedNode();
+    if (!isMovable(selected))
+        return false;
+    // The label form must keep both the label and the content after a save
+    // and a reload (a label holding "[" or ": " would not).
+    if (!selected->setLabel(*label)) {
+        refuseNodeText(*label);
+        return false;
+    }
+    treeModel()->nodeChanged(selected);
+    saveRevisedTreeUsingWorker();
+    return true;
+}
+
+bool Template::handleDeleteNode(Node_Markable *node)
+{
+    if (!isMovable(node) || node->root() != getRoot())
+        return false;
+    Node_Markable *previous = previousInPreorder(node);
+    if (m_foundNode.node && node->isNodeAncestor(m_foundNode.node))
+        m_foundNode = {};
+    std::unique_ptr<Node_Markable> removed = treeModel()->removeNode(node);
+    if (!removed)
+        return false;
+    saveDeletedNode(*removed);
+    saveRevisedTreeUsingWorker();
+    if (previous && previous != getRoot() && previous->root() == getRoot())
+        setSelectedNode(previous);
+    else
+        selectionModel()->clearSelection();
+    scrollLeft();
+    return true;
+}
+
+bool Template::handleMoveUp(Node_Markable *node)
+{
+    if (!isMovable(node))
+        return false;
+    const int index = node->indexInParent();
+    if (index == 0)
+        return false;
+    return treeModel()->moveNode(node, node->parent(), index - 1);
+}
+
+bool Template::handleMoveUp()
+{
+    return handleMoveUp(getSelectedNode());
+}
+
+bool Template::handleMoveDown(Node_Markable *node)
+{
+    if (!isMovable(node))
+        return false;
+    const int index = node->indexInParent();
+    if (index >= node->siblingCount() - 1)
+        return false;
+    return treeModel()->moveNode(node, node->parent(), index + 1);
+}
+
+bool Template::handleMoveDown()
+{
+    return handleMoveDown(getSelectedNode());
+}
+
+bool Template::handleIndentNode(Node_Markable *node)
+{
+    if (!isMovable(node))
+        return false;
+    Node_Markable *previous = node->previousSibling();
+    if (!previous)
+        return false;
+    return treeModel()->moveNode(node, previous, previous->childCount());
+}
+
+bool Template::handleUnindentNode(Node_Markable *node)
+{
+    if (!isMovable(node))
+        return false;
+    Node_Markable *parent = node->parent();
+    Node_Markable *grandParent = parent->parent();
+    if (!grandParent)
+        return false; // a top-level node
+    // The siblings after the node become its first children, in their order.
+    const int first = node->indexInParent() + 1;
+    const int following = parent->childCount() - first;
+    if (following > 0)
+        treeModel()->moveNodes(parent, first, following, node, 0);
+    return treeModel()->moveNode(node, grandParent, parent->indexInParent() + 1);
+}
+
+// ---- selecting ----
+
+void Template::selectAndScrollToNode(Node_Markable *node)
+{
+    if (!isMovable(node) || node->root() != getRoot())
+        return;
+    expandSelectedNode(node);
+    const QModelIndex path = getPathForNode(node);
+    setSelectionPath(path);
+    scrollTo(path);
+    scrollLeft();
+}
+
+void Template::expandSelectedNode(Node_Markable *node)
+{
+    expandNode(node);
+}
+
+// ---- deleted-nodes record ----
+
+void Template::saveDeletedNode(const Node_Markable &node)
+{
+    DeletedNodesFile file;
+    file.saveDeletedNode(node, getDeletedNodeHeader());
+}
+
+QString Template::getDeletedNodeHeader() const
+{
+    return DeletedNodesFile::getDeletedNodeHeader(m_currentTemplate.value_or(QString()));
+}
