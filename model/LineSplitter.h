@@ -54,5 +54,5 @@ private:
     QByteArray m_pending; // the start of a line whose end is in a later block
     bool m_afterCr = false; // the last line ended with a CR: a LF next belongs to it
     bool m_stopped = false;
-    bool m_error = false; // latched: the decoder's own flag is per run
+    bool m_error = false; // latched here, whatever the decoder keeps between runs
 };

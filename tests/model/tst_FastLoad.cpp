@@ -60,6 +60,21 @@ QStringList splitInBlocks(const QByteArray &bytes, const std::vector<qsizetype> 
     return lines;
 }
 
+// Whether the splitter noted invalid UTF-8, with the bytes handed over in
+// blocks of the given sizes, in turn.
+bool errorInBlocks(const QByteArray &bytes, const std::vector<qsizetype> &blockSizes)
+{
+    LineSplitter splitter([](QStringView) { return true; });
+    qsizetype at = 0;
+    for (size_t i = 0; at < bytes.size(); ++i) {
+        const qsizetype size = qMin(blockSizes[i % blockSizes.size()], bytes.size() - at);
+        splitter.addBytes(QByteArrayView(bytes.constData() + at, size));
+        at += size;
+    }
+    splitter.finish();
+    return splitter.hasError();
+}
+
 // The tree rule the slow way, as the format states it: lines of an unfinished
 // bracket comment joined with "\n", blank texts skipped, the text trimmed,
 // the indentation counted in leading spaces and tabs, the parent the most
@@ -218,6 +233,68 @@ private slots:
             QCOMPARE(splitInBlocks(bytes, {cut, bytes.size()}), lines);
         for (qsizetype size = 2; size < 5; ++size)
             QCOMPARE(splitInBlocks(bytes, {size, 1}), lines);
+    }
+
+    // Invalid UTF-8 is noted wherever the blocks cut it, and stays noted
+    // when valid blocks follow.
+    void invalidUtf8NotedWhateverTheBlocks_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("invalid");
+        QTest::newRow("valid multi-byte") << QByteArray("gr\xC3\xBC\n\xE2\x82\xAC\r\n\xF0\x9F\x98\x80") << false;
+        QTest::newRow("two BOMs") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFTwo\n") << false;
+        QTest::newRow("Latin-1 first, valid after") << QByteArray("Caf\xE9\nok\nfine\n") << true;
+        QTest::newRow("cut by a line end") << QByteArray("a\xE2\x82\nb\n") << true;
+        QTest::newRow("cut by the file end") << QByteArray("a\nb\xF0\x9F\x98") << true;
+        QTest::newRow("continuation byte alone") << QByteArray("a\n\x80\n") << true;
+        QTest::newRow("overlong") << QByteArray("x\xC0\xAFy") << true;
+        QTest::newRow("surrogate") << QByteArray("x\xED\xA0\x80") << true;
+        QTest::newRow("NUL is valid") << QByteArray("a\0b", 3) << false;
+    }
+    void invalidUtf8NotedWhateverTheBlocks()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, invalid);
+        QCOMPARE(errorInBlocks(bytes, {bytes.size() + 1}), invalid);
+        QCOMPARE(errorInBlocks(bytes, {1}), invalid);
+        for (qsizetype cut = 0; cut <= bytes.size(); ++cut)
+            QCOMPARE(errorInBlocks(bytes, {cut, bytes.size()}), invalid);
+        for (qsizetype size = 2; size < 5; ++size)
+            QCOMPARE(errorInBlocks(bytes, {size, 1}), invalid);
+    }
+
+    // The file reader's flag, with the bad bytes over the edge of one of its
+    // blocks, or only in its first or last block.
+    void invalidUtf8OverTheReadersBlocks_data()
+    {
+        QTest::addColumn<int>("offset"); // of the bytes from the block edge
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("euro sign over the edge") << 1 << QByteArray("\xE2\x82\xAC") << true;
+        QTest::newRow("cut sequence over the edge") << 1 << QByteArray("\xE2\x82x") << false;
+        QTest::newRow("lead byte before the edge") << 1 << QByteArray("\xF0x") << false;
+        QTest::newRow("continuation after the edge") << 0 << QByteArray("\xBF") << false;
+        QTest::newRow("in the first block only") << 60000 << QByteArray("\xE9") << false;
+    }
+    void invalidUtf8OverTheReadersBlocks()
+    {
+        QFETCH(int, offset);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, valid);
+        const qsizetype edge = 64 * 1024;
+        QByteArray file(edge - offset, 'a');
+        for (qsizetype i = 50; i < file.size(); i += 1000)
+            file[i] = '\n';
+        file += bytes + "tail\n" + QByteArray(3 * edge, 'z') + "\nend";
+        ListLoaderUTF8 loader;
+        QVERIFY(loader.load(writeFile(file)));
+        QCOMPARE(loader.wasValidUtf8(), valid);
+        // Bad bytes in the last line, after many good blocks, without a line end.
+        QVERIFY(loader.load(writeFile(QByteArray(3 * edge, 'g') + "\nlast \xC3")));
+        QVERIFY(!loader.wasValidUtf8());
+        // The line by line reading notes them as well.
+        QVERIFY(loader.load(writeFile(file), [](QStringView) { return true; }));
+        QCOMPARE(loader.wasValidUtf8(), valid);
     }
 
     // The file reader's own blocks: a line end, a CR LF, a UTF-8 sequence

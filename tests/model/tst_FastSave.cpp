@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -96,6 +98,39 @@ private slots:
         QVERIFY(QFileInfo(m_dir.filePath(QStringLiteral("deeper"))).isDir());
         QVERIFY(!ListSaverUTF8().save(QString(), IndentedLines(QStringList{"x"})));
         QVERIFY(m_log.isEmpty());
+    }
+
+    // A write that fails after some blocks went out keeps the old file
+    // whole and leaves no temporary file beside it.
+    void failedWriteKeepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Big.txt"));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old\n");
+        }
+        IndentedLines lines;
+        for (int i = 0; i < 5000; ++i)
+            lines.append(i % 7, QStringLiteral("line with some text to fill the blocks %1").arg(i));
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        rlimit tight = old;
+        tight.rlim_cur = 100 * 1024; // more than one write block, less than the file
+        ::setrlimit(RLIMIT_FSIZE, &tight);
+        const bool written = ListSaverUTF8().save(path, lines);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!written);
+        QCOMPARE(m_log.size(), 1);
+        QVERIFY(m_log.first().contains(path + QStringLiteral(": ")));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Big.txt"});
+        QCOMPARE(readBytes(path), QByteArray("old\n"));
+        // Without the limit the same snapshot is written whole.
+        QVERIFY(ListSaverUTF8().save(path, lines));
+        QCOMPARE(readBytes(path), ListSaverUTF8::encode(lines.toStringList()));
     }
 
     // The snapshot holds the lines the normalizer writes, and keeps them

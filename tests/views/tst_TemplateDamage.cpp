@@ -92,6 +92,26 @@ private slots:
         QCOMPARE(read("good"), QByteArray("G\n\nH\n"));
     }
 
+    // The file is read in blocks: bad bytes far into it, cut by a block's
+    // edge, fail the load as well.
+    void notUtf8InALaterBlock()
+    {
+        write("good", "G\n");
+        QByteArray bytes;
+        for (int i = 0; bytes.size() < 200 * 1024 - 1; ++i)
+            bytes += (i % 5 ? " child " : "Node ") + QByteArray::number(i) + '\n';
+        bytes.truncate(200 * 1024 - 1);
+        bytes += "\xC3x\nlast\n";
+        write("big", bytes);
+        QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("good")));
+        ScriptedPrompter prompter;
+        QVERIFY(!m_view->loadTemplateUsingWorker(QStringLiteral("big")));
+        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text, QStringLiteral("Can't load: big"));
+        QCOMPARE(shown(), QStringList{"1:G"});
+        QVERIFY(m_view->saveCurrentTree());
+        QCOMPARE(read("big"), bytes);
+    }
+
     void byteOrderMarksSurviveASave()
     {
         const QByteArray bytes("\xef\xbb\xbf\xef\xbb\xbfTwo\n One\n");
