@@ -33,7 +33,20 @@ void Utf8BlockWriter::write(QStringView text)
         const char16_t *const stop = p + qMin<qsizetype>(end - p, room() / 4);
         char *out = m_block.data() + m_used;
         while (p < stop) {
-            // Most text is ASCII: copy runs of it in a tight loop.
+            // Most text is ASCII: copy runs of it eight units at a time,
+            // in a loop the compiler turns into vector instructions.
+            while (stop - p >= 8) {
+                quint64 first = 0;
+                quint64 second = 0;
+                std::memcpy(&first, p, 8);
+                std::memcpy(&second, p + 4, 8);
+                if ((first | second) & 0xFF80FF80FF80FF80ULL)
+                    break;
+                for (int i = 0; i < 8; ++i)
+                    out[i] = char(p[i]);
+                p += 8;
+                out += 8;
+            }
             while (p < stop && *p < 0x80)
                 *out++ = char(*p++);
             if (p == stop)
