@@ -25,11 +25,13 @@ class QSplitter;
 class QToolBar;
 class QToolButton;
 class QWidget;
-class SearchFrame;
+class SearchWindow;
+using SearchFrame = SearchWindow;
 class Template;
 class TemplateEditor;
 class TemplatesList;
 class ThinScrollPane;
+class TreeSearcher;
 
 // The program's one main window and the place where everything is put
 // together: it builds the Template view, the Templates list and the content
@@ -196,6 +198,14 @@ public:
     void requestSearchFocus();
     // Hides a visible search window and stores its bounds.
     void closeSearchFrameIfVisible();
+    // Every key released in the box: a new search from the top of the tree.
+    void doSearchPartialAction();
+    // Enter in the box.
+    void handleEnterPressed();
+    // After a Templates Folder switch: the search window's hits go, and a
+    // search still running adds none.
+    void clearSearchHits();
+    SearchFrame *searchFrame() const { return m_searchFrame; }
 
     // ---- editor window (BrindlowEditor.cpp) ----
     bool isTemplateEditorVisible() const;
@@ -299,6 +309,11 @@ private:
     void createTemplateEditor();
     QComboBox *createCombo_Folders();
     QLineEdit *createTextField_Search();
+    // The search box's search ends when the shown tree is replaced or its
+    // nodes are added, removed or moved.
+    void watchTreeForSearch();
+    void startTreeSearch(const QString &text);
+    void endTreeSearchOnTreeChange();
 
     // Builds the check boxes and radio buttons whose states the settings
     // hold and binds each to its command; the settings dialog shows them.
@@ -318,6 +333,10 @@ private:
     // Made by the later windows' own code; none until then.
     TemplateEditor *m_templateEditor = nullptr;
     SearchFrame *m_searchFrame = nullptr;
+    // The search box's walk and the tree it walks; none while no search is
+    // in progress.
+    std::shared_ptr<TreeSearcher> m_treeSearcher;
+    std::shared_ptr<Node_Markable> m_treeSearcherRoot;
     PasswordGenerator *m_passwordGenerator = nullptr;
     QDialog *m_dialog_Prefs = nullptr;
 
