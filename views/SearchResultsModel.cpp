@@ -4,12 +4,14 @@
 
 #include <QThreadPool>
 
+#include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
 
 // Fewer rows than this are freed at once on the GUI thread.
-constexpr qsizetype FREE_ON_WORKER = 20000;
+constexpr int FREE_ON_WORKER = 20000;
 
 } // namespace
 
@@ -28,7 +30,7 @@ QStringList SearchResultsModel::getColumnNames()
 
 int SearchResultsModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : m_rowCount;
 }
 
 int SearchResultsModel::columnCount(const QModelIndex &parent) const
@@ -38,9 +40,9 @@ int SearchResultsModel::columnCount(const QModelIndex &parent) const
 
 QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows.size())
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
         return {};
-    const SearchHit &hit = m_rows.at(index.row());
+    const SearchHit &hit = *hitAt(index.row());
     switch (index.column()) {
     case LabelColumn:
         return hit.label;
@@ -70,38 +72,56 @@ Qt::ItemFlags SearchResultsModel::flags(const QModelIndex &index) const
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
 }
 
-void SearchResultsModel::appendRows(QVector<SearchHit> rows)
+void SearchResultsModel::appendRows(const QVector<SearchHit> &rows)
 {
-    if (rows.isEmpty())
+    appendPieces({rows});
+}
+
+void SearchResultsModel::appendPieces(const std::vector<QVector<SearchHit>> &pieces)
+{
+    qsizetype added = 0;
+    for (const QVector<SearchHit> &piece : pieces)
+        added += piece.size();
+    if (added == 0)
         return;
-    const int first = static_cast<int>(m_rows.size());
-    beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
-    if (m_rows.isEmpty())
-        m_rows = std::move(rows);
-    else
-        m_rows.append(std::move(rows));
+    beginInsertRows(QModelIndex(), m_rowCount, m_rowCount + static_cast<int>(added) - 1);
+    for (const QVector<SearchHit> &piece : pieces) {
+        if (piece.isEmpty())
+            continue;
+        m_starts.push_back(m_rowCount);
+        m_chunks.push_back(piece); // shares the rows, copies none
+        m_rowCount += static_cast<int>(piece.size());
+    }
     endInsertRows();
 }
 
 void SearchResultsModel::clear()
 {
-    if (m_rows.isEmpty())
+    if (m_rowCount == 0)
         return;
-    QVector<SearchHit> old;
+    std::vector<QVector<SearchHit>> old;
+    const int count = m_rowCount;
     beginResetModel();
-    old.swap(m_rows);
+    old.swap(m_chunks);
+    m_starts.clear();
+    m_rowCount = 0;
     endResetModel();
-    if (old.size() >= FREE_ON_WORKER) {
+    if (count >= FREE_ON_WORKER) {
         // The rows hold the only references to their trees (unless the
         // Template view still holds a jump target); nothing else touches
-        // them, so they may die on any thread.
-        QThreadPool::globalInstance()->start([rows = std::move(old)]() mutable { rows.clear(); });
+        // them, so they may die on any thread. The task holds the only
+        // reference, so they die there.
+        auto rows = std::make_shared<std::vector<QVector<SearchHit>>>(std::move(old));
+        QThreadPool::globalInstance()->start([rows = std::move(rows)]() mutable { rows.reset(); });
     }
 }
 
 const SearchHit *SearchResultsModel::hitAt(int row) const
 {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= m_rowCount)
         return nullptr;
-    return &m_rows.at(row);
+    // The last chunk that starts at or before the row.
+    const auto after = std::upper_bound(m_starts.cbegin(), m_starts.cend(), row);
+    const size_t chunk = static_cast<size_t>(after - m_starts.cbegin()) - 1;
+    return &m_chunks[chunk].at(row - m_starts[chunk]);
 }

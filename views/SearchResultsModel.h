@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <vector>
+
 // The rows of the search results: Label, Content, Template and the hidden
 // Node column. Cells are never editable. Rows arrive in batches, each added
 // with one insertion.
@@ -29,8 +31,10 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    // Appends the rows after the last one.
-    void appendRows(QVector<SearchHit> rows);
+    // Appends the rows after the last one, with one insertion.
+    void appendRows(const QVector<SearchHit> &rows);
+    // The same for rows in pieces (a batch): one insertion for all of them.
+    void appendPieces(const std::vector<QVector<SearchHit>> &pieces);
     // Removes every row. A large set of rows is freed on a worker, so
     // clearing a million hits does not hold up the GUI thread.
     void clear();
@@ -39,6 +43,11 @@ public:
     const SearchHit *hitAt(int row) const;
 
 private:
-    QVector<SearchHit> m_rows;
+    // The batches as they came, not copied: adding a batch moves no row and
+    // allocates next to nothing on the GUI thread. m_starts[i] is the first
+    // row of m_chunks[i].
+    std::vector<QVector<SearchHit>> m_chunks;
+    std::vector<int> m_starts;
+    int m_rowCount = 0;
     QStringList m_columnNames;
 };

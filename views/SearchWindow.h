@@ -47,7 +47,13 @@ class Worker_SingleFile;
 //   closeWindowAndSavePrefs() when isVisible().
 // - The window's own commands (also callable): doSearchCurrentAction (Search),
 //   doSearchAllAction (Search All, Enter in the field), doStopEitherSearch
-//   (Stop Search).
+//   (Stop Search). Search and Search All are disabled while a search runs;
+//   Enter in the field (or searchFrameRequested) then starts the new search
+//   in place of the running one.
+// - Selecting a hit of another Template selects its name in the Templates
+//   list (whose templateSelected makes the main window load it, as for any
+//   selection), loads it once more in the view and jumps to the node, then
+//   triggers action_ChangeTemplate.
 //
 // What it guarantees:
 // - The query, "exactmatch" and the file or folder are taken on the GUI
@@ -173,7 +179,8 @@ private:
     void done(quint64 generation);
     // Ends the current generation: nothing of it reaches the table any more.
     void endSearch();
-    // The view's jumps to a hit's node.
+    // The view's jumps to a hit's node, built on what the view offers now;
+    // they hand over to the view's own jump operations once it has them.
     void jumpToNodeInCurrentTemplate(const Template::NodeRef &node);
     void jumpToNodeInNewTemplate(const QString &name, const Template::NodeRef &node);
 

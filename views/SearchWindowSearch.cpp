@@ -105,9 +105,9 @@ void SearchWindow::process(const SearchBatch &batch)
 {
     if (batch.generation != m_generation || !m_searching)
         return; // an older search's rows
-    m_hits += static_cast<int>(batch.rows.size());
+    m_hits += static_cast<int>(batch.rowCount);
     m_filesSearched = batch.filesSearched;
-    m_tableModel->appendRows(batch.rows);
+    m_tableModel->appendPieces(batch.pieces);
     m_label_Status->setText(getStatusMessage(m_hits, m_filesSearched));
 }
 

@@ -14,10 +14,12 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QStringMatcher>
 #include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <exception>
@@ -31,12 +33,37 @@ QThreadPool &searchPool()
 {
     static QThreadPool pool;
     static const bool sized = [] {
-        pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+        // One processor stays free for the GUI thread, which shows the rows.
+        pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount() - 1));
         return true;
     }();
     Q_UNUSED(sized);
     return pool;
 }
+
+// A node's text is its lines, trimmed and joined by line breaks, so a term
+// without a line break that no line holds is in no node: such a file has no
+// hits, and its tree need not be built. Only a necessary condition; the
+// nodes themselves decide.
+bool mayHoldHits(const QStringList &lines, const QString &query, bool exactMatch)
+{
+    const Qt::CaseSensitivity cs = exactMatch ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (const QString &term : Searcher_Boolean::mySplit(query)) {
+        if (term.startsWith(QLatin1Char('!')) || term.isEmpty() || term.contains(QLatin1Char('\n'))
+            || term.contains(QLatin1Char('\r')))
+            continue;
+        // One matcher for all lines: QString::contains would set up its
+        // case-folding search again for every line.
+        const QStringMatcher matcher(term, cs);
+        const bool held = std::any_of(lines.cbegin(), lines.cend(),
+                                      [&](const QString &line) { return matcher.indexIn(line) >= 0; });
+        if (!held)
+            return false;
+    }
+    return true;
+}
+
+constexpr qsizetype SMALL_PIECE = 256;
 
 void logLine(const QString &text)
 {
@@ -64,25 +91,35 @@ struct SearchWorker::Job
 
     mutable QMutex mutex;
     mutable QWaitCondition threadsEnded;
+    QWaitCondition roomForRows;
     // Guarded by mutex.
     SearchWorker *receiver = nullptr; // null once the worker is gone
     int threadsRunning = 0;
     bool threadsDone = false;
-    std::vector<std::optional<QVector<SearchHit>>> results; // per file, until handed on
+    // Per file, until handed on: its rows, already cut into pieces of at most
+    // batchRows, so that handing them on moves pieces, not rows.
+    std::vector<std::optional<std::vector<QVector<SearchHit>>>> results;
     int handedOn = 0;                                        // files handed on, in order
     SearchBatch pending;
+    qsizetype rowsSent = 0;
     QElapsedTimer sinceBatch;
     bool firstBatchDone = false;
     std::deque<SearchBatch> ready;
     bool notifyPosted = false;
+    // Rows found and not yet taken by the GUI thread. While there are
+    // limits.waitingRows of them, no thread takes a new file: the GUI thread
+    // is the slower side then, and gets the processors and the memory.
+    qsizetype rowsWaiting = 0;
 
     void run(const std::shared_ptr<Job> &self, bool first);
     void listFiles();
     void startHelpers(const std::shared_ptr<Job> &self);
     void searchFiles();
-    QVector<SearchHit> searchFile(const QString &file) const;
+    void waitForRoom();
+    std::vector<QVector<SearchHit>> searchFile(const QString &file) const;
     void handOnLocked();
     void closeBatchLocked();
+    qsizetype batchCap() const;
     void notifyLocked();
     void threadEnded();
 };
@@ -125,68 +162,105 @@ void SearchWorker::Job::startHelpers(const std::shared_ptr<Job> &self)
 void SearchWorker::Job::searchFiles()
 {
     while (!cancelled) {
+        waitForRoom();
         const int index = next.fetch_add(1);
         if (index >= files.size())
             break;
-        QVector<SearchHit> rows;
+        std::vector<QVector<SearchHit>> pieces;
         try {
-            rows = searchFile(files.at(index));
+            pieces = searchFile(files.at(index));
         } catch (const std::exception &e) {
             // Too big to search (out of memory): no rows from this file.
             logLine(QStringLiteral("Can't search Template: ") + files.at(index) + QStringLiteral(": ")
                     + QString::fromLocal8Bit(e.what()));
-            rows.clear();
+            pieces.clear();
         }
         QMutexLocker lock(&mutex);
-        results[static_cast<size_t>(index)] = std::move(rows);
+        for (const QVector<SearchHit> &piece : pieces)
+            rowsWaiting += piece.size();
+        results[static_cast<size_t>(index)] = std::move(pieces);
         handOnLocked();
     }
 }
 
-QVector<SearchHit> SearchWorker::Job::searchFile(const QString &file) const
+void SearchWorker::Job::waitForRoom()
 {
-    MatchingNodes found = getMatchingNodesForFile(file, query, exactMatch);
-    QVector<SearchHit> rows;
-    if (found.nodes.empty())
-        return rows; // the tree goes here, on this thread
-    const QString name = getFileNameWithoutExtension(file);
-    const std::shared_ptr<Node_Markable> tree(std::move(found.tree));
-    rows.reserve(static_cast<qsizetype>(found.nodes.size()));
-    for (Node_Markable *node : found.nodes) {
-        if (cancelled)
-            break;
-        rows.append(createRow(Template::NodeRef{tree, node}, name));
+    QMutexLocker lock(&mutex);
+    while (!cancelled && rowsWaiting >= limits.waitingRows) {
+        // Whatever is held back must go, or nobody would make room.
+        closeBatchLocked();
+        roomForRows.wait(&mutex);
     }
-    return rows;
 }
 
-// Moves the rows of every finished file, in list order, into batches.
+std::vector<QVector<SearchHit>> SearchWorker::Job::searchFile(const QString &file) const
+{
+    MatchingNodes found = getMatchingNodesForFile(file, query, exactMatch);
+    std::vector<QVector<SearchHit>> pieces;
+    if (found.nodes.empty())
+        return pieces; // the tree goes here, on this thread
+    const QString name = getFileNameWithoutExtension(file);
+    const std::shared_ptr<Node_Markable> tree(std::move(found.tree));
+    const size_t pieceRows = static_cast<size_t>(qMax(1, limits.batchRows));
+    for (size_t first = 0; first < found.nodes.size() && !cancelled; first += pieceRows) {
+        const size_t end = qMin(found.nodes.size(), first + pieceRows);
+        QVector<SearchHit> rows;
+        rows.reserve(static_cast<qsizetype>(end - first));
+        for (size_t i = first; i < end; ++i)
+            rows.append(createRow(Template::NodeRef{tree, found.nodes[i]}, name));
+        pieces.push_back(std::move(rows));
+    }
+    return pieces;
+}
+
+// Moves the rows of every finished file, in list order, into batches. Runs
+// under the mutex, which the GUI thread takes too: it moves whole pieces, and
+// moves rows only to join small pieces.
 void SearchWorker::Job::handOnLocked()
 {
     if (!sinceBatch.isValid())
         sinceBatch.start();
     while (handedOn < static_cast<int>(results.size()) && results[static_cast<size_t>(handedOn)]) {
-        QVector<SearchHit> rows = std::move(*results[static_cast<size_t>(handedOn)]);
+        std::vector<QVector<SearchHit>> pieces = std::move(*results[static_cast<size_t>(handedOn)]);
         results[static_cast<size_t>(handedOn)].reset();
         ++handedOn;
-        for (SearchHit &row : rows) {
+        for (QVector<SearchHit> &piece : pieces) {
             if (cancelled)
                 return;
-            pending.rows.append(std::move(row));
+            const qsizetype cap = batchCap();
+            if (!pending.isEmpty() && pending.rowCount + piece.size() > cap)
+                closeBatchLocked();
+            pending.rowCount += piece.size();
             pending.filesSearched = handedOn;
-            if (pending.rows.size() >= limits.batchRows)
+            // Small files' rows share a piece, so a folder of one-hit files
+            // does not leave a piece per row in the table.
+            if (!pending.pieces.empty() && pending.pieces.back().size() < SMALL_PIECE
+                && piece.size() < SMALL_PIECE)
+                pending.pieces.back().append(std::move(piece));
+            else
+                pending.pieces.push_back(std::move(piece));
+            if (pending.rowCount >= cap)
                 closeBatchLocked();
         }
         // The first rows go out at once, so hits show as early as possible.
-        if (!pending.rows.isEmpty() && (!firstBatchDone || sinceBatch.elapsed() >= limits.batchMs))
+        if (!pending.isEmpty() && (!firstBatchDone || sinceBatch.elapsed() >= limits.batchMs))
             closeBatchLocked();
     }
 }
 
+// Every insertion costs the table view time in proportion to the rows it
+// holds already (its row header), so batches grow with the rows sent:
+// a million rows arrive in a few dozen insertions instead of hundreds.
+qsizetype SearchWorker::Job::batchCap() const
+{
+    return qMax<qsizetype>(qMax(1, limits.batchRows), rowsSent / 16);
+}
+
 void SearchWorker::Job::closeBatchLocked()
 {
-    if (pending.rows.isEmpty())
+    if (pending.isEmpty())
         return;
+    rowsSent += pending.rowCount;
     pending.generation = generation;
     ready.push_back(std::move(pending));
     pending = SearchBatch();
@@ -239,9 +313,11 @@ SearchWorker::SearchWorker(const QStringList &files, const std::optional<QString
 SearchWorker::~SearchWorker()
 {
     m_job->cancelled = true;
-    QMutexLocker lock(&m_job->mutex);
-    m_job->receiver = nullptr;
-    m_job->ready.clear();
+    {
+        QMutexLocker lock(&m_job->mutex);
+        m_job->receiver = nullptr;
+    }
+    dropBatches(m_job);
 }
 
 void SearchWorker::start()
@@ -261,9 +337,26 @@ void SearchWorker::start()
 void SearchWorker::cancel()
 {
     m_job->cancelled = true;
-    QMutexLocker lock(&m_job->mutex);
-    m_job->ready.clear();
-    m_job->pending = SearchBatch();
+    dropBatches(m_job);
+}
+
+void SearchWorker::dropBatches(const std::shared_ptr<Job> &job)
+{
+    std::deque<SearchBatch> dropped;
+    SearchBatch pending;
+    {
+        QMutexLocker lock(&job->mutex);
+        dropped.swap(job->ready);
+        std::swap(pending, job->pending);
+        job->roomForRows.wakeAll(); // the threads see the cancel and end
+    }
+    if (dropped.empty())
+        return;
+    // Rows waiting to be shown may be most of a million, with the trees they
+    // hold: they are freed on a search thread, so Stop returns at once.
+    // The task holds the only reference, so the rows die there.
+    auto rows = std::make_shared<std::deque<SearchBatch>>(std::move(dropped));
+    searchPool().start([rows = std::move(rows)]() mutable { rows.reset(); });
 }
 
 bool SearchWorker::isCancelled() const
@@ -300,9 +393,11 @@ void SearchWorker::deliver()
             } else {
                 batch = std::move(m_job->ready.front());
                 m_job->ready.pop_front();
+                m_job->rowsWaiting -= batch.rowCount;
+                m_job->roomForRows.wakeAll();
             }
         }
-        if (batch.rows.isEmpty()) {
+        if (batch.isEmpty()) {
             if (done && !m_finished) {
                 m_finished = true;
                 emit finished(m_generation);
@@ -337,6 +432,8 @@ SearchWorker::MatchingNodes SearchWorker::getMatchingNodesForFile(const QString 
             return found;
         }
     }
+    if (!mayHoldHits(*lines, query, exactMatch))
+        return found;
     TreeMaker maker;
     found.tree = maker.makeTreeFromList(QFileInfo(file).fileName(), *lines);
     TreeSearcher_Boolean searcher(found.tree.get(), query, exactMatch);

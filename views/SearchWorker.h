@@ -23,9 +23,10 @@ class Node_Markable;
 //   own, which the rows of that file share.
 // - Rows come out through published(), on the GUI thread, in the order of
 //   the file list and in tree order within a file, whatever number of
-//   threads reads the files. Batches are cut by row count and by time, and
-//   the GUI thread hands them on for a limited time per event, so a search
-//   with a million rows never blocks it for long.
+//   threads reads the files. Batches are cut by row count and by time (the
+//   first batch goes at once), and the GUI thread hands them on for a
+//   limited time per event, so a search with a million rows never blocks it
+//   for long.
 // - cancel(): no file is opened after it, and no batch is published after
 //   it, not even one made before it. finished() still comes, once.
 // - Deleting the worker cancels it; its threads end after their current file
@@ -42,10 +43,11 @@ public:
     // window; tests and benchmarks may change them before start().
     struct Limits
     {
-        int batchRows = 2000; // at most this many rows per batch
+        int batchRows = 2000; // at most this many rows per batch, or a 16th of the rows sent so far
         int batchMs = 25;     // a batch is closed after this long...
         int deliverMs = 12;   // ...and the GUI thread hands batches on for at most this long per event
-        int threads = 0;      // 0: one per processor
+        int threads = 0;      // 0: one per processor but one
+        qsizetype waitingRows = 200000; // no new file while this many rows wait for the GUI thread
     };
 
     // A tree read from a file and its nodes that match, in tree order.
@@ -67,7 +69,10 @@ public:
     bool isFinished() const { return m_finished; }
     quint64 generation() const { return m_generation; }
     // Blocks until every thread of this search has ended; false on timeout
-    // (-1 waits for ever). Batches still arrive through the event loop.
+    // (-1 waits for ever). Batches still arrive through the event loop. The
+    // threads pause while Limits::waitingRows rows wait for the GUI thread,
+    // so call it from the GUI thread only after cancel() or for a search
+    // whose rows stay below that.
     bool waitForThreads(int timeoutMs = -1) const;
 
     // ---- the steps, callable from any thread ----
@@ -101,6 +106,7 @@ private:
     struct Job;
 
     void deliver();
+    static void dropBatches(const std::shared_ptr<Job> &job);
 
     std::shared_ptr<Job> m_job;
     Limits m_limits;

@@ -31,6 +31,7 @@
 #include <QSortFilterProxyModel>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <memory>
 
@@ -186,6 +187,18 @@ private slots:
         Prefs::put(QStringLiteral("exactmatch"), QStringLiteral("true"));
         makeWindow();
         QVERIFY(m_window->toggle_MatchCase()->isChecked());
+    }
+
+    void onTopKeepsTheWindowAbove()
+    {
+        QTest::mouseClick(m_window->toggle_OnTop(), Qt::LeftButton);
+        QVERIFY(m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QTest::mouseClick(m_window->toggle_OnTop(), Qt::LeftButton);
+        // Changed on the shown window without hiding it.
+        QVERIFY(m_window->isVisible());
+        QVERIFY(!m_window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     }
 
     void emptyOrBlankQuery_data()

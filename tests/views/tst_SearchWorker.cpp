@@ -26,6 +26,7 @@ struct Collected
 {
     QVector<SearchHit> rows;
     QList<int> filesAtBatch; // filesSearched of each batch
+    QList<qsizetype> batchRows;
     bool finished = false;
     int finishedCount = 0;
 };
@@ -33,8 +34,9 @@ struct Collected
 void collect(SearchWorker &worker, Collected &into)
 {
     QObject::connect(&worker, &SearchWorker::published, &worker, [&into](const SearchBatch &batch) {
-        into.rows += batch.rows;
+        into.rows += batch.rows();
         into.filesAtBatch << batch.filesSearched;
+        into.batchRows << batch.rowCount;
     });
     QObject::connect(&worker, &SearchWorker::finished, &worker, [&into] {
         into.finished = true;
@@ -111,7 +113,7 @@ private slots:
         QTest::addColumn<QString>("query");
         QTest::addColumn<bool>("exact");
         QTest::addColumn<QStringList>("labels");
-        const QStringList all{"Bank account", "Old bank", "red blue", "a b", "ab", "A B", "Alpha"};
+        const QStringList all{"Bank account", "Old bank", "red blue", "a b", "ab", "A B", "Alpha", "Multi", "x"};
         QTest::newRow("bank, any case") << "bank" << false << QStringList{"Bank account", "Old bank"};
         QTest::newRow("bank, exact") << "bank" << true << QStringList{"Old bank"};
         QTest::newRow("and not") << "bank&&!old" << false << QStringList{"Bank account"};
@@ -125,6 +127,11 @@ private slots:
         QTest::newRow("only operators match every node") << "&&&&" << false << all;
         QTest::newRow("trailing && adds no term") << "blue&&" << false << QStringList{"red blue"};
         QTest::newRow("nothing") << "zebra" << false << QStringList();
+        QTest::newRow("second line of a comment") << "two" << false << QStringList{"Multi"};
+        QTest::newRow("terms on two lines of one node") << "one&&TWO" << false << QStringList{"Multi"};
+        QTest::newRow("terms on two nodes") << "alpha&&multi" << false << QStringList();
+        QTest::newRow("line break in a term") << "one\ntwo" << false << QStringList{"Multi"};
+        QTest::newRow("indentation is not in the node") << "  x" << false << QStringList();
     }
 
     void queryOverOneTemplate()
@@ -132,7 +139,7 @@ private slots:
         QFETCH(QString, query);
         QFETCH(bool, exact);
         QFETCH(QStringList, labels);
-        write("t.txt", "Bank account: 555\nOld bank\nred blue\na b\nab\nA B\nAlpha\n");
+        write("t.txt", "Bank account: 555\nOld bank\nred blue\na b\nab\nA B\nAlpha\nMulti [one\ntwo]\n  x\n");
         Worker_SingleFile worker(file("t.txt"), query, exact, 7);
         const Collected got = run(worker);
         QStringList shown;
@@ -205,9 +212,12 @@ private slots:
             for (int i = 0; i < f % 7 * 30; ++i)
                 expected << name + QStringLiteral(":line %1").arg(i);
         }
-        for (int batchRows : {1, 17, 5000}) {
+        // Small batches, few rows allowed to wait for the GUI thread, or both.
+        const QList<std::pair<int, int>> cases{{1, 200000}, {17, 5}, {5000, 1}};
+        for (const auto &[batchRows, waitingRows] : cases) {
             SearchWorker::Limits limits;
             limits.batchRows = batchRows;
+            limits.waitingRows = waitingRows;
             limits.threads = 8;
             Worker_MultiFile worker(folder(), "line", false, 1);
             const Collected got = run(worker, limits);
@@ -274,8 +284,14 @@ private slots:
         QCOMPARE(got.rows.size(), 100000);
         QCOMPARE(got.rows.last().label, QStringLiteral("node 99999"));
         QCOMPARE(got.filesAtBatch.last(), 1);
-        // Batches are cut by count.
-        QVERIFY(got.filesAtBatch.size() >= 100000 / SearchWorker::Limits().batchRows);
+        // Batches are cut by count: at most batchRows, or a 16th of the rows
+        // sent before, so the table view takes a million rows in few steps.
+        QVERIFY(got.batchRows.size() > 1);
+        qsizetype sent = 0;
+        for (qsizetype rows : got.batchRows) {
+            QVERIFY(rows <= qMax<qsizetype>(SearchWorker::Limits().batchRows, sent / 16));
+            sent += rows;
+        }
     }
 
     void deepTemplate()
