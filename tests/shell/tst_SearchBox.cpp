@@ -8,6 +8,7 @@
 #include "Node_Markable.h"
 #include "Prefs.h"
 #include "Template.h"
+#include "TemplateSaveQueue.h"
 #include "TemplatesList.h"
 
 #include <QAction>
@@ -102,6 +103,8 @@ void tst_SearchBox::init()
 
 void tst_SearchBox::cleanup()
 {
+    // Saves asked for by a test are written before its home goes.
+    TemplateSaveQueue::instance().waitUntilIdle();
     m_fixture.reset();
 }
 

@@ -12,6 +12,7 @@
 #include "SearchWindow.h"
 #include "Table_SearchResults.h"
 #include "Template.h"
+#include "TemplateSaveQueue.h"
 #include "TemplatesList.h"
 #include "TextField_Limited.h"
 #include "Worker_MultiFile.h"
@@ -24,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QToolButton>
 #include <QtTest>
 
@@ -93,6 +95,8 @@ private slots:
     void folderSwitchDuringSearch();
     void focusRuleHidesWindow_data();
     void focusRuleHidesWindow();
+    void storedBoundsFitTheScreen_data();
+    void storedBoundsFitTheScreen();
 
 private:
     BrindlowFixture &f() { return *m_fixture; }
@@ -112,6 +116,8 @@ void tst_SearchCommands::init()
 
 void tst_SearchCommands::cleanup()
 {
+    // Saves asked for by a test are written before its home goes.
+    TemplateSaveQueue::instance().waitUntilIdle();
     m_fixture.reset();
 }
 
@@ -418,6 +424,43 @@ void tst_SearchCommands::focusRuleHidesWindow()
     QCOMPARE(window->tableModel()->rowCount(), rows);
     if (target == QLatin1String("tree"))
         QCOMPARE(selectedText(*w), QStringLiteral("pear"));
+}
+
+void tst_SearchCommands::storedBoundsFitTheScreen_data()
+{
+    const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("y");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QRect>("expected");
+
+    QTest::newRow("huge size away from the corner")
+        << "10" << "20" << "2147483647" << "2147483647" << QRect(QPoint(10, 20), area);
+    QTest::newRow("too tall") << "0" << "410" << "600" << QString::number(area.height() + 1)
+                              << QRect(0, 410, 600, area.height());
+    QTest::newRow("off the screen, as stored") << "-5000" << "-40" << "500" << "300"
+                                               << QRect(-5000, -40, 500, 300);
+}
+
+void tst_SearchCommands::storedBoundsFitTheScreen()
+{
+    QFETCH(QString, x);
+    QFETCH(QString, y);
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QFETCH(QRect, expected);
+
+    std::unique_ptr<Brindlow> w = startWithTemplates({{QStringLiteral("search.x"), x},
+                                                      {QStringLiteral("search.y"), y},
+                                                      {QStringLiteral("search.width"), width},
+                                                      {QStringLiteral("search.height"), height}});
+    QVERIFY(w);
+    SearchWindow *window = w->searchFrame();
+    QCOMPARE(QRect(window->pos(), window->size()), expected);
+    // The stored values stay until the window is hidden again.
+    QCOMPARE(Prefs::get(QStringLiteral("search.width")).value_or(QString()), width);
+    QCOMPARE(Prefs::get(QStringLiteral("search.height")).value_or(QString()), height);
 }
 
 QTEST_MAIN(tst_SearchCommands)
