@@ -254,6 +254,8 @@ public:
     QComboBox *comboFolders() const { return m_combo_Folders; }
     QLineEdit *textFieldSearch() const { return m_textField_Search; }
     QDialog *dialogPrefs() const { return m_dialog_Prefs; }
+    // The password generator; none until the Password command first ran.
+    PasswordGenerator *passwordGenerator() const { return m_passwordGenerator; }
     QAction *actionEnterPressed() const { return m_action_EnterPressed; }
     QAction *actionChangeTemplate() const { return m_action_ChangeTemplate; }
     QCheckBox *checkboxWantsDisappear() const { return m_checkbox_WantsDisappear; }
