@@ -99,10 +99,3 @@ void Brindlow::closePasswordGeneratorIfCreated()
         return;
     // The generator's saveFramePrefs and its disposal will go here.
 }
-
-void Brindlow::createPrefsDialog()
-{
-    createPrefsControls();
-    // Dialog_Prefs around these controls and combo_FolderPrefs will be made
-    // here into m_dialog_Prefs.
-}

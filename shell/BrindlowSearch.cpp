@@ -57,3 +57,9 @@ void Brindlow::closeSearchFrameIfVisible()
 {
     // A visible search window's closeWindowAndSavePrefs will go here.
 }
+
+void Brindlow::clearSearchFrameModel()
+{
+    // The search window's clearModel (a running search stopped, every hit of
+    // the Templates Folder left behind gone, "Nothing found") will go here.
+}
