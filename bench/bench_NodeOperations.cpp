@@ -7,6 +7,8 @@
 #include "ListSaverUTF8.h"
 #include "Prefs.h"
 #include "Template.h"
+#include "TreeMaker.h"
+#include "TreeModel_Empty.h"
 #include "TemplateSaveQueue.h"
 #include "ThinScrollPane.h"
 
@@ -128,6 +130,25 @@ void modelOnly(benchmark::State &state, bool nested)
     benchmark::DoNotOptimize(parent);
 }
 
+// The tree and its model alone, no view: an insert, two moves and a removal
+// of a node among the middle node's siblings.
+void modelAlone(benchmark::State &state, bool nested)
+{
+    const int lines = static_cast<int>(state.range(0));
+    TreeMaker maker;
+    TreeModel_Empty model(maker.makeTreeFromList(QStringLiteral("big.txt"),
+                                                 nested ? CorpusGenerator::nested(lines) : CorpusGenerator::flat(lines)));
+    Node_Markable *root = model.root();
+    Node_Markable *node = root->childAt(root->childCount() / 2);
+    for (auto _ : state) {
+        Node_Markable *added = model.insertNode(root, std::make_unique<Node_Markable>(QStringLiteral("x")),
+                                                node->indexInParent() + 1);
+        model.moveNode(node, root, node->indexInParent() - 1);
+        model.moveNode(node, root, node->indexInParent() + 1);
+        benchmark::DoNotOptimize(model.removeNode(added));
+    }
+}
+
 void pasteLines(benchmark::State &state, bool nested)
 {
     Edited e(static_cast<int>(state.range(0)), nested);
@@ -157,6 +178,8 @@ void BM_NodeOpsMoveFlat(benchmark::State &state) { moveNode(state, false); }
 void BM_NodeOpsWithoutSaveNested(benchmark::State &state) { modelOnly(state, true); }
 void BM_NodeOpsWithoutSaveFlat(benchmark::State &state) { modelOnly(state, false); }
 void BM_NodeOpsPaste10kLines(benchmark::State &state) { pasteLines(state, true); }
+void BM_NodeOpsModelAloneNested(benchmark::State &state) { modelAlone(state, true); }
+void BM_NodeOpsModelAloneFlat(benchmark::State &state) { modelAlone(state, false); }
 
 } // namespace
 
@@ -168,4 +191,6 @@ BENCHMARK(BM_NodeOpsMoveNested)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchm
 BENCHMARK(BM_NodeOpsMoveFlat)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NodeOpsWithoutSaveNested)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NodeOpsWithoutSaveFlat)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NodeOpsModelAloneNested)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NodeOpsModelAloneFlat)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NodeOpsPaste10kLines)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -22,6 +22,9 @@ namespace {
 // The benchmark main has no application object; widgets need one.
 QApplication &application()
 {
+    // Another benchmark may have made it already.
+    if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return *existing;
     static int argc = 1;
     static char name[] = "brindlow_bench";
     static char *argv[] = {name, nullptr};

@@ -2,6 +2,8 @@
 
 #include "SubstitutionTokens.h"
 
+#include <utility>
+
 CommentParser::CommentParser(const QString &text)
     : m_text(text)
 {
@@ -11,7 +13,8 @@ QStringList CommentParser::getBracketedChunks()
 {
     if (!m_parsed) {
         m_parsed = true;
-        for (const QChar c : m_text)
+        // Read-only: a non-const walk would copy the whole text first.
+        for (const QChar c : std::as_const(m_text))
             handleChar(c);
         // A chunk still open at the end is dropped.
         m_inCommand = false;

@@ -8,9 +8,9 @@ Searcher_Boolean::Searcher_Boolean(bool exactMatch)
 }
 
 Searcher_Boolean::Searcher_Boolean(const QString &query, bool exactMatch)
-    : m_terms(mySplit(query))
-    , m_exactMatch(exactMatch)
+    : m_exactMatch(exactMatch)
 {
+    m_terms = mySplit(m_exactMatch ? query : toLower(query));
 }
 
 QStringList Searcher_Boolean::mySplit(const QString &query)
@@ -30,14 +30,21 @@ QStringList Searcher_Boolean::mySplit(const QString &query)
     return terms;
 }
 
+QString Searcher_Boolean::toLower(const QString &text) const
+{
+    return m_locale.toLower(text);
+}
+
 bool Searcher_Boolean::findTermsInLine(const QString &line) const
 {
-    const Qt::CaseSensitivity cs = m_exactMatch ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    if (m_terms.isEmpty())
+        return true;
+    const QString text = m_exactMatch ? line : toLower(line);
     for (const QString &term : m_terms) {
         if (term.startsWith(QLatin1Char('!'))) {
-            if (line.contains(QStringView(term).mid(1), cs))
+            if (text.contains(QStringView(term).mid(1)))
                 return false;
-        } else if (!line.contains(term, cs)) {
+        } else if (!text.contains(term)) {
             return false;
         }
     }

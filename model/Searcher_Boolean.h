@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
 // The Boolean query: terms split at "&&" (not trimmed) must all occur in a
-// line, a term starting with "!" must not. Case is ignored unless exactMatch.
+// line, a term starting with "!" must not. Unless exactMatch, case is
+// ignored by lower-casing the terms (when the searcher is made) and every
+// line with the rules of the user's locale (QLocale() when the searcher is
+// made), not by Qt's case folding: "ſ" does not match "s", and a final "Σ"
+// becomes "ς", not "σ". No text positions are reported, so a lower-cased
+// line may differ in length from the line.
 class Searcher_Boolean
 {
 public:
@@ -18,6 +24,8 @@ public:
 
     static QStringList mySplit(const QString &query);
     bool findTermsInLine(const QString &line) const;
+    // The text lower-cased as the search compares it.
+    QString toLower(const QString &text) const;
 
     QStringList terms() const { return m_terms; }
     bool exactMatch() const { return m_exactMatch; }
@@ -25,4 +33,5 @@ public:
 protected:
     QStringList m_terms;
     bool m_exactMatch = false;
+    QLocale m_locale;
 };

@@ -11,6 +11,7 @@
 #include "Template.h"
 #include "TemplatesList.h"
 #include "ThinScrollPane.h"
+#include "WindowBounds.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -265,6 +266,9 @@ void Brindlow::createComponents()
     m_combo_Folders->setObjectName(QStringLiteral("combo_Folders"));
     m_combo_FolderPrefs = createCombo_Folders();
     m_combo_FolderPrefs->setObjectName(QStringLiteral("combo_FolderPrefs"));
+    // Owned by the window, hidden, until the settings dialog places it.
+    m_combo_FolderPrefs->setParent(this);
+    m_combo_FolderPrefs->hide();
     m_textField_Search = createTextField_Search();
     m_textField_Search->setObjectName(QStringLiteral("textField_Search"));
 }
@@ -304,14 +308,19 @@ void Brindlow::setAppIcon()
 
 void Brindlow::setWindowSize()
 {
-    resize(Prefs::getIntegerOrDefault(QStringLiteral("app.width"), DEFAULT_WIDTH),
-           Prefs::getIntegerOrDefault(QStringLiteral("app.height"), DEFAULT_HEIGHT));
+    // Never larger than the screen the stored position lands on.
+    const QPoint location(Prefs::getIntegerOrDefault(QStringLiteral("app.x"), 0),
+                          Prefs::getIntegerOrDefault(QStringLiteral("app.y"), 0));
+    const QSize stored(Prefs::getIntegerOrDefault(QStringLiteral("app.width"), DEFAULT_WIDTH),
+                       Prefs::getIntegerOrDefault(QStringLiteral("app.height"), DEFAULT_HEIGHT));
+    resize(WindowBounds::fitToScreen(location, stored, this).size());
 }
 
 void Brindlow::setWindowLocation()
 {
-    move(Prefs::getIntegerOrDefault(QStringLiteral("app.x"), 0),
-         Prefs::getIntegerOrDefault(QStringLiteral("app.y"), 0));
+    const QPoint stored(Prefs::getIntegerOrDefault(QStringLiteral("app.x"), 0),
+                        Prefs::getIntegerOrDefault(QStringLiteral("app.y"), 0));
+    move(WindowBounds::fitToScreen(stored, size(), this).topLeft());
 }
 
 void Brindlow::setDividerLocation()

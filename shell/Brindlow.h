@@ -326,7 +326,7 @@ private:
     // The node of that tree in the tree shown now: itself while the tree is
     // still shown, else the first node equal to it; null when there is none.
     Node_Markable *findNodeAgain(const std::shared_ptr<Node_Markable> &root,
-                                 const Node_Markable *node) const;
+                                 Node_Markable *node) const;
 
     Template *m_template = nullptr;
     TemplatesList *m_templatesList = nullptr;

@@ -56,12 +56,12 @@ void Brindlow::requestDeselectNodes()
 }
 
 Node_Markable *Brindlow::findNodeAgain(const std::shared_ptr<Node_Markable> &root,
-                                       const Node_Markable *node) const
+                                       Node_Markable *node) const
 {
     if (!root || !node || node == root.get())
         return nullptr;
     if (m_template->getRootPtr() == root)
-        return const_cast<Node_Markable *>(node);
+        return node;
     // The tree was replaced meanwhile (an editor finished by the focus
     // change reloads it): the node is looked for by its value.
     TreeNodeMatcher matcher(m_template->getRoot());
@@ -72,7 +72,7 @@ void Brindlow::requestClearAll()
 {
     // Held with its tree, so it stays valid whatever the deselect reloads.
     const std::shared_ptr<Node_Markable> root = m_template->getRootPtr();
-    const Node_Markable *selected = m_template->getSelectedNode();
+    Node_Markable *selected = m_template->getSelectedNode();
     requestDeselectNodes();
     if (Node_Markable *node = findNodeAgain(root, selected))
         m_template->setSelectedNode(node);

@@ -131,7 +131,7 @@ void Brindlow::doRefreshTemplatesList()
     // Template anew, and the new tree has no selection to find again. The
     // root pointer keeps the old tree, and so the node, alive.
     const std::shared_ptr<Node_Markable> root = m_template->getRootPtr();
-    const Node_Markable *selected = m_template->getSelectedNode();
+    Node_Markable *selected = m_template->getSelectedNode();
 
     m_templatesList->reloadTemplatesList();
     m_template->reloadTemplateUsingWorker();

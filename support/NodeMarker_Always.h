@@ -56,7 +56,7 @@ public:
     // The rule on every node of the tree, in preorder from the root.
     void doAllNodes(Mark &rule);
     // The rule on the node, then on each ancestor up to and including the root.
-    void doNodesToRoot(Node_Markable *node, Mark &rule);
+    virtual void doNodesToRoot(Node_Markable *node, Mark &rule);
     virtual std::unique_ptr<Mark> getOffMarker();
     virtual std::unique_ptr<Mark> getOnMarker();
     // Always with the base rules, whatever this marker's own rules are.

@@ -3,8 +3,63 @@
 #include "NodeTextRule.h"
 #include "Prefs.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <algorithm>
 #include <utility>
+#include <vector>
+
+namespace {
+
+// Texts at least this long have their shown text remembered.
+constexpr qsizetype LONG_TEXT = 20000;
+constexpr std::size_t CACHE_SIZE = 16;
+
+// The shown texts of the latest long node texts, newest first. Each entry
+// holds its source text, so the source cannot be freed while the entry
+// lives: equal data pointers then mean equal texts.
+struct ShownEntry
+{
+    QString source;
+    bool excludeParens = false;
+    QString shown;
+};
+
+std::vector<ShownEntry> &shownCache()
+{
+    static std::vector<ShownEntry> cache;
+    return cache;
+}
+
+bool onGuiThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+void clearShownCache()
+{
+    if (onGuiThread())
+        shownCache().clear();
+}
+
+QString oneLineCut(const QString &text)
+{
+    qsizetype end = qMin<qsizetype>(text.size(), NodeTreeModel::MAX_SHOWN_CHARS);
+    const bool cut = end < text.size();
+    if (cut && end > 0 && text.at(end - 1).isHighSurrogate())
+        --end;
+    QString shown = text.left(end);
+    shown.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    shown.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (cut)
+        shown += QChar(0x2026);
+    return shown;
+}
+
+} // namespace
 
 NodeTreeModel::NodeTreeModel(std::shared_ptr<Node_Markable> root, QObject *parent)
     : QAbstractItemModel(parent), m_root(std::move(root))
@@ -23,6 +78,7 @@ void NodeTreeModel::setRoot(std::shared_ptr<Node_Markable> root)
     // The old tree goes when its last owner lets go; a deep tree is
     // destroyed iteratively by the node itself.
     m_root = std::move(root);
+    clearShownCache();
     endResetModel();
 }
 
@@ -148,9 +204,18 @@ void NodeTreeModel::nodeChanged(const Node_Markable *node)
         emit dataChanged(index, index);
 }
 
+void NodeTreeModel::nodeChangedInTree(const Node_Markable *node, const QList<int> &roles)
+{
+    if (!node || node->isRoot())
+        return;
+    const QModelIndex index = createIndex(node->indexInParent(), 0, const_cast<Node_Markable *>(node));
+    emit dataChanged(index, index, roles);
+}
+
 void NodeTreeModel::reload()
 {
     beginResetModel();
+    clearShownCache();
     endResetModel();
 }
 
@@ -204,7 +269,7 @@ QVariant NodeTreeModel::data(const QModelIndex &index, int role) const
     const Node_Markable *node = nodeForIndex(index);
     switch (role) {
     case Qt::DisplayRole:
-        return displayText(*node);
+        return shownText(*node);
     case Qt::EditRole:
         return node->getText();
     default:
@@ -250,4 +315,25 @@ QString NodeTreeModel::displayText(const Node_Markable &node)
 {
     return Prefs::getBoolean(QStringLiteral("excludeparens")) ? node.getLabelExcludingParens()
                                                                : node.getLabel();
+}
+
+QString NodeTreeModel::shownText(const Node_Markable &node)
+{
+    const QString text = node.getText();
+    if (text.size() < LONG_TEXT || !onGuiThread())
+        return oneLineCut(displayText(node));
+    const bool excludeParens = Prefs::getBoolean(QStringLiteral("excludeparens"));
+    std::vector<ShownEntry> &cache = shownCache();
+    for (auto it = cache.begin(); it != cache.end(); ++it) {
+        if (it->excludeParens == excludeParens && it->source.size() == text.size()
+            && it->source.constData() == text.constData()) {
+            std::rotate(cache.begin(), it, it + 1);
+            return cache.front().shown;
+        }
+    }
+    QString shown = oneLineCut(displayText(node));
+    if (cache.size() >= CACHE_SIZE)
+        cache.pop_back();
+    cache.insert(cache.begin(), ShownEntry{text, excludeParens, shown});
+    return shown;
 }

@@ -59,6 +59,10 @@ public:
                    int index);
     // The node's text or mark changed: its row is repainted.
     void nodeChanged(const Node_Markable *node);
+    // The same for a node the caller knows to be in this tree (not the
+    // root): O(1), where nodeChanged first finds the node's root. With
+    // roles, only those changed (see QAbstractItemModel::dataChanged).
+    void nodeChangedInTree(const Node_Markable *node, const QList<int> &roles = {});
     // Everything below the root may have changed: the views rebuild from the
     // tree (expanded nodes collapse, the selection goes).
     void reload();
@@ -69,8 +73,8 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
-    // DisplayRole: the row text (the label; without its last parenthesised
-    // group while "excludeparens" is on). EditRole: the whole node text.
+    // DisplayRole: the row text as shown (shownText). EditRole: the whole
+    // node text.
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     // An in-place edit replaces the node's text in memory, without control
     // characters and in a form that reads back (NodeTextRule::storable);
@@ -83,6 +87,15 @@ public:
 
     // The text a row shows for a node, by the "excludeparens" setting now.
     static QString displayText(const Node_Markable &node);
+
+    // A row shows at most this many characters of its text.
+    static constexpr int MAX_SHOWN_CHARS = 1000;
+    // What the row of a node shows: displayText on one line (line breaks as
+    // spaces), cut after MAX_SHOWN_CHARS characters with "…" added, so a
+    // label of megabytes is never measured or painted whole. The result for
+    // a long text is kept (GUI thread only) until the text or the setting
+    // changes or a model is reset, so a row of megabytes is parsed once.
+    static QString shownText(const Node_Markable &node);
 
 private:
     std::shared_ptr<Node_Markable> m_root;

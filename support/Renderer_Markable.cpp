@@ -13,14 +13,6 @@ constexpr int ICON_SIZE = 16;
 constexpr int ICON_GAP = 4;
 constexpr int PADDING = 2;
 
-QString singleLine(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
-}
-
 } // namespace
 
 Renderer_Markable::Renderer_Markable(QObject *parent)
@@ -73,7 +65,9 @@ void Renderer_Markable::setMarkedNodeColor(RowLook &look, const Tree_Displayable
 
 void Renderer_Markable::setPrompt(RowLook &look, const Node_Markable &node) const
 {
-    look.text = singleLine(NodeTreeModel::displayText(node));
+    // Never more than a row can show: a label of megabytes would take
+    // seconds to measure.
+    look.text = NodeTreeModel::shownText(node);
 }
 
 void Renderer_Markable::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -120,6 +114,6 @@ QSize Renderer_Markable::sizeHint(const QStyleOptionViewItem &option, const QMod
         return QStyledItemDelegate::sizeHint(option, index);
     const QFontMetrics metrics(option.font);
     const int width = PADDING + ICON_SIZE + ICON_GAP
-                      + metrics.horizontalAdvance(singleLine(NodeTreeModel::displayText(*node))) + PADDING;
+                      + metrics.horizontalAdvance(NodeTreeModel::shownText(*node)) + PADDING;
     return {width, ROW_HEIGHT};
 }

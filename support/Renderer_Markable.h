@@ -12,7 +12,8 @@ class Tree_Displayable;
 // parenthesised group while "excludeparens" is on) after a node or leaf
 // icon; a marked node on yellow, the selected row framed in black, other
 // rows light green while the tree has the focus and white otherwise. Rows
-// are 20 pixels high. The comment is never shown.
+// are 20 pixels high. The comment is never shown, and of a long label only
+// what a row can show (NodeTreeModel::shownText) is measured and painted.
 class Renderer_Markable : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "Converter_ListToStrings.h"
 #include "Indenter.h"
 #include "NodeTextRule.h"
+#include "MonospaceFont.h"
 #include "Undo.h"
 
 #include <QClipboard>
@@ -20,11 +21,7 @@
 TextArea_Editor::TextArea_Editor(QWidget *parent)
     : TextArea_Hilighted(parent)
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setStyleHint(QFont::Monospace);
-    font.setPointSize(12);
-    font.setBold(false);
-    font.setItalic(false);
+    const QFont font = MonospaceFont::create(12);
     setFont(font);
     // Wrapping is off until the editor switches it on; then at word boundaries.
     setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -27,9 +27,9 @@ public:
 
     // The whole text with line breaks as "\n"; unlike toPlainText() it keeps
     // no-break spaces as they are.
-    QString getText() const;
+    virtual QString getText() const;
     // Replaces the whole text (through the input filter when one is set).
-    void setText(const QString &text);
+    virtual void setText(const QString &text);
 
     // Every later insertion, whatever its path (typing, paste, drop, input
     // method, text set by the program), is replaced by filter(inserted text).

@@ -1,6 +1,7 @@
 #include "ThinScrollPane.h"
 
 #include <QAbstractScrollArea>
+#include <QEvent>
 #include <QApplication>
 #include <QProxyStyle>
 #include <QScrollArea>
@@ -54,6 +55,36 @@ ThinScrollPane::ThinScrollPane(QWidget *view, QWidget *parent)
         layout->addWidget(scroller);
     }
     makeThin(m_scrollArea);
+    // ShowToParent and HideToParent come with every explicit show and hide
+    // of the view, whether the pane is visible at that moment or not.
+    view->installEventFilter(this);
+    if (view->isHidden() && view->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        followView(false);
+}
+
+bool ThinScrollPane::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view) {
+        if (event->type() == QEvent::HideToParent)
+            followView(false);
+        else if (event->type() == QEvent::ShowToParent)
+            followView(true);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ThinScrollPane::followView(bool shown)
+{
+    // Only a pane that the view hid is shown again: a pane nobody has
+    // shown yet (or that its owner hid) stays as it is.
+    const bool hiddenByOwner = isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
+    if (!shown && !hiddenByOwner) {
+        m_hiddenWithView = true;
+        hide();
+    } else if (shown && m_hiddenWithView) {
+        m_hiddenWithView = false;
+        show();
+    }
 }
 
 QScrollBar *ThinScrollPane::verticalScrollBar() const

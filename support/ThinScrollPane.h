@@ -11,7 +11,9 @@ class QScrollBar;
 // needed and are THICKNESS pixels thick whatever the style. A view that
 // scrolls itself (text area, tree, list, table) keeps its own scroll bars,
 // made thin; any other widget is put in a scroll area with thin bars. The
-// pane holds the view as its only child and fills itself with it.
+// pane holds the view as its only child and fills itself with it. Hiding or
+// showing the view hides or shows the pane with it, so a hidden view leaves
+// no empty pane behind (a split pane then gives its room to the other side).
 class ThinScrollPane : public QWidget
 {
     Q_OBJECT
@@ -30,7 +32,13 @@ public:
     // Thin bars, shown as needed, for any scrolling view.
     static void makeThin(QAbstractScrollArea *area);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void followView(bool shown);
+
     QPointer<QWidget> m_view;
     QPointer<QAbstractScrollArea> m_scrollArea;
+    bool m_hiddenWithView = false;
 };

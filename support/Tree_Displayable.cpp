@@ -166,6 +166,16 @@ void Tree_Displayable::onExpanded(const QModelIndex &index)
         collapse(index);
 }
 
+void Tree_Displayable::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const
+{
+    // Qt paints the selection under the branch area too, in the highlight
+    // colour: make that the background colour.
+    QStyleOptionViewItem plain = option;
+    plain.palette.setBrush(QPalette::Highlight, plain.palette.brush(QPalette::Base));
+    QTreeView::drawRow(painter, plain, index);
+}
+
 void Tree_Displayable::focusInEvent(QFocusEvent *event)
 {
     QTreeView::focusInEvent(event);

@@ -73,6 +73,10 @@ signals:
     void focusGained();
 
 protected:
+    // Only the label cell of the selected row is highlighted (the renderer
+    // paints it); the indent left of it keeps the tree's background.
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
+                 const QModelIndex &index) const override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void updateBackground();

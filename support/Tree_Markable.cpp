@@ -5,6 +5,7 @@
 #include "TreeMarker_Pre.h"
 #include "TreeSelectionModel_Always.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 Tree_Markable::Tree_Markable(QWidget *parent) : Tree_Expandable(parent) {}
@@ -183,4 +184,27 @@ void Tree_Markable::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     pressRow(event, true);
+}
+
+void Tree_Markable::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    bool moveKey = false;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        moveKey = modifiers == Qt::NoModifier;
+        break;
+    default:
+        break;
+    }
+    Node_Markable *before = moveKey ? getSelectedNode() : nullptr;
+    const QPersistentModelIndex path(before ? getPathForNode(before) : QModelIndex());
+    Tree_Expandable::keyPressEvent(event);
+    if (path.isValid() && treeSelectionModel()->sameAsPrior(path))
+        setSelectionPath(path);
 }

@@ -52,6 +52,10 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // A move key that leaves the selected row selected (Up or Home on the
+    // first row, Down or End on the last) reports it again, as a click on
+    // it does; Qt itself stays silent then.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void pressRow(QMouseEvent *event, bool doubleClick);

@@ -2,14 +2,12 @@
 
 #include "MyLogger.h"
 #include "NodeTextRule.h"
+#include "PageReader.h"
 #include "Trim.h"
 
 #include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSemaphore>
@@ -93,62 +91,37 @@ public:
         finish(std::nullopt, false);
     }
 
-    void start(QNetworkAccessManager &nam)
+    void start()
     {
         m_result->request = this;
-        m_reply = nam.get(QNetworkRequest(m_url));
-        // Keep what the network layer holds for us small; we drain it as it comes.
-        m_reply->setReadBufferSize(64 * 1024);
-        connect(m_reply, &QNetworkReply::readyRead, this, [this] { readAvailable(); });
-        connect(m_reply, &QNetworkReply::finished, this, [this] { onFinished(); });
+        m_reader = new PageReader(this);
+        connect(m_reader, &PageReader::bodyReceived, this, [this](const QByteArray &bytes) { takeBody(bytes); });
+        connect(m_reader, &PageReader::finished, this, [this](const QString &error) { onFinished(error); });
         m_deadline.start();
+        m_reader->start(m_url);
     }
 
     // The caller stopped waiting: end quietly.
     void stop()
     {
         finish(std::nullopt);
-        abortReply();
+        stopReader();
     }
 
 private:
-    bool isErrorStatus() const
+    void takeBody(const QByteArray &bytes)
     {
-        const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        return status.isValid() && status.toInt() >= 400;
-    }
-
-    void readAvailable()
-    {
-        if (m_finished || !m_reply)
+        if (m_finished)
             return;
-        if (isErrorStatus()) {
-            // An error page has no title for us; its error reaches onFinished.
-            m_bytesRead += m_reply->readAll().size();
-            if (m_bytesRead >= WebPageScraper::MAX_BYTES) {
-                const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                fail(QStringLiteral("server replied %1").arg(status));
-            }
+        const qint64 room = WebPageScraper::MAX_BYTES - m_bytesRead;
+        const QByteArray chunk = bytes.left(qMax<qint64>(0, room));
+        m_bytesRead += chunk.size();
+        if (takeLines(chunk)) {
+            succeed();
             return;
-        }
-        while (m_reply->bytesAvailable() > 0) {
-            const qint64 room = WebPageScraper::MAX_BYTES - m_bytesRead;
-            if (room <= 0) {
-                // A page without a title in its first bytes has none for us.
-                flushLastLine();
-                succeed();
-                return;
-            }
-            const QByteArray chunk = m_reply->read(qMin<qint64>(room, 64 * 1024));
-            if (chunk.isEmpty())
-                break;
-            m_bytesRead += chunk.size();
-            if (takeLines(chunk)) {
-                succeed();
-                return;
-            }
         }
         if (m_bytesRead >= WebPageScraper::MAX_BYTES) {
+            // A page without a title in its first bytes has none for us.
             flushLastLine();
             succeed();
         }
@@ -196,17 +169,14 @@ private:
             addLine();
     }
 
-    void onFinished()
+    void onFinished(const QString &error)
     {
-        if (m_finished || !m_reply)
-            return;
-        if (m_reply->error() != QNetworkReply::NoError) {
-            fail(m_reply->errorString());
-            return;
-        }
-        readAvailable();
         if (m_finished)
             return;
+        if (!error.isEmpty()) {
+            fail(error);
+            return;
+        }
         flushLastLine();
         succeed();
     }
@@ -214,7 +184,7 @@ private:
     void succeed()
     {
         finish(m_lines);
-        abortReply();
+        stopReader();
     }
 
     void fail(const QString &reason)
@@ -227,7 +197,7 @@ private:
         if (!m_finished && !abandoned)
             logFailure(m_url, scrubUrls(reason));
         finish(std::nullopt);
-        abortReply();
+        stopReader();
     }
 
     void finish(const std::optional<QStringList> &lines, bool deleteLaterToo = true)
@@ -245,25 +215,16 @@ private:
             deleteLater();
     }
 
-    void abortReply()
+    // Ends the reading and its connection at once.
+    void stopReader()
     {
-        if (!m_reply)
-            return;
-        QNetworkReply *reply = m_reply;
-        m_reply = nullptr;
-        reply->disconnect(this);
-        // A reply that failed or is about to (an error status) must not fail
-        // twice; deleting it ends its transfer as well.
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const bool errorStatus = status.isValid() && status.toInt() >= 400;
-        if (reply->error() == QNetworkReply::NoError && !errorStatus)
-            reply->abort();
-        reply->deleteLater();
+        if (m_reader)
+            m_reader->stop();
     }
 
     std::shared_ptr<FetchResult> m_result;
     QUrl m_url;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<PageReader> m_reader;
     QTimer m_deadline;
     QStringList m_lines;
     QByteArray m_partial;
@@ -272,8 +233,8 @@ private:
     bool m_finished = false;
 };
 
-// The thread that reads web pages, with its own event loop and network
-// access manager; started at the first fetch, stopped with the application.
+// The thread that reads web pages, with its own event loop; started at the
+// first fetch, stopped with the application.
 class FetchThread final : public QThread
 {
 public:
@@ -293,15 +254,14 @@ public:
     }
 
     // Runs the function on the fetch thread; false when it is shutting down.
-    bool post(std::function<void(QNetworkAccessManager &nam, QObject *context)> work)
+    bool post(std::function<void(QObject *context)> work)
     {
         QMutexLocker lock(&m_mutex);
-        if (!m_context || !m_nam)
+        if (!m_context)
             return false;
-        QNetworkAccessManager *nam = m_nam;
         QObject *context = m_context;
         return QMetaObject::invokeMethod(
-            context, [nam, context, work = std::move(work)] { work(*nam, context); }, Qt::QueuedConnection);
+            context, [context, work = std::move(work)] { work(context); }, Qt::QueuedConnection);
     }
 
     static void shutdown()
@@ -322,18 +282,15 @@ public:
 protected:
     void run() override
     {
-        QNetworkAccessManager nam;
         {
             QObject context;
             {
                 QMutexLocker lock(&m_mutex);
-                m_nam = &nam;
                 m_context = &context;
             }
             m_ready.release();
             exec();
             QMutexLocker lock(&m_mutex);
-            m_nam = nullptr;
             m_context = nullptr;
         }
     }
@@ -346,7 +303,6 @@ private:
 
     QMutex m_mutex;
     QSemaphore m_ready;
-    QNetworkAccessManager *m_nam = nullptr;
     QObject *m_context = nullptr;
 };
 
@@ -414,9 +370,9 @@ std::optional<QStringList> WebPageScraper::fetchLines(const QString &address, in
 
     auto result = std::make_shared<FetchResult>();
     const int deadline = waitMillis < 0 ? kUnboundedDeadlineMillis : waitMillis + 1000;
-    const bool posted = thread->post([result, url, deadline](QNetworkAccessManager &nam, QObject *context) {
+    const bool posted = thread->post([result, url, deadline](QObject *context) {
         auto *request = new TitleRequest(result, url, deadline, context);
-        request->start(nam);
+        request->start();
     });
     if (!posted)
         return std::nullopt;
@@ -431,7 +387,7 @@ std::optional<QStringList> WebPageScraper::fetchLines(const QString &address, in
             QMutexLocker lock(&result->mutex);
             result->abandoned = true;
         }
-        thread->post([result](QNetworkAccessManager &, QObject *) {
+        thread->post([result](QObject *) {
             if (result->request)
                 result->request->stop();
         });

@@ -12,7 +12,9 @@
 // Fetches the title of a web page so that it can stand as a node label. The
 // page is read on a thread of its own, only up to the line holding "</title>"
 // (or MAX_BYTES), and the caller waits at most MILLIS; then the request is
-// aborted. Only http and https are fetched. Make one scraper per fetch.
+// aborted and its connection closed (PageReader, which also bounds the
+// reply's headers). Only http and https are fetched. Make one scraper per
+// fetch.
 class WebPageScraper
 {
 public:

@@ -3,6 +3,7 @@
 #include "ClipboardListener_Comment.h"
 #include "Prefs.h"
 
+#include <QMimeData>
 #include <QTextCursor>
 #include <QTextOption>
 
@@ -49,8 +50,42 @@ bool Comment::hideOrUnhidePassword(const Node_Markable *node)
 
 bool Comment::shouldHidePassword(const Node_Markable *node)
 {
-    return node && Prefs::getBoolean(QStringLiteral("hidepassword"))
-           && node->getText().toLower().contains(QLatin1String("password"));
+    if (!node || !Prefs::getBoolean(QStringLiteral("hidepassword")))
+        return false;
+    const QString text = node->getText();
+    // A quick look first: a text of megabytes is lower-cased only when the
+    // word may be in it at all.
+    return text.contains(QLatin1String("password"), Qt::CaseInsensitive)
+           && text.toLower().contains(QLatin1String("password"));
+}
+
+QString Comment::getText() const
+{
+    return m_preview ? m_preview->content() : TextArea_Hilighted::getText();
+}
+
+void Comment::setText(const QString &text)
+{
+    if (ContentPreview::isNeeded(text)) {
+        // Set before the text changes: the clipboard listener reads getText.
+        m_preview.emplace(text);
+        setReadOnly(true);
+        TextArea_Hilighted::setText(m_preview->text());
+        return;
+    }
+    m_preview.reset();
+    setReadOnly(false);
+    TextArea_Hilighted::setText(text);
+}
+
+QMimeData *Comment::createMimeDataFromSelection() const
+{
+    if (!m_preview)
+        return TextArea_Hilighted::createMimeDataFromSelection();
+    const QTextCursor cursor = textCursor();
+    auto *data = new QMimeData;
+    data->setText(m_preview->contentBetween(cursor.selectionStart(), cursor.selectionEnd()));
+    return data;
 }
 
 void Comment::sendTextToClipboard()

@@ -3,11 +3,13 @@
 #include "TextArea_Hilighted.h"
 
 #include "CommentSubstituter.h"
+#include "ContentPreview.h"
 #include "Node_Markable.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class ClipboardListener_Comment;
 
@@ -17,6 +19,12 @@ class ClipboardListener_Comment;
 // addClipboardListener has run): every change of the text, by the program or
 // by typing, puts the whole new text, carriage returns removed, on the
 // clipboard; clearing the pane empties it.
+//
+// A content too long to lay out (ContentPreview::isNeeded: a line of
+// thousands of characters, or more than a hundred thousand characters) is
+// shown as a read-only preview; the pane's text (getText) and so the
+// clipboard stay the whole content, and copying from the preview copies
+// from the content.
 class Comment : public TextArea_Hilighted
 {
     Q_OBJECT
@@ -45,9 +53,19 @@ public:
     // Another program took the clipboard: nothing to do.
     void lostOwnership() {}
 
+    // The whole text: the content while a preview is shown.
+    QString getText() const override;
+    void setText(const QString &text) override;
+    // The preview shown, or nothing when the text is shown as it is.
+    const std::optional<ContentPreview> &preview() const { return m_preview; }
+
     ClipboardListener_Comment *clipboardListener() const { return m_clipboardListener.get(); }
+
+protected:
+    QMimeData *createMimeDataFromSelection() const override;
 
 private:
     CommentSubstituter m_substituter;
+    std::optional<ContentPreview> m_preview;
     std::unique_ptr<ClipboardListener_Comment> m_clipboardListener;
 };

@@ -307,6 +307,10 @@ void Template::jumpUsingWorker()
         [this, target = m_foundNode] {
             if (Node_Markable *node = findMatchingNode(target))
                 jumpToNode(node);
+            // The old tree is needed no longer: let it go now rather than
+            // at the next reload.
+            if (m_foundNode.root == target.root)
+                m_foundNode = {};
         },
         Qt::QueuedConnection);
 }

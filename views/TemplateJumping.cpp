@@ -39,6 +39,7 @@ void Template::jumpToNodeInNewTemplateUsingWorker(const QString &name, const Nod
         // no later save writes that tree into the other file.
         m_templateName = std::move(oldName);
         m_currentTemplate = std::move(oldTemplate);
+        emit templateLoadFailed();
         return;
     }
     if (m_foundNode)

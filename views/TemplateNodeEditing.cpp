@@ -251,12 +251,10 @@ bool Template::handleAddLabel(const QString &text)
         return false;
     // The label form must keep both the label and the content after a save
     // and a reload (a label holding "[" or ": " would not).
-    const std::optional<QString> labelled = NodeTextRule::labelled(*label, selected->getLabelOrComment());
-    if (!labelled) {
+    if (!selected->setLabel(*label)) {
         refuseNodeText(*label);
         return false;
     }
-    selected->setText(*labelled);
     treeModel()->nodeChanged(selected);
     saveRevisedTreeUsingWorker();
     return true;

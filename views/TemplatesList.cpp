@@ -8,6 +8,7 @@
 #include "Prefs.h"
 #include "Prompter.h"
 #include "Template.h"
+#include "TemplateNameRule.h"
 #include "TemplateSaveQueue.h"
 #include "Trim.h"
 
@@ -31,12 +32,11 @@ std::optional<QString> templatesFolder()
     return folder;
 }
 
-// A name that would leave the folder or name no ordinary file.
+// A name that would leave the folder or name no ordinary file: the one rule
+// that New Template uses too.
 bool isUsableName(const QString &trimmed)
 {
-    return !trimmed.isEmpty() && trimmed != QLatin1String(".") && trimmed != QLatin1String("..")
-           && !trimmed.contains(QLatin1Char('/')) && !trimmed.contains(QDir::separator())
-           && !trimmed.contains(QChar(u'\0'));
+    return TemplateNameRule::isUsableName(trimmed);
 }
 
 } // namespace
@@ -232,6 +232,12 @@ void TemplatesList::focusOutEvent(QFocusEvent *event)
 
 void TemplatesList::mousePressEvent(QMouseEvent *event)
 {
+    // A press below the last name keeps the selection (Qt would clear it,
+    // leaving the shown Template unselected).
+    if (!indexAt(event->position().toPoint()).isValid()) {
+        event->accept();
+        return;
+    }
     m_leftButtonDown = event->button() == Qt::LeftButton;
     QListView::mousePressEvent(event);
 }

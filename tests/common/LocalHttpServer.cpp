@@ -37,6 +37,8 @@ private:
             socket->setParent(this);
             // Freed with the connection, that is with the socket.
             auto head = std::make_shared<QByteArray>();
+            m_owner->noteConnection(1);
+            connect(socket, &QTcpSocket::disconnected, this, [this] { m_owner->noteConnection(-1); });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QTcpSocket::readyRead, socket, [this, socket, head] {
                 if (head->contains("\r\n\r\n")) {
@@ -82,6 +84,14 @@ private:
             header += "\r\n";
             socket->write(header);
             writeEndlessly(socket, response.endlessLine, response.chunkDelayMs);
+            return;
+        case LocalHttpServer::Mode::Raw:
+            socket->write(response.body);
+            socket->disconnectFromHost();
+            return;
+        case LocalHttpServer::Mode::HeaderFlood:
+            socket->write(header);
+            writeEndlessly(socket, "X-Flood: " + QByteArray(100, 'x') + "\r\n", response.chunkDelayMs);
             return;
         }
     }
@@ -198,6 +208,18 @@ qint64 LocalHttpServer::endlessBytesWritten() const
 {
     QMutexLocker lock(&m_mutex);
     return m_endlessBytes;
+}
+
+int LocalHttpServer::openConnections() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_openConnections;
+}
+
+void LocalHttpServer::noteConnection(int change)
+{
+    QMutexLocker lock(&m_mutex);
+    m_openConnections += change;
 }
 
 LocalHttpServer::Response LocalHttpServer::responseFor(const QByteArray &path) const

@@ -23,7 +23,9 @@ public:
         Body,     // the status line, headers and body, then close
         Chunks,   // the body in several writes, chunkDelayMs apart, then close
         Silent,   // accepts the connection and never answers
-        Endless   // headers, then a body that never ends
+        Endless,  // headers, then a body that never ends
+        HeaderFlood, // the status line, then header lines without end
+        Raw          // the body as the whole reply (status line and headers included), then close
     };
 
     struct Response
@@ -31,7 +33,7 @@ public:
         Mode mode = Mode::Body;
         QByteArray status = "200 OK";
         QByteArray contentType = "text/html; charset=utf-8";
-        QByteArray body;               // Body mode
+        QByteArray body;               // Body and Raw modes
         QList<QByteArray> chunks;      // Chunks mode
         int chunkDelayMs = 20;         // Chunks and Endless modes
         QByteArray endlessLine = "<p>and on and on</p>\n"; // Endless mode
@@ -60,18 +62,22 @@ public:
     QList<QByteArray> requestPaths() const;
     // Bytes written by Endless responses so far (all connections).
     qint64 endlessBytesWritten() const;
+    // Connections that the client has not closed yet.
+    int openConnections() const;
 
 private:
     friend class LocalHttpServerWorker;
     Response responseFor(const QByteArray &path) const;
     void noteRequest(const QByteArray &path);
     void noteEndlessBytes(qint64 bytes);
+    void noteConnection(int change);
 
     mutable QMutex m_mutex;
     QMap<QString, Response> m_responses;
     Response m_default;
     QList<QByteArray> m_paths;
     qint64 m_endlessBytes = 0;
+    int m_openConnections = 0;
     quint16 m_port = 0;
     QThread *m_thread = nullptr;
     LocalHttpServerWorker *m_worker = nullptr;

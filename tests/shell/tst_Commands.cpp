@@ -8,6 +8,7 @@
 #include "Node_Markable.h"
 #include "Prefs.h"
 #include "Template.h"
+#include "TemplateSaveQueue.h"
 #include "TemplatesList.h"
 
 #include <QAbstractButton>
@@ -83,6 +84,9 @@ private slots:
     void sortReloadsSortedAndKeepsNode();
     void parensToggleReloads();
     void deleteKeyRunsDeleteCommand();
+    void nodeCommandsKeepPaneInStep_data();
+    void nodeCommandsKeepPaneInStep();
+    void newNodeWithoutSelection();
 
 private:
     BrindlowFixture &f() { return *m_fixture; }
@@ -632,6 +636,76 @@ void tst_Commands::deleteKeyRunsDeleteCommand()
     QCOMPARE(triggered.size(), 1);
     // With no node selected the guard speaks.
     QCOMPARE(f().prompter().last(Kind::Information).text, NO_NODE);
+}
+
+void tst_Commands::nodeCommandsKeepPaneInStep_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<std::optional<QString>>("answer");
+    QTest::addColumn<QStringList>("topAfter");
+    QTest::addColumn<bool>("paneKept");
+
+    using Answer = std::optional<QString>;
+    const QStringList unchanged{"Zulu: last", "Alpha", "Mike [middle]"};
+    QTest::newRow("Add Child") << "action_AddChild" << Answer("new") << unchanged << false;
+    QTest::newRow("New Node") << "action_AddNewNode" << Answer("new") << unchanged << false;
+    QTest::newRow("Add Sibling") << "action_AddSibling" << Answer("new")
+                                 << QStringList{"Zulu: last", "Alpha", "Mike [middle]", "new"} << false;
+    QTest::newRow("Add Parent") << "action_AddParent" << Answer("new")
+                                << QStringList{"Zulu: last", "Alpha", "new"} << false;
+    QTest::newRow("Edit") << "action_EditNode" << Answer("Edited")
+                          << QStringList{"Zulu: last", "Alpha", "Edited"} << false;
+    QTest::newRow("Delete") << "action_DeleteNode" << Answer() << QStringList{"Zulu: last", "Alpha"}
+                            << false;
+    // Moves and indents keep the pane and the clipboard.
+    QTest::newRow("Move Up") << "action_MoveUp" << Answer()
+                             << QStringList{"Zulu: last", "Mike [middle]", "Alpha"} << true;
+    QTest::newRow("Move Down") << "action_MoveDown" << Answer() << unchanged << true;
+    QTest::newRow("Indent") << "action_IndentNode" << Answer() << QStringList{"Zulu: last", "Alpha"}
+                            << true;
+    QTest::newRow("Unindent") << "action_UnindentNode" << Answer() << unchanged << true;
+}
+
+void tst_Commands::nodeCommandsKeepPaneInStep()
+{
+    QFETCH(QString, field);
+    QFETCH(std::optional<QString>, answer);
+    QFETCH(QStringList, topAfter);
+    QFETCH(bool, paneKept);
+
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    f().clickNode(*w, f().topNode(*w, 2));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("middle"));
+    if (answer)
+        f().prompter().queueText(answer);
+
+    w->command(field)->trigger();
+
+    QCOMPARE(topTexts(*w), topAfter);
+    const QString pane = paneKept ? QStringLiteral("middle") : QString();
+    QCOMPARE(w->comment()->getText(), pane);
+    QCOMPARE(QGuiApplication::clipboard()->text(), pane);
+    // The file holds the changed tree.
+    TemplateSaveQueue::instance().waitUntilIdle();
+    QStringList fileTop;
+    for (const QString &line : QString::fromUtf8(f().templateBytes("t")).split(QLatin1Char('\n'))) {
+        if (!line.isEmpty() && !line.startsWith(QLatin1Char(' ')))
+            fileTop << line;
+    }
+    QCOMPARE(fileTop, topAfter);
+}
+
+void tst_Commands::newNodeWithoutSelection()
+{
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    QCOMPARE(w->templateView()->getSelectedNode(), nullptr);
+    f().prompter().queueText(QStringLiteral("Last one"));
+    w->command("action_AddNewNode")->trigger();
+    QCOMPARE(f().prompter().count(Kind::Information), 0);
+    QCOMPARE(topTexts(*w).constLast(), QStringLiteral("Last one"));
+    QCOMPARE(w->comment()->getText(), QString());
 }
 
 QTEST_MAIN(tst_Commands)

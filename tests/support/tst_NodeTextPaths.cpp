@@ -225,7 +225,7 @@ private slots:
         QTest::newRow("NUL") << QByteArray("<title>Ho\0me</title>", 20) << "Home";
         QTest::newRow("escape") << QByteArray("<title>A\x1b[1mB</title>") << "A 1mB";
         QTest::newRow("encoded colons") << QByteArray("<title>A&#58;&#58; B</title>") << "A - - B";
-        QTest::newRow("spec example") << QByteArray("<title>News: Today [live]</title>") << "News Today  live";
+        QTest::newRow("title with a colon and brackets") << QByteArray("<title>News: Today [live]</title>") << "News Today  live";
     }
 
     void fetchedTitle()

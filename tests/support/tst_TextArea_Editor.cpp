@@ -111,10 +111,15 @@ void tst_TextArea_Editor::hilightedClearAndChanged()
 void tst_TextArea_Editor::editorLooks()
 {
     TextArea_Editor editor;
-    // Monospaced: the glyphs have one width (what a font reports as its
-    // pitch differs between machines).
+    // What the user sees: narrow and wide glyphs take the same room (a font
+    // such as Noto Sans Mono is monospaced without saying fixedPitch).
     const QFontMetricsF metrics(editor.font());
-    QCOMPARE(metrics.horizontalAdvance(u'i'), metrics.horizontalAdvance(u'W'));
+    const qreal advance = metrics.horizontalAdvance(u'i');
+    QVERIFY(advance > 0);
+    for (const QChar c : {u'W', u'm', u'.', u' ', u'0', u'|'})
+        QCOMPARE(metrics.horizontalAdvance(c), advance);
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("iiii")),
+             metrics.horizontalAdvance(QStringLiteral("WWWW")));
     QCOMPARE(editor.font().pointSize(), 12);
     QCOMPARE(editor.lineWrapMode(), QPlainTextEdit::NoWrap);
     QCOMPARE(editor.wordWrapMode(), QTextOption::WordWrap);

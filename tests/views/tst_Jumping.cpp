@@ -144,8 +144,10 @@ private slots:
         QVERIFY(f.load("a", "A\n"));
         QVERIFY(f.write("bad", QByteArray("\x89PNG\r\n\x1a\n\0\0", 10)));
         std::shared_ptr<Node_Markable> copy(TestTrees::build({"A"}));
-        ScriptedPrompter prompter; // a failed load may tell the user
+        ScriptedPrompter prompter; // a failed load tells the user
+        QSignalSpy failed(f.view(), &Template::templateLoadFailed);
         f.view()->jumpToNodeInNewTemplateUsingWorker("bad", {copy, copy->firstChild()});
+        QCOMPARE(failed.count(), 1);
         QCOMPARE(f.view()->getTemplateName(), std::optional<QString>(QStringLiteral("a")));
         QCOMPARE(f.view()->getCurrentTemplate(), std::optional<QString>(f.templateFile("a")));
         QCOMPARE(f.shape(), QStringList{"1:A"});

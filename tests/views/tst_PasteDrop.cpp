@@ -392,6 +392,19 @@ private slots:
         f.pane()->setParent(nullptr);
     }
 
+    // One line appended without a save; a text that would not read back is
+    // kept whole under the block label.
+    void multiInsertAppendsOnly()
+    {
+        TemplateViewFixture f;
+        QVERIFY(f.load("t", kTree));
+        f.view()->handleMultiInsert(" x ", f.node("B"));
+        f.view()->handleMultiInsert("y [z", f.node("B"));
+        f.view()->handleMultiInsert("other tree", TestTrees::build({"B"})->firstChild());
+        QCOMPARE(childTexts(f.node("B")), (QStringList{"x", "Label [y [z]"}));
+        QCOMPARE(f.read("t"), kTree);
+    }
+
     // Several pastes in a row land under the same node.
     void pastesInARowLandUnderTheSameNode()
     {

@@ -1,0 +1,569 @@
+// The search window as a user meets it: its commands and status line, rows
+// over several files, Stop, a folder switch while a search runs, the sorted
+// table leading to the right node, Enter and double click, and its bounds.
+#include "SearchWindow.h"
+
+#include "SearchResultsModel.h"
+#include "Table_SearchResults.h"
+#include "Template.h"
+#include "TemplateSaveQueue.h"
+#include "TemplatesList.h"
+#include "TestHome.h"
+#include "TextField_Limited.h"
+#include "ThinScrollPane.h"
+#include "Worker_MultiFile.h"
+#include "Worker_SingleFile.h"
+
+#include "LabelHandler.h"
+#include "Loc.h"
+#include "MyLogger.h"
+#include "Prefs.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+
+#include <memory>
+
+namespace {
+
+QByteArray lines(int count, const QByteArray &prefix)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += prefix + QByteArray::number(i) + '\n';
+    return text;
+}
+
+QByteArray readAt(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_SearchWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<ThinScrollPane> m_pane; // owns the view
+    Template *m_view = nullptr;
+    std::unique_ptr<TemplatesList> m_list;
+    std::unique_ptr<QAction> m_changeTemplate;
+    std::unique_ptr<QAction> m_enter;
+    std::unique_ptr<SearchWindow> m_window;
+
+    QString folder() const { return m_home->filePath(QStringLiteral("Templates")); }
+    QString file(const QString &name) const { return folder() + QLatin1Char('/') + name; }
+    void write(const QString &name, const QByteArray &bytes)
+    {
+        QVERIFY(m_home->writeFile(QStringLiteral("Templates/") + name, bytes));
+    }
+    void makeWindow()
+    {
+        m_window = std::make_unique<SearchWindow>(m_view, m_list.get(), m_changeTemplate.get(),
+                                                  m_enter.get());
+    }
+    QString status() const { return m_window->label_Status()->text(); }
+    int rows() const { return m_window->tableModel()->rowCount(); }
+    QString cell(int viewRow, int column) const
+    {
+        return m_window->table_SearchResults()->model()->index(viewRow, column).data().toString();
+    }
+    QStringList column(int col) const
+    {
+        QStringList texts;
+        for (int row = 0; row < rows(); ++row)
+            texts << cell(row, col);
+        return texts;
+    }
+    void searchAll(const QString &query)
+    {
+        m_window->textField_Search()->setText(query);
+        m_window->doSearchAllAction();
+    }
+    bool waitForEnd(int timeout = 30000)
+    {
+        return QTest::qWaitFor([this] { return !m_window->isSearching(); }, timeout);
+    }
+    QString selectedNodeText() const
+    {
+        const Node_Markable *node = m_view->getSelectedNode();
+        return node ? node->getText() : QString();
+    }
+    void selectViewRow(int viewRow)
+    {
+        m_window->table_SearchResults()->selectRow(viewRow);
+    }
+    // A slow search: many files, one thread, small batches.
+    void startSlowSearch(const QString &query)
+    {
+        SearchWorker::Limits limits;
+        limits.threads = 1;
+        limits.batchRows = 5;
+        m_window->setSearchLimits(limits);
+        searchAll(query);
+    }
+    void writeManyFiles(const QString &sub, int count, const QByteArray &prefix)
+    {
+        for (int f = 0; f < count; ++f)
+            QVERIFY(m_home->writeFile(sub + QStringLiteral("/f%1.txt").arg(f, 3, 10, QLatin1Char('0')),
+                                      lines(50, prefix)));
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TestHome>();
+        QDir().mkpath(folder());
+        Prefs::setMap(Prefs::Map{{QStringLiteral("folder.templates"), folder()},
+                                 {QStringLiteral("wantssort"), QStringLiteral("false")},
+                                 {QStringLiteral("exactmatch"), QStringLiteral("false")}});
+        MyLogger logger; // the log goes into the temporary home
+        m_view = new Template;
+        m_pane.reset(m_view->getScrollPane());
+        m_pane->resize(400, 300);
+        m_list = std::make_unique<TemplatesList>(m_view);
+        // As the main window does: a selected name loads that Template.
+        connect(m_list.get(), &TemplatesList::templateSelected, m_view,
+                [this](const QString &name) { m_view->loadTemplateUsingWorker(name); });
+        m_changeTemplate = std::make_unique<QAction>();
+        m_enter = std::make_unique<QAction>();
+        makeWindow();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        TemplateSaveQueue::instance().waitUntilIdle();
+        m_list.reset();
+        m_pane.reset();
+        m_view = nullptr;
+        m_changeTemplate.reset();
+        m_enter.reset();
+        m_home.reset();
+    }
+
+    void startsQuiet()
+    {
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Search Templates"));
+        QCOMPARE(status(), QStringLiteral("Nothing found"));
+        QVERIFY(!m_window->button_StopSearch()->isEnabled());
+        QVERIFY(m_window->button_SearchAll()->isEnabled());
+        QCOMPARE(m_window->button_SearchCurrent()->text(), QStringLiteral("Search"));
+        QCOMPARE(m_window->button_SearchAll()->toolTip(),
+                 QStringLiteral("Open window to search using Boolean operators"));
+        QVERIFY(!m_window->toggle_MatchCase()->isChecked());
+        QVERIFY(!m_window->toggle_CloseOnClick()->isChecked());
+        QVERIFY(!m_window->toggle_OnTop()->isChecked());
+        QCOMPARE(m_window->textField_Search()->limit(), 100);
+        QCOMPARE(SearchWindow::getColumnNames(), QStringList({"Label", "Content", "Template", "Node"}));
+        Table_SearchResults *table = m_window->table_SearchResults();
+        QVERIFY(table->isColumnHidden(SearchResultsModel::NodeColumn));
+        m_window->resize(1300, 400);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QCOMPARE(table->columnWidth(SearchResultsModel::NodeColumn), 0);
+        // Label and Template share the width equally, Content takes most.
+        QVERIFY(table->columnWidth(1) > 5 * table->columnWidth(0));
+        QVERIFY2(qAbs(table->columnWidth(0) - table->columnWidth(2)) <= 2,
+                 qPrintable(QStringLiteral("%1 %2 %3 of %4").arg(table->columnWidth(0)).arg(table->columnWidth(1))
+                                .arg(table->columnWidth(2)).arg(table->viewport()->width())));
+
+        Prefs::put(QStringLiteral("exactmatch"), QStringLiteral("true"));
+        makeWindow();
+        QVERIFY(m_window->toggle_MatchCase()->isChecked());
+    }
+
+    void onTopKeepsTheWindowAbove()
+    {
+        QTest::mouseClick(m_window->toggle_OnTop(), Qt::LeftButton);
+        QVERIFY(m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QTest::mouseClick(m_window->toggle_OnTop(), Qt::LeftButton);
+        // Changed on the shown window without hiding it.
+        QVERIFY(m_window->isVisible());
+        QVERIFY(!m_window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+
+    void emptyOrBlankQuery_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blanks") << QStringLiteral(" \t  ");
+    }
+
+    void emptyOrBlankQuery()
+    {
+        QFETCH(QString, query);
+        write("a.txt", "x\n");
+        searchAll(query);
+        QVERIFY(!m_window->worker_MultiFile());
+        QVERIFY(!m_window->isSearching());
+        QCOMPARE(status(), QStringLiteral("Nothing found"));
+        QCOMPARE(rows(), 0);
+        QVERIFY(m_window->button_SearchAll()->isEnabled());
+    }
+
+    void statusTexts_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one hit in one file") << "only-a" << "1 hit in 1 file";
+        QTest::newRow("two hits in three files") << "x" << "2 hits in 3 files";
+        QTest::newRow("hits in the last file") << "z" << "3 hits in 3 files";
+        QTest::newRow("no hit") << "nowhere" << "Nothing found";
+    }
+
+    void statusTexts()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, expected);
+        write("a.txt", "x only-a\n");
+        write("b.txt", "y\n");
+        write("c.txt", "x\nz1\nz2\n z3\n");
+        QSignalSpy ended(m_window.get(), &SearchWindow::searchEnded);
+        searchAll(query);
+        QVERIFY(waitForEnd());
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(status(), expected);
+        QCOMPARE(m_window->windowTitle(), QDir(folder()).absolutePath());
+    }
+
+    void hitsOverSeveralFilesInListOrder()
+    {
+        QAbstractItemModelTester tester(m_window->tableModel(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        write("b.txt", "hit b1\n child\n  hit b2 [two\nlines]\n");
+        write("a.txt", "hit a1: note\n");
+        write("c.TXT", "hit c\n");
+        searchAll("hit");
+        QVERIFY(waitForEnd());
+        QCOMPARE(column(0), QStringList({"hit a1", "hit b1", "hit b2"}));
+        QCOMPARE(column(1), QStringList({"note", "", "two lines"}));
+        QCOMPARE(column(2), QStringList({"a", "b", "b"}));
+        QCOMPARE(status(), QStringLiteral("3 hits in 2 files"));
+    }
+
+    void searchCurrentTemplate()
+    {
+        write("a.txt", "x a\n");
+        write("b.txt", "x b\nx c\n");
+        m_window->textField_Search()->setText("x");
+        // No Template yet: nothing is searched.
+        m_window->doSearchCurrentAction();
+        QVERIFY(!m_window->worker_SingleFile());
+        QCOMPARE(status(), QStringLiteral("Nothing found"));
+
+        QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("b")));
+        QTest::mouseClick(m_window->button_SearchCurrent(), Qt::LeftButton);
+        QVERIFY(waitForEnd());
+        QCOMPARE(column(0), QStringList({"x b", "x c"}));
+        QCOMPARE(status(), QStringLiteral("2 hits in 1 file"));
+        QCOMPARE(m_window->windowTitle(), QFileInfo(file("b.txt")).absoluteFilePath());
+    }
+
+    void searchCurrentSeesPendingEdits()
+    {
+        write("a.txt", "old\n");
+        QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("a")));
+        m_view->getRoot()->childAt(0)->setText(QStringLiteral("new"));
+        m_view->saveTreeUsingWorker();
+        m_window->textField_Search()->setText("new");
+        m_window->doSearchCurrentAction();
+        QVERIFY(waitForEnd());
+        QCOMPARE(column(0), QStringList({"new"}));
+    }
+
+    void matchCaseIsStoredAtOnceAndHonoured()
+    {
+        write("a.txt", "Bank account\nold bank\n");
+        QTest::mouseClick(m_window->toggle_MatchCase(), Qt::LeftButton);
+        QCOMPARE(Prefs::get(QStringLiteral("exactmatch")), std::optional<QString>(QStringLiteral("true")));
+        searchAll("bank");
+        QVERIFY(waitForEnd());
+        QCOMPARE(column(0), QStringList({"old bank"}));
+        QTest::mouseClick(m_window->toggle_MatchCase(), Qt::LeftButton);
+        QCOMPARE(Prefs::get(QStringLiteral("exactmatch")), std::optional<QString>(QStringLiteral("false")));
+        searchAll("bank");
+        QVERIFY(waitForEnd());
+        QCOMPARE(column(0), QStringList({"Bank account", "old bank"}));
+    }
+
+    void stopWithTwoHundredFiles()
+    {
+        writeManyFiles(QStringLiteral("Templates"), 200, "x ");
+        startSlowSearch("x");
+        QVERIFY(m_window->isSearching());
+        QVERIFY(m_window->button_StopSearch()->isEnabled());
+        QVERIFY(!m_window->button_SearchAll()->isEnabled());
+        QVERIFY(!m_window->button_SearchCurrent()->isEnabled());
+        QVERIFY(!m_window->toggle_MatchCase()->isEnabled());
+        QVERIFY(QTest::qWaitFor([this] { return rows() > 0; }, 30000));
+
+        QTest::mouseClick(m_window->button_StopSearch(), Qt::LeftButton);
+        // The commands come back at once, and the table stops growing.
+        QVERIFY(!m_window->isSearching());
+        QVERIFY(!m_window->button_StopSearch()->isEnabled());
+        QVERIFY(m_window->button_SearchAll()->isEnabled());
+        QVERIFY(m_window->button_SearchCurrent()->isEnabled());
+        QVERIFY(m_window->toggle_MatchCase()->isEnabled());
+        const int stoppedAt = rows();
+        const QString stoppedStatus = status();
+        QCOMPARE(stoppedStatus, SearchWindow::getStatusMessage(stoppedAt, m_window->filesSearched()));
+        Worker_MultiFile *worker = m_window->worker_MultiFile();
+        QVERIFY(worker->waitForThreads(30000));
+        QVERIFY(QTest::qWaitFor([worker] { return worker->isFinished(); }, 30000));
+        QCOMPARE(rows(), stoppedAt);
+        QCOMPARE(status(), stoppedStatus);
+        QVERIFY(m_window->filesSearched() < 200);
+    }
+
+    void folderSwitchDuringASearch()
+    {
+        writeManyFiles(QStringLiteral("Templates"), 200, "old entry ");
+        writeManyFiles(QStringLiteral("Other"), 2, "new entry ");
+        startSlowSearch("entry");
+        QVERIFY(QTest::qWaitFor([this] { return rows() > 0; }, 30000));
+        Worker_MultiFile *old = m_window->worker_MultiFile();
+
+        // What the main window does after a switch of Templates Folder.
+        Prefs::put(QStringLiteral("folder.templates"), m_home->filePath(QStringLiteral("Other")));
+        m_window->clearModel();
+        QCOMPARE(rows(), 0);
+        QCOMPARE(status(), QStringLiteral("Nothing found"));
+        QVERIFY(!m_window->isSearching());
+        QVERIFY(m_window->button_SearchAll()->isEnabled());
+        QVERIFY(old->waitForThreads(30000));
+        QVERIFY(QTest::qWaitFor([old] { return old->isFinished(); }, 30000));
+        QCOMPARE(rows(), 0);
+        QCOMPARE(status(), QStringLiteral("Nothing found"));
+
+        m_window->doSearchAllAction();
+        QVERIFY(waitForEnd());
+        QCOMPARE(rows(), 100);
+        for (const QString &label : column(0))
+            QVERIFY2(label.startsWith(QStringLiteral("new entry ")), qPrintable(label));
+    }
+
+    void aNewSearchDropsTheRowsOfTheOldOne()
+    {
+        writeManyFiles(QStringLiteral("Templates"), 200, "x ");
+        write("last.txt", "y only\n");
+        startSlowSearch("x");
+        QVERIFY(QTest::qWaitFor([this] { return rows() > 0; }, 30000));
+        // The window lets the old worker go once a new one replaces it.
+        QPointer<Worker_MultiFile> old = m_window->worker_MultiFile();
+        // Enter in the field while the search runs starts the new search.
+        m_window->textField_Search()->setText("y");
+        QTest::keyClick(m_window->textField_Search(), Qt::Key_Return);
+        if (old)
+            QVERIFY(old->waitForThreads(30000));
+        QVERIFY(waitForEnd());
+        QCoreApplication::processEvents();
+        QCOMPARE(column(0), QStringList({"y only"}));
+        QCOMPARE(status(), QStringLiteral("1 hit in 201 files"));
+    }
+
+    void sortedRowsLeadToTheirOwnNodes()
+    {
+        write("t.txt", "c-x\n  under c\nA-x\nb-x\n");
+        QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("t")));
+        QSignalSpy loads(m_view, &Template::templateLoaded);
+        searchAll("-x");
+        QVERIFY(waitForEnd());
+        Table_SearchResults *table = m_window->table_SearchResults();
+        table->sortByColumn(SearchResultsModel::LabelColumn, Qt::DescendingOrder);
+        QCOMPARE(column(0), QStringList({"c-x", "b-x", "A-x"}));
+        // The model keeps its order; the view row is mapped before reading.
+        QCOMPARE(m_window->tableModel()->hitAt(0)->label, QStringLiteral("c-x"));
+        selectViewRow(2);
+        QCOMPARE(selectedNodeText(), QStringLiteral("A-x"));
+        selectViewRow(1);
+        QCOMPARE(selectedNodeText(), QStringLiteral("b-x"));
+        // A hit in the Template shown needs no load.
+        QCOMPARE(loads.count(), 0);
+        QVERIFY(table->isColumnHidden(SearchResultsModel::NodeColumn));
+    }
+
+    void hitInAnotherTemplate()
+    {
+        write("a.txt", "two in a\n");
+        write("b.txt", "one\n two\n  three\n");
+        m_list->loadTemplatesList();
+        QVERIFY(m_list->selectName(QStringLiteral("a")));
+        QCOMPARE(m_view->getTemplateName(), std::optional<QString>(QStringLiteral("a")));
+        QSignalSpy changed(m_changeTemplate.get(), &QAction::triggered);
+        searchAll("two");
+        QVERIFY(waitForEnd());
+        QCOMPARE(column(2), QStringList({"a", "b"}));
+        selectViewRow(1);
+        QCOMPARE(m_list->getSelectedName(), std::optional<QString>(QStringLiteral("b")));
+        QCOMPARE(m_view->getTemplateName(), std::optional<QString>(QStringLiteral("b")));
+        QCOMPARE(changed.count(), 1);
+        QTRY_COMPARE(selectedNodeText(), QStringLiteral("two"));
+        QCOMPARE(m_view->getSelectedNode()->parent()->getText(), QStringLiteral("one"));
+    }
+
+    void hitStaysValidAfterReloads()
+    {
+        write("a.txt", "one\n two\n");
+        QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("a")));
+        searchAll("two");
+        QVERIFY(waitForEnd());
+        // The view's tree is replaced twice; the row keeps its own.
+        QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("a")));
+        QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("a")));
+        selectViewRow(0);
+        QCOMPARE(selectedNodeText(), QStringLiteral("two"));
+    }
+
+    void closeOnClickHidesAndSavesFirst()
+    {
+        write("a.txt", "x\n");
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        searchAll("x");
+        QVERIFY(waitForEnd());
+        QTest::mouseClick(m_window->toggle_CloseOnClick(), Qt::LeftButton);
+        QVERIFY(m_window->toggle_CloseOnClick()->isChecked());
+        selectViewRow(0);
+        QVERIFY(!m_window->isVisible());
+        const QString settings = QString::fromUtf8(readAt(Loc::getPrefsFile()));
+        QVERIFY(settings.contains(QStringLiteral("search.width=")));
+        // The toggle clears the selection: the same row counts again.
+        m_window->show();
+        QTest::mouseClick(m_window->toggle_CloseOnClick(), Qt::LeftButton);
+        QVERIFY(!m_window->table_SearchResults()->selectionModel()->hasSelection());
+    }
+
+    void enterAndDoubleClickOpen()
+    {
+        write("a.txt", "one\ntwo\n");
+        QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("a")));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        searchAll("o");
+        QVERIFY(waitForEnd());
+        QSignalSpy entered(m_enter.get(), &QAction::triggered);
+        Table_SearchResults *table = m_window->table_SearchResults();
+        table->setFocus();
+        selectViewRow(1);
+        QTest::keyClick(table, Qt::Key_Return);
+        QCOMPARE(entered.count(), 1);
+        QTest::keyClick(table, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(entered.count(), 1);
+        const QRect first = table->visualRect(table->model()->index(0, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, first.center());
+        QCOMPARE(selectedNodeText(), QStringLiteral("one"));
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, first.center());
+        QCOMPARE(entered.count(), 2);
+        QCOMPARE(selectedNodeText(), QStringLiteral("one"));
+    }
+
+    void boundsFromSettings_data()
+    {
+        QTest::addColumn<QStringList>("stored"); // x, y, width, height; "-" = missing
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("missing") << QStringList{"-", "-", "-", "-"} << QRect(0, 410, 600, 400);
+        QTest::newRow("width abc") << QStringList{"20", "30", "abc", "350"} << QRect(20, 30, 600, 350);
+        QTest::newRow("blank and signs") << QStringList{" 5", "+7", "500", "4x"} << QRect(0, 7, 500, 400);
+        QTest::newRow("stored") << QStringList{"40", "50", "700", "300"} << QRect(40, 50, 700, 300);
+    }
+
+    void boundsFromSettings()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QRect, expected);
+        const QStringList keys{"search.x", "search.y", "search.width", "search.height"};
+        for (int i = 0; i < 4; ++i) {
+            if (stored[i] == QLatin1String("-"))
+                Prefs::remove(keys[i]);
+            else
+                Prefs::put(keys[i], stored[i]);
+        }
+        makeWindow();
+        QCOMPARE(QRect(m_window->pos(), m_window->size()), expected);
+    }
+
+    void boundsWrittenOnEveryHide()
+    {
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->resize(640, 480);
+        m_window->move(30, 40);
+        QTRY_COMPARE(m_window->pos(), QPoint(30, 40));
+        // The close control.
+        m_window->close();
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(Prefs::get(QStringLiteral("search.width")), std::optional<QString>("640"));
+        QCOMPARE(Prefs::get(QStringLiteral("search.height")), std::optional<QString>("480"));
+        QCOMPARE(Prefs::get(QStringLiteral("search.x")), std::optional<QString>("30"));
+        QCOMPARE(Prefs::get(QStringLiteral("search.y")), std::optional<QString>("40"));
+        const QString settings = QString::fromUtf8(readAt(Loc::getPrefsFile()));
+        QVERIFY(settings.contains(QStringLiteral("search.width=640")));
+        QVERIFY(settings.contains(QStringLiteral("search.x=30")));
+        // The main window's hide writes them too.
+        m_window->show();
+        m_window->resize(500, 300);
+        m_window->closeWindowAndSavePrefs();
+        QVERIFY(!m_window->isVisible());
+        QVERIFY(QString::fromUtf8(readAt(Loc::getPrefsFile()))
+                    .contains(QStringLiteral("search.width=500")));
+    }
+
+    void searchFrameRequested()
+    {
+        write("a.txt", "x\n");
+        m_window->textField_Search()->setText("old");
+        m_window->searchFrameRequested(QString());
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(m_window->textField_Search()->text(), QStringLiteral("old"));
+        QVERIFY(!m_window->worker_MultiFile());
+        m_window->hide();
+
+        m_window->showMinimized();
+        m_window->searchFrameRequested(QStringLiteral("x"));
+        QVERIFY(!m_window->isMinimized());
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(m_window->textField_Search()->text(), QStringLiteral("x"));
+        QVERIFY(waitForEnd());
+        QCOMPARE(status(), QStringLiteral("1 hit in 1 file"));
+    }
+
+    void screenshot()
+    {
+        const QString shot = qEnvironmentVariable("SEARCH_WINDOW_SHOT");
+        if (shot.isEmpty())
+            QSKIP("set SEARCH_WINDOW_SHOT to a PNG path to look at the window");
+        write("Addresses.txt", "Home\n Phone: 555 0100\n Bank account [IBAN\nDE00 1234]\nWork\n Phone: 555 0199\n");
+        write("Notes.txt", "Phone numbers\n old phone: 555 0001\n");
+        write("Recipes.txt", "Soup\n pepper\n");
+        m_window->show();
+        m_window->resize(700, 300);
+        m_window->searchFrameRequested(QStringLiteral("phone&&!old"));
+        QVERIFY(waitForEnd());
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->table_SearchResults()->selectRow(1);
+        QCoreApplication::processEvents(); // the pending layout of the longer status
+        QVERIFY(m_window->grab().save(shot));
+    }
+};
+
+QTEST_MAIN(tst_SearchWindow)
+#include "tst_SearchWindow.moc"
