@@ -10,6 +10,7 @@
 #include "LabelHandler.h"
 #include "Panel_Titled.h"
 #include "Prefs.h"
+#include "WindowBounds.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -63,14 +64,6 @@ QToolButton *tinyButtonFor(QAction *command, const char *field)
     return button;
 }
 
-// Where the dialog goes from its stored place. The shared helper that keeps
-// restored bounds inside the screen's available area is applied here once
-// it is merged; until then the place is used as it stands.
-QPoint placeOnScreen(const QPoint &stored, const QDialog *)
-{
-    return stored;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -98,6 +91,8 @@ public:
         row->addWidget(w.m_button_RemoveFolderViaSettings);
         row->addSpacing(HGAP);
         row->addWidget(w.m_combo_FolderPrefs, 4);
+        // Kept hidden by the window until placed here.
+        w.m_combo_FolderPrefs->setVisible(true);
         row->addStretch(1);
         columnOf(group)->addLayout(row);
         w.m_panel_FolderPrefs = group;
@@ -211,8 +206,10 @@ public:
         // coordinate alone.
         const QPoint stored(Prefs::getIntegerOrDefault(QStringLiteral("settings.x"), 0),
                             Prefs::getIntegerOrDefault(QStringLiteral("settings.y"), 0));
-        dialog->move(placeOnScreen(stored, dialog));
+        dialog->move(stored);
         dialog->adjustSize();
+        // The place as stored; the packed size no larger than the screen.
+        WindowBounds::apply(dialog, stored, dialog->size());
         return dialog;
     }
 };

@@ -124,6 +124,8 @@ void tst_PrefsDialog::position_data()
     QTest::newRow("both missing") << "-" << "-" << QPoint(0, 0);
     QTest::newRow("empty and split") << "" << "4 0" << QPoint(0, 0);
     QTest::newRow("negative, as it stands") << "-50" << "30" << QPoint(-50, 30);
+    // Kept where the window's edges can still be computed.
+    QTest::newRow("far away") << "99999999" << "-99999999" << QPoint(16777215, -16777215);
 }
 
 void tst_PrefsDialog::position()
@@ -255,6 +257,8 @@ void tst_PrefsDialog::openedBySettingsButtonNonModal()
     std::unique_ptr<Brindlow> w = startShown();
     QVERIFY(w);
     QVERIFY(w->dialogPrefs()->isVisible());
+    QVERIFY(w->comboFolderPrefs()->isVisible());
+    QCOMPARE(w->comboFolderPrefs()->window(), w->dialogPrefs());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     // The main window goes on working while the dialog is open.
     QTest::mouseClick(w->findChild<QToolButton *>("button_ExpandTemplate"), Qt::LeftButton);
