@@ -258,6 +258,8 @@ public:
     TemplateEditor *templateEditor() const { return m_templateEditor; }
     QLineEdit *textFieldSearch() const { return m_textField_Search; }
     QDialog *dialogPrefs() const { return m_dialog_Prefs; }
+    // The password generator; none until the Password command first ran.
+    PasswordGenerator *passwordGenerator() const { return m_passwordGenerator; }
     QAction *actionEnterPressed() const { return m_action_EnterPressed; }
     QAction *actionChangeTemplate() const { return m_action_ChangeTemplate; }
     QCheckBox *checkboxWantsDisappear() const { return m_checkbox_WantsDisappear; }

@@ -1,101 +1,120 @@
 // Archive and rename, the translations file, the information windows, the
-// password generator and the settings dialog. The commands that reach these
-// operations exist with their guards; the work itself comes later.
+// password generator and the settings dialog. The work itself lives in the
+// satellite classes; here the main window hands them its parts and does
+// what follows in the window (content pane, editor, title).
 
 #include "Brindlow.h"
 
-#include "LabelHandler.h"
-#include "Loc.h"
-#include "Prefs.h"
-#include "TemplatesList.h"
+#include "AboutBrindlow.h"
+#include "AboutLocations.h"
+#include "Archiver.h"
+#include "PasswordGenerator.h"
+#include "RevisedNameGui.h"
+#include "Template.h"
+#include "TranslationsFile.h"
 
 #include <QDialog>
-#include <QDir>
-#include <QFileInfo>
+
+#include <functional>
 
 namespace {
 
-QString cleanAbsolute(const QString &folder)
+// An editor still open on the Template would, with Done or Cancel later,
+// write the old path and bring the file back: it finishes first, as with
+// Done. False when it could not finish (its write failed; it stays open).
+std::function<bool()> editorSessionEnder(Brindlow *window)
 {
-    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-}
-
-bool isArchivesFolder(const QString &folder)
-{
-    const QString archives = Loc::getArchivesFolder();
-    if (cleanAbsolute(folder) == cleanAbsolute(archives))
-        return true;
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    return !canonical.isEmpty() && canonical == QFileInfo(archives).canonicalFilePath();
+    return [window] {
+        window->finishTemplateEditorIfVisible();
+        return !window->isTemplateEditorVisible();
+    };
 }
 
 } // namespace
 
 void Brindlow::handleArchiveTemplateRequest()
 {
-    if (!m_templatesList->getSelectedName()) {
-        showStandardMessage(LabelHandler::get(QStringLiteral("av")));
-        return;
-    }
-    const std::optional<QString> folder = Prefs::getTemplatesFolder();
-    if (folder && isArchivesFolder(*folder)) {
-        showStandardMessage(LabelHandler::get(QStringLiteral("gy")));
-        return;
-    }
-    // Waiting for pending saves, the Archiver's move, reloadTemplatesList and
-    // handleRemovedTemplate will go here.
+    // The guards and their messages, the editor, the save queue, the move,
+    // the list reloaded and the view cleared: Archiver's command.
+    const Archiver::Outcome outcome = Archiver::handleArchiveTemplateRequest(
+        {m_templatesList, m_template, this, editorSessionEnder(this)});
+    if (outcome == Archiver::Outcome::Archived)
+        handleRemovedTemplate();
 }
 
 void Brindlow::handleRenameTemplateRequest()
 {
-    if (!m_templatesList->getSelectedName()) {
-        showStandardMessage(LabelHandler::get(QStringLiteral("av")));
-        return;
-    }
-    // RevisedNameGui's question (names checked by TemplateNameRule) and
-    // renameCurrentTemplate will go here.
+    // The asking loop, the editor, then renameCurrentTemplate, whose new
+    // selection loads the renamed Template and sets the title.
+    RevisedNameGui::handleRenameTemplateRequest(
+        {m_templatesList, this, editorSessionEnder(this)});
 }
 
 void Brindlow::createTranslationsFile()
 {
-    // Writing Translations.txt from the built-in table will go here.
+    // Failures are logged; nothing is shown either way.
+    TranslationsFile::createTranslationsFile();
 }
 
 void Brindlow::deleteTranslationsFile()
 {
-    // Deleting Translations.txt will go here.
+    TranslationsFile::deleteTranslationsFile();
 }
 
 void Brindlow::showAboutBrindlowMessage()
 {
-    // temporarilySetOnTopOff and the about box will go here.
+    temporarilySetOnTopOff();
+    AboutBrindlow::showAboutMessage(this);
 }
 
 void Brindlow::showAboutLocationsMessage()
 {
-    // temporarilySetOnTopOff and the locations window will go here.
+    temporarilySetOnTopOff();
+    AboutLocations(m_template, this).showAboutMessage();
 }
 
 void Brindlow::showAboutRuntimeMessage()
 {
-    // temporarilySetOnTopOff and the runtime-version message will go here.
+    temporarilySetOnTopOff();
+    // The standard message box over this window, as showStandardMessage.
+    AboutBrindlow::showAboutRuntimeMessage(this);
 }
 
 void Brindlow::showPasswordGenerator()
 {
     createPasswordGeneratorIfRequired();
-    // Making the generator window visible will go here.
+    // The same window every time, as the user left it.
+    if (m_passwordGenerator->isMinimized())
+        m_passwordGenerator->showNormal();
+    else
+        m_passwordGenerator->show();
+    m_passwordGenerator->raise();
+    m_passwordGenerator->activateWindow();
 }
 
 void Brindlow::createPasswordGeneratorIfRequired()
 {
-    // The one generator window for the Template view will be made here into
-    // m_passwordGenerator.
+    if (m_passwordGenerator)
+        return;
+    // Add goes the way of the node commands: the view adds and saves, an
+    // open editor is shown the new tree (its Done would otherwise write the
+    // Template without the password).
+    m_passwordGenerator = new PasswordGenerator(m_template, [this](const QString &text) {
+        if (m_template->handleAddChild(text))
+            updateEditorIfVisible();
+    });
+    m_passwordGenerator->setObjectName(QStringLiteral("passwordGenerator"));
+    // A window of its own (no parent), owned by this one: it goes when this
+    // window goes, also without a close before.
+    connect(this, &QObject::destroyed, m_passwordGenerator,
+            [generator = m_passwordGenerator] { delete generator; });
 }
 
 void Brindlow::closePasswordGeneratorIfCreated()
 {
     if (!m_passwordGenerator)
         return;
-    // The generator's saveFramePrefs and its disposal will go here.
+    m_passwordGenerator->saveFramePrefs();
+    delete m_passwordGenerator;
+    m_passwordGenerator = nullptr;
 }

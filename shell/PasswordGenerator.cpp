@@ -9,6 +9,7 @@
 #include "TextField_Lower.h"
 #include "TextField_Numbers.h"
 #include "TextField_Upper.h"
+#include "WindowBounds.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -189,7 +190,9 @@ void PasswordGenerator::setWindowSize()
 
 QRect PasswordGenerator::keepRestoredBoundsOnScreen(const QRect &bounds) const
 {
-    return bounds;
+    // The position stays as stored; the size never exceeds the screen's
+    // available area (a stored huge size would ask for gigabytes).
+    return WindowBounds::fitToScreen(bounds.topLeft(), bounds.size(), this);
 }
 
 void PasswordGenerator::setComponentPrefs()

@@ -26,7 +26,7 @@ class TextField_Upper;
 // the user ticks (capitals, small letters, digits, special characters, each
 // from the class's own field or its built-in set), shows it, puts it on the
 // clipboard, and on Add hands it to the Template as a new node "Password: p"
-// ("Password [p]" when p holds a "[", so it reads back exactly).
+// ("Password [p]" where the colon form would not read back exactly).
 //
 // Passwords come from the generator given to the constructor (the system's
 // cryptographic one unless a test passes a seeded one), are drawn as code
@@ -39,6 +39,7 @@ class TextField_Upper;
 //     if (!m_passwordGenerator)   // createPasswordGeneratorIfRequired
 //         m_passwordGenerator = new PasswordGenerator(templateView,
 //             [view](const QString &text) { view->handleAddChild(text); });
+//         // (the main window also refreshes an open editor after the add)
 //     m_passwordGenerator->show(); raise(); activateWindow();
 //   on closing the main window, when it was made:
 //     m_passwordGenerator->saveFramePrefs(); then delete it.
@@ -121,9 +122,8 @@ private:
     void setWindowLocation();
     void packOrSetSize();
     void setWindowSize();
-    // The shared helper that keeps restored window bounds inside the screen's
-    // available area is applied here when it arrives; until then the bounds
-    // stay as stored.
+    // The restored bounds through WindowBounds: never larger than the
+    // available area of the screen the window lands on.
     QRect keepRestoredBoundsOnScreen(const QRect &bounds) const;
     void setComponentPrefs();
     void setInitialSettingsToDefaults();

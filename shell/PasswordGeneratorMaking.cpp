@@ -2,6 +2,7 @@
 #include "PasswordGenerator.h"
 
 #include "LabelHandler.h"
+#include "NodeTextRule.h"
 #include "Prompter.h"
 #include "Template.h"
 #include "TextField_Limited.h"
@@ -139,13 +140,12 @@ void PasswordGenerator::generatePassword()
 
 QString PasswordGenerator::getNodeText(const QString &password)
 {
-    // A "[" in the colon form would open a bracket comment that swallows the
-    // following lines on reading; the bracket form keeps the text exact
-    // (the comment runs from the first "[" to the last "]").
+    // The node-text rule picks the form that reads back exactly: "Password: p",
+    // or "Password [p]" where a "[" in p would open a bracket comment that
+    // swallows the following lines. Without such a form the view refuses the
+    // text with its message.
     const QString label = LabelHandler::get(QStringLiteral("hg"));
-    if (password.contains(QLatin1Char('[')))
-        return label + QStringLiteral(" [") + password + QLatin1Char(']');
-    return label + QStringLiteral(": ") + password;
+    return NodeTextRule::labelled(label, password).value_or(label + QStringLiteral(": ") + password);
 }
 
 void PasswordGenerator::addPassword()

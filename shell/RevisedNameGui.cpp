@@ -3,6 +3,7 @@
 #include "LabelHandler.h"
 #include "Prefs.h"
 #include "Prompter.h"
+#include "TemplateNameRule.h"
 #include "TemplatesList.h"
 #include "Trim.h"
 
@@ -29,7 +30,7 @@ std::optional<QString> RevisedNameGui::getRevisedNameLoop(QStringList lines,
         const std::optional<QString> name = getNameViaGui(lines, oldName, title);
         if (!name || *name == oldName)
             return std::nullopt;
-        if (!isLegalTemplateName(*name))
+        if (!TemplateNameRule::isUsableName(*name))
             lines = getInstructions_NameRefused();
         else if (templateExists(*name))
             lines = getInstructions_NameExists(*name);
@@ -75,17 +76,6 @@ bool RevisedNameGui::templateExists(const QString &name)
         return false;
     const QFileInfo info(QDir(*folder).filePath(name + QStringLiteral(".txt")));
     return info.exists() || info.isSymLink();
-}
-
-bool RevisedNameGui::isLegalTemplateName(const QString &name)
-{
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
-            return false;
-    }
-    return true;
 }
 
 bool RevisedNameGui::handleRenameTemplateRequest(const Request &request)

@@ -14,7 +14,7 @@ class TemplatesList;
 // Template", the old name in the field. A name another Template of the
 // current Templates Folder has brings the dialog back with "Please enter new
 // name" / the name / "already exists"; a name that is no plain file name
-// ("/", "\", control characters, "." or "..") brings it back as well.
+// (TemplateNameRule, the rule of New Template) brings it back as well.
 // Cancel, a blank answer or the unchanged name give nothing.
 class RevisedNameGui
 {
@@ -37,9 +37,6 @@ public:
     static QStringList getInstructions_NameRefused();
     // The current Templates Folder is set and holds name + ".txt".
     static bool templateExists(const QString &name);
-    // The one rule for a Template name (trimmed): not empty, not "." or "..",
-    // no "/", "\" or control character. New Template should use it too.
-    static bool isLegalTemplateName(const QString &name);
 
     // ---- the main window's command ----
     struct Request

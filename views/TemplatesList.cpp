@@ -32,13 +32,6 @@ std::optional<QString> templatesFolder()
     return folder;
 }
 
-// A name that would leave the folder or name no ordinary file: the one rule
-// that New Template uses too.
-bool isUsableName(const QString &trimmed)
-{
-    return TemplateNameRule::isUsableName(trimmed);
-}
-
 } // namespace
 
 TemplatesList::TemplatesList(Template *templateView, QWidget *parent)
@@ -161,7 +154,7 @@ bool TemplatesList::renameCurrentTemplate(const QString &newName)
         return false;
     const QString trimmed = Trim::trim(newName);
     bool renamed = false;
-    if (isUsableName(trimmed)) {
+    if (TemplateNameRule::isUsableName(trimmed)) {
         // Pending saves of the old file land before it moves.
         TemplateSaveQueue::instance().waitUntilIdle();
         const QDir dir(*folder);
@@ -175,7 +168,7 @@ bool TemplatesList::renameCurrentTemplate(const QString &newName)
         return false;
     }
     loadTemplatesList();
-    selectName(newName);
+    selectName(trimmed);
     return true;
 }
 

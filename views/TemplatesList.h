@@ -38,9 +38,9 @@ public:
     void reloadTemplatesList();
     // The name up to its last ".txt"; the whole name when it has none.
     static QString removeExtension(const QString &file);
-    // Renames the selected Template's file; on failure the message
-    // "Can't rename Template". A name holding a path separator, "." or ".."
-    // is refused the same way.
+    // Renames the selected Template's file to the trimmed name and selects
+    // it; on failure the message "Can't rename Template". A name that
+    // TemplateNameRule refuses is refused the same way.
     bool renameCurrentTemplate(const QString &newName);
 
     // The first selected name; nothing when none is selected.

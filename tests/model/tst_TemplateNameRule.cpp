@@ -23,6 +23,7 @@ void tst_TemplateNameRule::rule_data()
     QTest::newRow("three dots") << "..." << true;
     QTest::newRow("non-ASCII") << "Café – ünïcode 日本" << true;
     QTest::newRow("colon") << "a:b" << true;
+    QTest::newRow("non-BMP") << QStringLiteral("notes \U0001F600") << true;
 
     QTest::newRow("empty") << "" << false;
     QTest::newRow("blank") << " \t " << false;

@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QSet>
 #include <QTest>
 
@@ -98,6 +99,7 @@ private slots:
     void optionRestore();
     void boundsAndOptionsSavedOnClose();
     void boundsFallBack();
+    void hugeStoredSizeFitsTheScreen();
     void addWithNothingSelected();
     void addDoesNothingWithoutTemplateOrPassword();
     void nodeTextReadsBack_data();
@@ -462,6 +464,20 @@ void tst_PasswordGenerator::boundsFallBack()
     QCOMPARE(generator.size(), QSize(400, 200));
 }
 
+void tst_PasswordGenerator::hugeStoredSizeFitsTheScreen()
+{
+    SatellitesFixture world;
+    Prefs::setMap(QMap<QString, QString>{
+        {"pw.x", "15"}, {"pw.y", "25"}, {"pw.width", "2147483647"}, {"pw.height", "2147483647"}});
+    QRandomGenerator random(5);
+    PasswordGenerator generator(nullptr, {}, random);
+    const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QCOMPARE(generator.pos(), QPoint(15, 25));
+    QVERIFY(generator.width() <= area.width() && generator.height() <= area.height());
+    // The stored values themselves stay.
+    QCOMPARE(Prefs::get("pw.width"), std::optional<QString>("2147483647"));
+}
+
 void tst_PasswordGenerator::addWithNothingSelected()
 {
     SatellitesFixture world;
@@ -523,7 +539,7 @@ void tst_PasswordGenerator::nodeTextReadsBack_data()
     QTest::newRow("ends with a bracket") << "ab[" << "Password [ab[]";
     QTest::newRow("both, reversed") << "x]y[z" << "Password [x]y[z]";
     QTest::newRow("colon before bracket") << "a: b[c" << "Password [a: b[c]";
-    QTest::newRow("balanced") << "[ok]" << "Password [[ok]]";
+    QTest::newRow("balanced") << "[ok]" << "Password: [ok]";
     QTest::newRow("non-BMP") << QStringLiteral("\U0001F600[") << QStringLiteral("Password [\U0001F600[]");
 }
 

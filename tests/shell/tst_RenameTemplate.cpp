@@ -20,8 +20,6 @@ class tst_RenameTemplate : public QObject
 private slots:
     void loop_data();
     void loop();
-    void legalNames_data();
-    void legalNames();
     void templateExistsNeedsAFolder();
     void commandRenames();
     void commandWithNothingSelected();
@@ -87,32 +85,6 @@ void tst_RenameTemplate::loop()
     }
     // Asking never touches the files.
     QCOMPARE(world.readFile(world.templatesFolder() + "/Notes.txt"), QByteArray("n\n"));
-}
-
-void tst_RenameTemplate::legalNames_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("legal");
-    QTest::newRow("plain") << "Work" << true;
-    QTest::newRow("inner blanks and dots") << "my notes.v2" << true;
-    QTest::newRow("colon") << "a:b" << true;
-    QTest::newRow("non-BMP") << QStringLiteral("notes \U0001F600") << true;
-    QTest::newRow("three dots") << "..." << true;
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("dot") << "." << false;
-    QTest::newRow("dot dot") << ".." << false;
-    QTest::newRow("slash") << "a/b" << false;
-    QTest::newRow("backslash") << "a\\b" << false;
-    QTest::newRow("nul") << QString(QChar(0)) + "a" << false;
-    QTest::newRow("line feed") << "a\nb" << false;
-    QTest::newRow("delete") << QStringLiteral("a\u007Fb") << false;
-}
-
-void tst_RenameTemplate::legalNames()
-{
-    QFETCH(QString, name);
-    QFETCH(bool, legal);
-    QCOMPARE(RevisedNameGui::isLegalTemplateName(name), legal);
 }
 
 void tst_RenameTemplate::templateExistsNeedsAFolder()

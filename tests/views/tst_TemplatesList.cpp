@@ -190,6 +190,17 @@ private slots:
         QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 0);
     }
 
+    void renameSelectsTheTrimmedName()
+    {
+        write("old.txt", "content\n");
+        m_list->loadTemplatesList();
+        m_list->selectName(QStringLiteral("old"));
+        ScriptedPrompter prompter;
+        QVERIFY(m_list->renameCurrentTemplate(QStringLiteral("  new \t")));
+        QCOMPARE(m_home->readFile("Templates/new.txt"), QByteArray("content\n"));
+        QCOMPARE(m_list->getSelectedName(), std::optional<QString>("new"));
+    }
+
     void renameRefusals_data()
     {
         QTest::addColumn<QString>("newName");
@@ -198,6 +209,8 @@ private slots:
         QTest::newRow("parent") << "..";
         QTest::newRow("dot") << " . ";
         QTest::newRow("empty") << "  ";
+        QTest::newRow("backslash") << "a\\b";
+        QTest::newRow("control character") << "a\tb";
     }
 
     void renameRefusals()
