@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLayout>
@@ -397,6 +398,9 @@ void tst_PrefsDialog::buttonsRunTheirCommands()
     QFETCH(QString, button);
     QFETCH(QString, command);
 
+    const QString translations = QStringLiteral("Brindlow/Data/Translations.txt");
+    if (button == QLatin1String("button_DeleteTranslationsFile"))
+        QVERIFY(f().home().writeFile(translations, "#### header\nch=Mine\n"));
     std::unique_ptr<Brindlow> w = startShown();
     QVERIFY(w);
     auto *control = w->dialogPrefs()->findChild<QToolButton *>(button);
@@ -412,6 +416,17 @@ void tst_PrefsDialog::buttonsRunTheirCommands()
     if (button == QLatin1String("button_RemoveFolderViaSettings"))
         QCOMPARE(f().prompter().last(Kind::Information).text,
                  QStringLiteral("Must keep one Templates Folder"));
+    // The translations file is written or removed; the texts in use stay.
+    if (button == QLatin1String("button_CreateTranslationsFile")) {
+        QVERIFY(f().home().readFile(translations).contains("\nch=Brindlow\n"));
+        QCOMPARE(shown(w->dialogPrefs()->findChild<QGroupBox *>("panel_Desktop")->title()),
+                 QStringLiteral("Brindlow"));
+    }
+    if (button == QLatin1String("button_DeleteTranslationsFile")) {
+        QVERIFY(!QFile::exists(f().home().filePath(translations)));
+        QCOMPARE(shown(w->dialogPrefs()->findChild<QGroupBox *>("panel_Desktop")->title()),
+                 QStringLiteral("Mine"));
+    }
 }
 
 QTEST_MAIN(tst_PrefsDialog)
