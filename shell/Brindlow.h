@@ -18,6 +18,7 @@ class QCheckBox;
 class QCloseEvent;
 class QComboBox;
 class QDialog;
+class QGroupBox;
 class QLineEdit;
 class QMenu;
 class QRadioButton;
@@ -55,8 +56,8 @@ class TreeSearcher;
 //   BrindlowEditor.cpp           the editor window
 //   BrindlowFolders.cpp          Templates Folder lists
 //   BrindlowSatellites.cpp       archive, rename, translations, locations,
-//                                runtime version, about, password generator,
-//                                settings dialog
+//                                runtime version, about, password generator
+//   BrindlowPrefsDialog.cpp      the settings dialog and its groups
 class Brindlow : public QMainWindow
 {
     Q_OBJECT
@@ -223,7 +224,16 @@ public:
     // ---- Templates Folder lists (BrindlowFolders.cpp) ----
     void userSelectedNewFolder(const QString &folder);
     void handleFolderChooserRequest();
+    void handleValidFolderRequest(const QString &folder);
+    void handleInvalidFolderRequest(const QString &folder);
+    // Switches to the folder: waits for pending Template saves, then the
+    // setting, the view, the list, the content pane, the search hits, the
+    // title and the editor's question.
+    void handleNewValidFolderSelected(const QString &folder);
+    // Both lists select the current folder, firing nothing.
+    void showCurrentFolderInLists();
     void handleRemoveFolderRequest();
+    void removeFolderFromTwoCombos();
     void loadCombo_FoldersIfPossible();
 
     // ---- archive, rename, translations, information windows, password
@@ -252,6 +262,8 @@ public:
     QToolBar *toolBarApp() const { return m_toolBar_App; }
     QToolBar *toolBarTemplate() const { return m_toolBar_Template; }
     QComboBox *comboFolders() const { return m_combo_Folders; }
+    QComboBox *comboFolderPrefs() const { return m_combo_FolderPrefs; }
+    TemplateEditor *templateEditor() const { return m_templateEditor; }
     QLineEdit *textFieldSearch() const { return m_textField_Search; }
     QDialog *dialogPrefs() const { return m_dialog_Prefs; }
     // The password generator; none until the Password command first ran.
@@ -293,6 +305,11 @@ private:
     class TextField_Search;
     class LookDefaults;
     struct CommandRow;
+    class Dialog_Prefs;
+    class Panel_FolderPrefs;
+    class Panel_Desktop;
+    class Panel_Browser;
+    class Panel_Translations;
 
     static void setLookDefaults();
     // Hands an absolute address to the desktop's browse action; true when
@@ -317,9 +334,6 @@ private:
     void startTreeSearch(const QString &text);
     void endTreeSearchOnTreeChange();
 
-    // Builds the check boxes and radio buttons whose states the settings
-    // hold and binds each to its command; the settings dialog shows them.
-    void createPrefsControls();
     // A settings toggle: "true" or "false" from its own control.
     static void storeToggle(const QAbstractButton *control, const QString &key);
     // The always-on-top flag of the window, shown or not, without hiding it.
@@ -437,9 +451,17 @@ private:
     QMenu *m_popupMenu_TemplateNode = nullptr;
     QMenu *m_popupMenu_Folders = nullptr;
 
-    // ---- settings controls ----
-    // Holds the settings controls until the settings dialog takes them.
-    QWidget *m_prefsControls = nullptr;
+    // ---- settings dialog: groups and controls ----
+    QGroupBox *m_panel_FolderPrefs = nullptr;
+    QGroupBox *m_panel_Desktop = nullptr;
+    QGroupBox *m_panel_Browser = nullptr;
+    QGroupBox *m_panel_Label = nullptr;
+    QGroupBox *m_panel_Insertions = nullptr;
+    QGroupBox *m_panel_Translations = nullptr;
+    QToolButton *m_button_AddFolderViaSettings = nullptr;
+    QToolButton *m_button_RemoveFolderViaSettings = nullptr;
+    QToolButton *m_button_CreateTranslationsFile = nullptr;
+    QToolButton *m_button_DeleteTranslationsFile = nullptr;
     QCheckBox *m_checkbox_WantsDisappear = nullptr;
     QCheckBox *m_checkbox_WantsParensHidden = nullptr;
     QCheckBox *m_checkbox_WantsContentHidden = nullptr;
@@ -454,6 +476,9 @@ private:
     QButtonGroup *m_buttonGroup_Browser = nullptr;
 
     bool m_temporaryWantsOnTop = false;
+    // The folder that removeFolderFromTwoCombos is taking off the lists: a
+    // reload meanwhile must not put it back.
+    std::optional<QString> m_folderBeingRemoved;
     // Closing runs once, however often the window is asked to close.
     bool m_closing = false;
 };
