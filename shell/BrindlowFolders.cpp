@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScopedValueRollback>
-#include <QTextDocument>
 
 namespace {
 
@@ -230,5 +229,5 @@ void Brindlow::loadCombo_FoldersIfPossible()
         }
     }
     if (const std::optional<QString> selected = folders(m_combo_Folders)->getSelectedFolder())
-        m_combo_Folders->setToolTip(Qt::convertFromPlainText(*selected, Qt::WhiteSpaceNoWrap));
+        m_combo_Folders->setToolTip(Combo_Folders::pathToolTip(*selected));
 }

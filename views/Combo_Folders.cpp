@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPointer>
-#include <QTextDocument>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -22,10 +21,9 @@ namespace {
 
 constexpr int PATH_ROLE = Qt::UserRole;
 
-// A path shown as typed, whatever characters it holds.
 QString toolTipFor(const QString &path)
 {
-    return path.isEmpty() ? QString() : Qt::convertFromPlainText(path, Qt::WhiteSpaceNoWrap);
+    return Combo_Folders::pathToolTip(path);
 }
 
 void logLine(const QString &text)
@@ -72,6 +70,15 @@ Combo_Folders::Combo_Folders(QWidget *parent) : QComboBox(parent)
 }
 
 Combo_Folders::~Combo_Folders() = default;
+
+QString Combo_Folders::pathToolTip(const QString &path)
+{
+    // Escaped, so "<" and "&" show as typed; "pre", as a tool tip otherwise
+    // breaks the path at its slashes and merges runs of spaces.
+    if (path.isEmpty())
+        return QString();
+    return QStringLiteral("<p style='white-space:pre'>") + path.toHtmlEscaped() + QStringLiteral("</p>");
+}
 
 QString Combo_Folders::normalizePath(const QString &path)
 {

@@ -43,6 +43,8 @@ public:
     explicit Combo_Folders(QWidget *parent = nullptr);
     ~Combo_Folders() override;
 
+    // A path as a tool tip: shown as typed, on one line.
+    static QString pathToolTip(const QString &path);
     // The one normalisation: the clean absolute path.
     static QString normalizePath(const QString &path);
 

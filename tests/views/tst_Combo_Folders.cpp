@@ -14,7 +14,10 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <memory>
 #include <unistd.h>
@@ -170,6 +173,24 @@ private slots:
         QCOMPARE(tip.toPlainText(), path("Work/Notes"));
         tip.setHtml(m_combo->toolTip());
         QCOMPARE(tip.toPlainText(), path("Work/Notes"));
+    }
+
+    // The tip shows the path as typed, on one line however narrow the tip:
+    // a tool tip breaks rich text at every slash otherwise.
+    void tipIsThePathOnOneLine()
+    {
+        const QString folder = path(QStringLiteral("Work/<b>a  b</b>"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(m_combo->addFolderIfRequired(folder));
+        for (const QString &html : {m_combo->itemData(0, Qt::ToolTipRole).toString(), m_combo->toolTip()}) {
+            QTextDocument tip;
+            tip.setHtml(html);
+            tip.setTextWidth(40);
+            QCOMPARE(tip.toPlainText(), folder);
+            QCOMPARE(tip.blockCount(), 1);
+            tip.documentLayout()->documentSize();
+            QCOMPARE(tip.firstBlock().layout()->lineCount(), 1);
+        }
     }
 
     // New: appended after the sorted items and selected, one switch.
