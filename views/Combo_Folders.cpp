@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -248,6 +249,11 @@ bool Combo_Folders::removeFolder(const QString &path)
     removeItem(index);
     restoreItemListeners();
     return true;
+}
+
+void Combo_Folders::wheelEvent(QWheelEvent *event)
+{
+    event->ignore();
 }
 
 void Combo_Folders::handleCurrentIndexChanged(int index)

@@ -83,6 +83,11 @@ signals:
     // The selection changed to this folder while the listeners were on.
     void folderSelected(const QString &path);
 
+protected:
+    // The wheel chooses nothing (QComboBox would switch folders at every
+    // notch); it goes on to the parent.
+    void wheelEvent(QWheelEvent *event) override;
+
 private:
     class MyCellRenderer;
 
