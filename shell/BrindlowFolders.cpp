@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScopedValueRollback>
-#include <QTextDocument>
 
 namespace {
 
@@ -219,7 +218,16 @@ void Brindlow::loadCombo_FoldersIfPossible()
             folders(combo)->loadFoldersFromFileIfPossible();
         if (!currentLeaving)
             folders(combo)->addFolderIfRequired(*current);
+        // A current folder that could not be listed (gone, or failing the
+        // folder test) leaves no selection: a folder shown as selected but
+        // not current would ignore being chosen.
+        const std::optional<QString> selected = folders(combo)->getSelectedFolder();
+        if (selected && !isCurrentFolder(*selected)) {
+            folders(combo)->removeItemListeners();
+            combo->setCurrentIndex(-1);
+            folders(combo)->restoreItemListeners();
+        }
     }
     if (const std::optional<QString> selected = folders(m_combo_Folders)->getSelectedFolder())
-        m_combo_Folders->setToolTip(Qt::convertFromPlainText(*selected, Qt::WhiteSpaceNoWrap));
+        m_combo_Folders->setToolTip(Combo_Folders::pathToolTip(*selected));
 }

@@ -68,6 +68,7 @@ private slots:
     void vanishedFolderChosenInList();
     void unusableFolderChosenInList_data();
     void unusableFolderChosenInList();
+    void currentFolderVanished();
     void stateAfterSwitch();
     void choosingCurrentFolderChangesNothing();
     void switchWaitsForPendingSaves();
@@ -452,6 +453,36 @@ void tst_FolderCommands::unusableFolderChosenInList()
     QCOMPARE(prefsList(*w)->getSelectedFolder(), std::optional<QString>(path("F1")));
     QCOMPARE(w->templatesList()->names(), QStringList{"f1"});
     QCOMPARE(w->windowTitle(), path("F1"));
+}
+
+// The current folder went away on disk and the user picks another vanished
+// one: the lists hold what is left, and none of it may look current, or
+// choosing it would change nothing.
+void tst_FolderCommands::currentFolderVanished()
+{
+    std::unique_ptr<Brindlow> w = startIn("F1", {"F1", "F2", "F3"});
+    QVERIFY(w);
+    QVERIFY(QDir(path("F1")).removeRecursively());
+    QVERIFY(QDir(path("F3")).removeRecursively());
+    mainList(*w)->setFocus();
+    QTest::keyClick(mainList(*w), Qt::Key_End);
+
+    QCOMPARE(f().prompter().count(Kind::Information), 1);
+    QCOMPARE(f().prompter().last(Kind::Information).text, CANT_CHANGE + QLatin1Char(' ') + path("F3"));
+    QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(path("F1")));
+    for (Combo_Folders *list : {mainList(*w), prefsList(*w)}) {
+        QCOMPARE(list->getComboBoxElements(), QStringList{path("F2")});
+        QCOMPARE(list->getSelectedFolder(), std::nullopt);
+    }
+
+    // Choosing the folder that is left switches to it.
+    QTest::keyClick(mainList(*w), Qt::Key_Home);
+    QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(path("F2")));
+    QCOMPARE(w->templatesList()->names(), QStringList{"f2"});
+    QCOMPARE(w->windowTitle(), path("F2"));
+    QCOMPARE(mainList(*w)->getSelectedFolder(), std::optional<QString>(path("F2")));
+    QCOMPARE(prefsList(*w)->getSelectedFolder(), std::optional<QString>(path("F2")));
+    QCOMPARE(f().prompter().count(Kind::Information), 1);
 }
 
 void tst_FolderCommands::stateAfterSwitch()
