@@ -260,6 +260,7 @@ void tst_PasswordGenerator::codePoints_data()
     QTest::newRow("lone high surrogate") << QString(QChar(0xD83D)) + "a" << "a";
     QTest::newRow("lone low surrogate") << "a" + QString(QChar(0xDE00)) << "a";
     QTest::newRow("line breaks") << "a\r\nb" << "ab";
+    QTest::newRow("NUL") << QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b") << "ab";
     QTest::newRow("inner blank kept") << "a b" << "a b";
 }
 

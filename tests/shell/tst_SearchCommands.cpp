@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QToolButton>
 #include <QtTest>
@@ -93,6 +94,7 @@ private slots:
     void enterOnHit();
     void folderSwitchClearsHits();
     void folderSwitchDuringSearch();
+    void folderChosenDuringSearch();
     void focusRuleHidesWindow_data();
     void focusRuleHidesWindow();
     void storedBoundsFitTheScreen_data();
@@ -380,6 +382,50 @@ void tst_SearchCommands::folderSwitchDuringSearch()
     QCoreApplication::processEvents();
     QCOMPARE(window->tableModel()->rowCount(), 0);
     QCOMPARE(window->label_Status()->text(), QStringLiteral("Nothing found"));
+}
+
+// The same through the main window's own switch, as the folder lists call
+// it: the running search stops and none of its rows reaches the table.
+void tst_SearchCommands::folderChosenDuringSearch()
+{
+    QByteArray many;
+    for (int i = 0; i < 200; ++i)
+        many += "apple " + QByteArray::number(i) + '\n';
+    const QStringList lines = QString::fromUtf8(many).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (int i = 0; i < 300; ++i)
+        f().writeTemplate(QStringLiteral("many%1").arg(i, 3, 10, QLatin1Char('0')), lines);
+    QVERIFY(f().home().writeFile(QStringLiteral("Other/other.txt"), "apple elsewhere\n"));
+    const QString other = f().home().filePath(QStringLiteral("Other"));
+    std::unique_ptr<Brindlow> w = startWithTemplates();
+    QVERIFY(w);
+    SearchWindow *window = w->searchFrame();
+    SearchWorker::Limits slow;
+    slow.threads = 1;
+    slow.batchRows = 5;
+    window->setSearchLimits(slow);
+    w->textFieldSearch()->setText(QStringLiteral("apple"));
+    QTest::mouseClick(button(*w, "button_SearchAll"), Qt::LeftButton);
+    QVERIFY(window->isSearching());
+    QPointer<Worker_MultiFile> worker = window->worker_MultiFile();
+    QVERIFY(worker);
+
+    w->userSelectedNewFolder(other);
+
+    QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(other));
+    QVERIFY(!window->isSearching());
+    QVERIFY(!worker || worker->isCancelled());
+    QTRY_VERIFY(!worker || worker->isFinished());
+    QCoreApplication::processEvents();
+    QCOMPARE(window->tableModel()->rowCount(), 0);
+    QCOMPARE(window->label_Status()->text(), QStringLiteral("Nothing found"));
+    QVERIFY(window->button_SearchAll()->isEnabled());
+
+    // The next Search All searches the new folder only.
+    window->doSearchAllAction();
+    QTRY_VERIFY(!window->isSearching());
+    QCOMPARE(window->tableModel()->rowCount(), 1);
+    QCOMPARE(cell(window, 0, 2), QStringLiteral("other"));
+    QCOMPARE(window->label_Status()->text(), QStringLiteral("1 hit in 1 file"));
 }
 
 void tst_SearchCommands::focusRuleHidesWindow_data()
