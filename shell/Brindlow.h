@@ -18,6 +18,7 @@ class QCheckBox;
 class QCloseEvent;
 class QComboBox;
 class QDialog;
+class QGroupBox;
 class QLineEdit;
 class QMenu;
 class QRadioButton;
@@ -25,11 +26,13 @@ class QSplitter;
 class QToolBar;
 class QToolButton;
 class QWidget;
-class SearchFrame;
+class SearchWindow;
+using SearchFrame = SearchWindow;
 class Template;
 class TemplateEditor;
 class TemplatesList;
 class ThinScrollPane;
+class TreeSearcher;
 
 // The program's one main window and the place where everything is put
 // together: it builds the Template view, the Templates list and the content
@@ -53,8 +56,8 @@ class ThinScrollPane;
 //   BrindlowEditor.cpp           the editor window
 //   BrindlowFolders.cpp          Templates Folder lists
 //   BrindlowSatellites.cpp       archive, rename, translations, locations,
-//                                runtime version, about, password generator,
-//                                settings dialog
+//                                runtime version, about, password generator
+//   BrindlowPrefsDialog.cpp      the settings dialog and its groups
 class Brindlow : public QMainWindow
 {
     Q_OBJECT
@@ -196,6 +199,14 @@ public:
     void requestSearchFocus();
     // Hides a visible search window and stores its bounds.
     void closeSearchFrameIfVisible();
+    // Every key released in the box: a new search from the top of the tree.
+    void doSearchPartialAction();
+    // Enter in the box.
+    void handleEnterPressed();
+    // After a Templates Folder switch: the search window's hits go, and a
+    // search still running adds none.
+    void clearSearchHits();
+    SearchFrame *searchFrame() const { return m_searchFrame; }
 
     // ---- editor window (BrindlowEditor.cpp) ----
     bool isTemplateEditorVisible() const;
@@ -213,7 +224,16 @@ public:
     // ---- Templates Folder lists (BrindlowFolders.cpp) ----
     void userSelectedNewFolder(const QString &folder);
     void handleFolderChooserRequest();
+    void handleValidFolderRequest(const QString &folder);
+    void handleInvalidFolderRequest(const QString &folder);
+    // Switches to the folder: waits for pending Template saves, then the
+    // setting, the view, the list, the content pane, the search hits, the
+    // title and the editor's question.
+    void handleNewValidFolderSelected(const QString &folder);
+    // Both lists select the current folder, firing nothing.
+    void showCurrentFolderInLists();
     void handleRemoveFolderRequest();
+    void removeFolderFromTwoCombos();
     void loadCombo_FoldersIfPossible();
 
     // ---- archive, rename, translations, information windows, password
@@ -242,6 +262,8 @@ public:
     QToolBar *toolBarApp() const { return m_toolBar_App; }
     QToolBar *toolBarTemplate() const { return m_toolBar_Template; }
     QComboBox *comboFolders() const { return m_combo_Folders; }
+    QComboBox *comboFolderPrefs() const { return m_combo_FolderPrefs; }
+    TemplateEditor *templateEditor() const { return m_templateEditor; }
     QLineEdit *textFieldSearch() const { return m_textField_Search; }
     QDialog *dialogPrefs() const { return m_dialog_Prefs; }
     // The password generator; none until the Password command first ran.
@@ -283,6 +305,11 @@ private:
     class TextField_Search;
     class LookDefaults;
     struct CommandRow;
+    class Dialog_Prefs;
+    class Panel_FolderPrefs;
+    class Panel_Desktop;
+    class Panel_Browser;
+    class Panel_Translations;
 
     static void setLookDefaults();
     // Hands an absolute address to the desktop's browse action; true when
@@ -301,10 +328,12 @@ private:
     void createTemplateEditor();
     QComboBox *createCombo_Folders();
     QLineEdit *createTextField_Search();
+    // The search box's search ends when the shown tree is replaced or its
+    // nodes are added, removed or moved.
+    void watchTreeForSearch();
+    void startTreeSearch(const QString &text);
+    void endTreeSearchOnTreeChange();
 
-    // Builds the check boxes and radio buttons whose states the settings
-    // hold and binds each to its command; the settings dialog shows them.
-    void createPrefsControls();
     // A settings toggle: "true" or "false" from its own control.
     static void storeToggle(const QAbstractButton *control, const QString &key);
     // The always-on-top flag of the window, shown or not, without hiding it.
@@ -320,6 +349,10 @@ private:
     // Made by the later windows' own code; none until then.
     TemplateEditor *m_templateEditor = nullptr;
     SearchFrame *m_searchFrame = nullptr;
+    // The search box's walk and the tree it walks; none while no search is
+    // in progress.
+    std::shared_ptr<TreeSearcher> m_treeSearcher;
+    std::shared_ptr<Node_Markable> m_treeSearcherRoot;
     PasswordGenerator *m_passwordGenerator = nullptr;
     QDialog *m_dialog_Prefs = nullptr;
 
@@ -418,9 +451,17 @@ private:
     QMenu *m_popupMenu_TemplateNode = nullptr;
     QMenu *m_popupMenu_Folders = nullptr;
 
-    // ---- settings controls ----
-    // Holds the settings controls until the settings dialog takes them.
-    QWidget *m_prefsControls = nullptr;
+    // ---- settings dialog: groups and controls ----
+    QGroupBox *m_panel_FolderPrefs = nullptr;
+    QGroupBox *m_panel_Desktop = nullptr;
+    QGroupBox *m_panel_Browser = nullptr;
+    QGroupBox *m_panel_Label = nullptr;
+    QGroupBox *m_panel_Insertions = nullptr;
+    QGroupBox *m_panel_Translations = nullptr;
+    QToolButton *m_button_AddFolderViaSettings = nullptr;
+    QToolButton *m_button_RemoveFolderViaSettings = nullptr;
+    QToolButton *m_button_CreateTranslationsFile = nullptr;
+    QToolButton *m_button_DeleteTranslationsFile = nullptr;
     QCheckBox *m_checkbox_WantsDisappear = nullptr;
     QCheckBox *m_checkbox_WantsParensHidden = nullptr;
     QCheckBox *m_checkbox_WantsContentHidden = nullptr;
@@ -435,6 +476,9 @@ private:
     QButtonGroup *m_buttonGroup_Browser = nullptr;
 
     bool m_temporaryWantsOnTop = false;
+    // The folder that removeFolderFromTwoCombos is taking off the lists: a
+    // reload meanwhile must not put it back.
+    std::optional<QString> m_folderBeingRemoved;
     // Closing runs once, however often the window is asked to close.
     bool m_closing = false;
 };

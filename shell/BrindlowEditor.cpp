@@ -1,41 +1,69 @@
-// The editor window as the main window uses it. The commands that reach
-// these operations exist; the editor itself comes with the editor work.
+// The editor window as the main window uses it: made once at start, opened
+// by Edit Template, refreshed by node commands, finished by the focus rule,
+// asked to save or discard by a switch of Template or Templates Folder, and
+// closed without saving when its Template goes away.
 
 #include "Brindlow.h"
 
+#include "Template.h"
+#include "TemplateEditor.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+bool sameFile(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    return a && b
+           && QDir::cleanPath(QFileInfo(*a).absoluteFilePath())
+                  == QDir::cleanPath(QFileInfo(*b).absoluteFilePath());
+}
+
+} // namespace
+
 void Brindlow::createTemplateEditor()
 {
-    // The editor window for the Template view will be made here into
-    // m_templateEditor.
+    // A child of the main window only for ownership: the editor makes itself
+    // a top-level window.
+    m_templateEditor = new TemplateEditor(m_template, this);
+    m_templateEditor->setObjectName(QStringLiteral("templateEditor"));
 }
 
 bool Brindlow::isTemplateEditorVisible() const
 {
-    // The editor window's visibility will be given here.
-    return false;
+    return m_templateEditor && m_templateEditor->isVisible();
 }
 
 void Brindlow::updateEditorIfVisible()
 {
-    // The editor's updateEditorIfVisible with the Template view's root will go here.
+    if (!isTemplateEditorVisible())
+        return;
+    m_templateEditor->updateEditorIfVisible(m_template->getRoot());
+    // The rewritten text keeps the changed node in sight; the line numbers
+    // only fit when the editor shows the tree's own file.
+    if (m_templateEditor->isSessionOpen()
+        && sameFile(m_templateEditor->getCurrentFile(), m_template->getCurrentTemplate()))
+        m_templateEditor->jumpToLineForSelectedNode();
 }
 
 void Brindlow::openTemplateEditor()
 {
-    // The editor's requestEditTemplate will go here.
+    m_templateEditor->requestEditTemplate();
 }
 
 void Brindlow::closeTemplateEditor()
 {
-    // The editor's requestClose (hide, store bounds, no save) will go here.
+    m_templateEditor->requestClose();
 }
 
 void Brindlow::finishTemplateEditorIfVisible()
 {
-    // A visible editor's requestDone will go here.
+    if (isTemplateEditorVisible())
+        m_templateEditor->requestDone();
 }
 
 void Brindlow::requestEditorSaveOrNotIfVisible()
 {
-    // The editor's requestSaveOrNotIfVisible will go here.
+    m_templateEditor->requestSaveOrNotIfVisible();
 }

@@ -1,34 +1,145 @@
-// The Templates Folder lists and commands. The lists and the commands that
-// reach these operations exist; the folder work comes later.
+// The Templates Folder lists and commands: adding a folder through the
+// chooser, switching to a folder chosen in either list, removing the
+// selected folder from both lists, and reloading both from the folders file.
+// Folders are compared after one normalisation, the clean absolute path.
 
 #include "Brindlow.h"
 
+#include "Chooser_TemplatesFolder.h"
+#include "Combo_Folders.h"
+#include "Comment.h"
+#include "FileChecker.h"
 #include "LabelHandler.h"
+#include "Loc.h"
 #include "Prefs.h"
+#include "Prompter.h"
+#include "Template.h"
+#include "TemplateSaveQueue.h"
+#include "TemplatesList.h"
 
-#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopedValueRollback>
+
+namespace {
+
+// Both lists are made by createCombo_Folders.
+Combo_Folders *folders(QComboBox *combo)
+{
+    return static_cast<Combo_Folders *>(combo);
+}
+
+bool isCurrentFolder(const QString &path)
+{
+    const std::optional<QString> current = Prefs::getTemplatesFolder();
+    return current && !current->isEmpty()
+           && Combo_Folders::normalizePath(path) == Combo_Folders::normalizePath(*current);
+}
+
+// Selects the listed folder so that the list's listeners hear of it, even
+// when it was selected already (a reload selects its first item silently).
+void selectAndNotify(Combo_Folders *combo, const QString &path)
+{
+    const int index = combo->findData(Combo_Folders::normalizePath(path));
+    if (index < 0)
+        return;
+    if (combo->currentIndex() == index) {
+        combo->removeItemListeners();
+        combo->setCurrentIndex(-1);
+        combo->restoreItemListeners();
+    }
+    combo->setCurrentIndex(index);
+}
+
+} // namespace
 
 QComboBox *Brindlow::createCombo_Folders()
 {
-    // A Combo_Folders with its item listener (userSelectedNewFolder, the
-    // tool tip, hiding the settings dialog) will be made here.
-    return new QComboBox;
+    auto *combo = new Combo_Folders;
+    // The list sets its own tool tip to the selected path; the dialog goes
+    // once a folder was chosen in either list.
+    connect(combo, &Combo_Folders::folderSelected, this, [this](const QString &path) {
+        userSelectedNewFolder(path);
+        if (m_dialog_Prefs)
+            m_dialog_Prefs->hide();
+    });
+    return combo;
 }
 
 void Brindlow::userSelectedNewFolder(const QString &folder)
 {
-    const std::optional<QString> current = Prefs::getTemplatesFolder();
-    if (current && folder == QFileInfo(*current).absoluteFilePath())
+    if (isCurrentFolder(folder))
         return;
-    // The switch to the folder, or the message and the lists' reload, will go here.
+    if (QFileInfo::exists(folder)) {
+        handleNewValidFolderSelected(folder);
+        return;
+    }
+    handleInvalidFolderRequest(folder);
+    loadCombo_FoldersIfPossible();
 }
 
 void Brindlow::handleFolderChooserRequest()
 {
-    // temporarilySetOnTopOff, the folder chooser and the valid or invalid
-    // folder handling will go here.
+    temporarilySetOnTopOff();
+    const QString start = getParentFolder().value_or(QDir::homePath());
+    const std::optional<QString> chosen =
+        Chooser_TemplatesFolder::selectTemplatesFolder(this, start);
+    if (!chosen || chosen->isEmpty())
+        return;
+    if (FileChecker::isLegalExistingFolder(*chosen))
+        handleValidFolderRequest(*chosen);
+    else
+        handleInvalidFolderRequest(*chosen);
+}
+
+void Brindlow::handleInvalidFolderRequest(const QString &folder)
+{
+    showStandardMessage(LabelHandler::get(QStringLiteral("ev")) + QLatin1Char(' ') + folder);
+}
+
+void Brindlow::handleValidFolderRequest(const QString &folder)
+{
+    // Each selection reaches userSelectedNewFolder: the first list switches,
+    // for the second the folder is current already.
+    folders(m_combo_Folders)->addFolderIfRequired(folder);
+    folders(m_combo_FolderPrefs)->addFolderIfRequired(folder);
+    folders(m_combo_Folders)->saveCurrentList();
+    handleNewValidFolderSelected(folder);
+}
+
+void Brindlow::handleNewValidFolderSelected(const QString &folder)
+{
+    // Saves of the Template being left go to its file before anything of
+    // the new folder is read.
+    TemplateSaveQueue::instance().waitUntilIdle();
+    Prefs::setTemplatesFolderIfLegal(folder);
+    m_template->clearCurrentTemplate();
+    m_templatesList->loadTemplatesList();
+    m_comment->clear();
+    clearSearchHits();
+    setWindowTitle(getTemplateTitle());
+    showCurrentFolderInLists();
+    requestEditorSaveOrNotIfVisible();
+}
+
+void Brindlow::showCurrentFolderInLists()
+{
+    // Silently: the other list must not start a switch of its own. A list
+    // showing another folder than the current one (the twin of the list the
+    // user chose in, or a folder that failed the folder test) would also
+    // ignore a later choice of the current folder, as nothing changes.
+    const std::optional<QString> current = Prefs::getTemplatesFolder();
+    if (!current || current->isEmpty())
+        return;
+    for (QComboBox *combo : {m_combo_Folders, m_combo_FolderPrefs}) {
+        const int index = combo->findData(Combo_Folders::normalizePath(*current));
+        if (index < 0 || index == combo->currentIndex())
+            continue;
+        folders(combo)->removeItemListeners();
+        combo->setCurrentIndex(index);
+        folders(combo)->restoreItemListeners();
+    }
 }
 
 void Brindlow::handleRemoveFolderRequest()
@@ -37,15 +148,86 @@ void Brindlow::handleRemoveFolderRequest()
         showStandardMessage(LabelHandler::get(QStringLiteral("gj")));
         return;
     }
-    if (m_combo_Folders->currentIndex() < 0)
+    const std::optional<QString> selected = folders(m_combo_Folders)->getSelectedFolder();
+    if (!selected)
         return;
-    // The removal question and removeFolderFromTwoCombos will go here.
+    const QString question = LabelHandler::get(QStringLiteral("n")) + QLatin1Char(' ') + *selected
+                             + QLatin1Char('?');
+    if (!Prompter::instance()->askYesNo(this, LabelHandler::get(QStringLiteral("m")), question))
+        return;
+    removeFolderFromTwoCombos();
+}
+
+void Brindlow::removeFolderFromTwoCombos()
+{
+    Combo_Folders *main = folders(m_combo_Folders);
+    Combo_Folders *prefs = folders(m_combo_FolderPrefs);
+    const std::optional<QString> removed = main->getSelectedFolder();
+    if (!removed)
+        return;
+    // The entry before it, or the one after it when it was the first.
+    const QStringList listed = main->getComboBoxElements();
+    const int index = int(listed.indexOf(*removed));
+    const QString neighbour = listed.value(index > 0 ? index - 1 : index + 1);
+
+    main->removeFolder(*removed);
+    prefs->removeFolder(*removed);
+    // Saved before the switch: a reload during it reads a file without the
+    // removed folder.
+    main->saveCurrentList();
+
+    {
+        const QScopedValueRollback<std::optional<QString>> removing(m_folderBeingRemoved, *removed);
+        if (!neighbour.isEmpty()) {
+            selectAndNotify(main, neighbour);
+            selectAndNotify(prefs, neighbour);
+        }
+        if (!isCurrentFolder(*removed))
+            return;
+        // The neighbour could not be used (the lists were reloaded without
+        // it): the first usable folder left takes over.
+        for (const QString &path : main->getComboBoxElements()) {
+            if (FileChecker::isLegalExistingFolder(path)) {
+                selectAndNotify(main, path);
+                selectAndNotify(prefs, path);
+                if (!isCurrentFolder(*removed))
+                    return;
+            }
+        }
+    }
+    // No other folder can be used: the removed one stays, as the one left.
+    main->addFolderIfRequired(*removed);
+    prefs->addFolderIfRequired(*removed);
+    main->saveCurrentList();
+    showStandardMessage(LabelHandler::get(QStringLiteral("gj")));
 }
 
 void Brindlow::loadCombo_FoldersIfPossible()
 {
-    const std::optional<QString> folder = Prefs::getTemplatesFolder();
-    if (!folder || folder->isEmpty())
+    const std::optional<QString> current = Prefs::getTemplatesFolder();
+    if (!current || current->isEmpty())
         return;
-    // Both lists from the folders file plus the current folder will go here.
+    // During a removal the current folder may be the one being removed; the
+    // removal chooses the next folder itself.
+    const bool currentLeaving = m_folderBeingRemoved && isCurrentFolder(*m_folderBeingRemoved);
+    // No folders file yet is the normal state until the first folder is
+    // added: the lists stay as they are, with no read failure in the log.
+    const bool fileExists = QFileInfo::exists(Loc::getFoldersFile());
+    for (QComboBox *combo : {m_combo_Folders, m_combo_FolderPrefs}) {
+        if (fileExists)
+            folders(combo)->loadFoldersFromFileIfPossible();
+        if (!currentLeaving)
+            folders(combo)->addFolderIfRequired(*current);
+        // A current folder that could not be listed (gone, or failing the
+        // folder test) leaves no selection: a folder shown as selected but
+        // not current would ignore being chosen.
+        const std::optional<QString> selected = folders(combo)->getSelectedFolder();
+        if (selected && !isCurrentFolder(*selected)) {
+            folders(combo)->removeItemListeners();
+            combo->setCurrentIndex(-1);
+            folders(combo)->restoreItemListeners();
+        }
+    }
+    if (const std::optional<QString> selected = folders(m_combo_Folders)->getSelectedFolder())
+        m_combo_Folders->setToolTip(Combo_Folders::pathToolTip(*selected));
 }

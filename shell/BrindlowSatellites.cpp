@@ -118,10 +118,3 @@ void Brindlow::closePasswordGeneratorIfCreated()
     delete m_passwordGenerator;
     m_passwordGenerator = nullptr;
 }
-
-void Brindlow::createPrefsDialog()
-{
-    createPrefsControls();
-    // Dialog_Prefs around these controls and combo_FolderPrefs will be made
-    // here into m_dialog_Prefs.
-}

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+
 #include <functional>
 
 class Button_Tiny;
@@ -79,8 +81,9 @@ public:
     // file. Never the password.
     void saveFramePrefs();
 
-    // The node text Add hands over for a password.
-    static QString getNodeText(const QString &password);
+    // The node text Add hands over for a password; nothing when no form of
+    // the "Password" label and the password reads back as one node.
+    static std::optional<QString> getNodeText(const QString &password);
 
     // ---- steps of generating ----
     bool verifyFields();

@@ -2,6 +2,7 @@
 #include "PasswordGenerator.h"
 
 #include "LabelHandler.h"
+#include "MyLogger.h"
 #include "NodeTextRule.h"
 #include "Prompter.h"
 #include "Template.h"
@@ -138,14 +139,12 @@ void PasswordGenerator::generatePassword()
     m_clipboardListener.sendTextToClipboard(password);
 }
 
-QString PasswordGenerator::getNodeText(const QString &password)
+std::optional<QString> PasswordGenerator::getNodeText(const QString &password)
 {
     // The node-text rule picks the form that reads back exactly: "Password: p",
     // or "Password [p]" where a "[" in p would open a bracket comment that
-    // swallows the following lines. Without such a form the view refuses the
-    // text with its message.
-    const QString label = LabelHandler::get(QStringLiteral("hg"));
-    return NodeTextRule::labelled(label, password).value_or(label + QStringLiteral(": ") + password);
+    // swallows the following lines.
+    return NodeTextRule::labelled(LabelHandler::get(QStringLiteral("hg")), password);
 }
 
 void PasswordGenerator::addPassword()
@@ -155,5 +154,15 @@ void PasswordGenerator::addPassword()
     const QString password = Trim::trim(m_textfieldGenerate->text());
     if (password.isEmpty() || !m_addChild)
         return;
-    m_addChild(getNodeText(password));
+    if (const std::optional<QString> text = getNodeText(password)) {
+        m_addChild(*text);
+        return;
+    }
+    // A translated label that no form keeps beside this password (one with
+    // "[" or ": "): refused here, since the view's refusal would log and
+    // show the whole text, password included.
+    const QString message = LabelHandler::get(QStringLiteral("C")) + QStringLiteral(": ")
+                            + LabelHandler::get(QStringLiteral("hg"));
+    MyLogger().log(message);
+    Prompter::instance()->showInformation(this, message);
 }

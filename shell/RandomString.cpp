@@ -20,7 +20,8 @@ RandomString::Chars RandomString::toCodePoints(const QString &text)
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             chars.push_back(QChar::surrogateToUcs4(c, text.at(i + 1)));
             ++i;
-        } else if (!c.isSurrogate() && c != QLatin1Char('\r') && c != QLatin1Char('\n')) {
+        } else if (!c.isSurrogate() && c != QLatin1Char('\r') && c != QLatin1Char('\n')
+                   && !c.isNull()) {
             chars.push_back(c.unicode());
         }
     }

@@ -22,7 +22,8 @@ public:
     explicit RandomString(QRandomGenerator &random);
 
     // The text's code points. Unpaired surrogates are dropped, and so are CR
-    // and LF, which would break a Template line in two.
+    // and LF, which would break a Template line in two, and NUL, which makes
+    // a Template file unreadable (a node refused for it would log the text).
     static Chars toCodePoints(const QString &text);
     static QString fromCodePoints(const Chars &chars);
     // Unicode category Nd.

@@ -13,8 +13,8 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPointer>
-#include <QTextDocument>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -22,10 +22,9 @@ namespace {
 
 constexpr int PATH_ROLE = Qt::UserRole;
 
-// A path shown as typed, whatever characters it holds.
 QString toolTipFor(const QString &path)
 {
-    return path.isEmpty() ? QString() : Qt::convertFromPlainText(path, Qt::WhiteSpaceNoWrap);
+    return Combo_Folders::pathToolTip(path);
 }
 
 void logLine(const QString &text)
@@ -72,6 +71,15 @@ Combo_Folders::Combo_Folders(QWidget *parent) : QComboBox(parent)
 }
 
 Combo_Folders::~Combo_Folders() = default;
+
+QString Combo_Folders::pathToolTip(const QString &path)
+{
+    // Escaped, so "<" and "&" show as typed; "pre", as a tool tip otherwise
+    // breaks the path at its slashes and merges runs of spaces.
+    if (path.isEmpty())
+        return QString();
+    return QStringLiteral("<p style='white-space:pre'>") + path.toHtmlEscaped() + QStringLiteral("</p>");
+}
 
 QString Combo_Folders::normalizePath(const QString &path)
 {
@@ -241,6 +249,11 @@ bool Combo_Folders::removeFolder(const QString &path)
     removeItem(index);
     restoreItemListeners();
     return true;
+}
+
+void Combo_Folders::wheelEvent(QWheelEvent *event)
+{
+    event->ignore();
 }
 
 void Combo_Folders::handleCurrentIndexChanged(int index)

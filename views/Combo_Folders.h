@@ -43,6 +43,8 @@ public:
     explicit Combo_Folders(QWidget *parent = nullptr);
     ~Combo_Folders() override;
 
+    // A path as a tool tip: shown as typed, on one line.
+    static QString pathToolTip(const QString &path);
     // The one normalisation: the clean absolute path.
     static QString normalizePath(const QString &path);
 
@@ -80,6 +82,11 @@ public:
 signals:
     // The selection changed to this folder while the listeners were on.
     void folderSelected(const QString &path);
+
+protected:
+    // The wheel chooses nothing (QComboBox would switch folders at every
+    // notch); it goes on to the parent.
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     class MyCellRenderer;

@@ -15,6 +15,7 @@
 #include "ThinScrollPane.h"
 #include "ToolBar_Etched.h"
 #include "Trim.h"
+#include "WindowBounds.h"
 #include "Worker_MultiFile.h"
 #include "Worker_SingleFile.h"
 
@@ -185,20 +186,18 @@ void SearchWindow::createTextField()
 
 void SearchWindow::setFrameSizeAndLocation()
 {
-    const QRect stored(Prefs::getIntegerOrDefault(SEARCH_X, DEFAULT_X),
-                       Prefs::getIntegerOrDefault(SEARCH_Y, DEFAULT_Y),
-                       Prefs::getIntegerOrDefault(SEARCH_WIDTH, DEFAULT_WIDTH),
-                       Prefs::getIntegerOrDefault(SEARCH_HEIGHT, DEFAULT_HEIGHT));
-    const QRect bounds = keepBoundsOnScreen(stored);
+    const QPoint position(Prefs::getIntegerOrDefault(SEARCH_X, DEFAULT_X),
+                          Prefs::getIntegerOrDefault(SEARCH_Y, DEFAULT_Y));
+    const QSize size(Prefs::getIntegerOrDefault(SEARCH_WIDTH, DEFAULT_WIDTH),
+                     Prefs::getIntegerOrDefault(SEARCH_HEIGHT, DEFAULT_HEIGHT));
+    const QRect bounds = keepBoundsOnScreen(position, size);
     resize(bounds.size());
     move(bounds.topLeft());
 }
 
-QRect SearchWindow::keepBoundsOnScreen(const QRect &bounds) const
+QRect SearchWindow::keepBoundsOnScreen(const QPoint &position, const QSize &size) const
 {
-    // The shared helper that keeps restored window bounds on the screen's
-    // available area is applied here, and only here.
-    return bounds;
+    return WindowBounds::fitToScreen(position, size, this);
 }
 
 void SearchWindow::setFrameIcon()

@@ -164,9 +164,10 @@ private:
     void setSearchTableActionMap();
     void addWindowListener();
     void setOnTop(bool onTop);
-    // Where restored bounds are made to fit the screen; today they are used
-    // as stored.
-    QRect keepBoundsOnScreen(const QRect &bounds) const;
+    // The stored bounds as the window gets them: used as stored, but never
+    // larger than the screen's available area (WindowBounds). Taken apart,
+    // as a rectangle of a huge stored width would overflow.
+    QRect keepBoundsOnScreen(const QPoint &position, const QSize &size) const;
 
     // ---- searching (SearchWindowSearch.cpp) ----
     bool setUpForAnySearch();
@@ -179,10 +180,6 @@ private:
     void done(quint64 generation);
     // Ends the current generation: nothing of it reaches the table any more.
     void endSearch();
-    // The view's jumps to a hit's node, built on what the view offers now;
-    // they hand over to the view's own jump operations once it has them.
-    void jumpToNodeInCurrentTemplate(const Template::NodeRef &node);
-    void jumpToNodeInNewTemplate(const QString &name, const Template::NodeRef &node);
 
     QPointer<Template> m_template;
     QPointer<TemplatesList> m_templatesList;

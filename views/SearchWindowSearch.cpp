@@ -10,7 +10,6 @@
 #include "TemplateSaveQueue.h"
 #include "TemplatesList.h"
 #include "TextField_Limited.h"
-#include "TreeNodeMatcher.h"
 #include "Trim.h"
 #include "Worker_MultiFile.h"
 #include "Worker_SingleFile.h"
@@ -201,42 +200,14 @@ void SearchWindow::legalRowWasSelected(int viewRow)
     const QString name = hit->templateName;
     const std::optional<QString> current = m_template->getTemplateName();
     if (current && *current == name) {
-        jumpToNodeInCurrentTemplate(node);
+        m_template->jumpToNodeInCurrentTemplate(node.node);
         return;
     }
     if (m_templatesList)
         m_templatesList->selectName(name);
-    jumpToNodeInNewTemplate(name, node);
+    // The view loads the Template again and, in a later event, jumps to the
+    // node of its new tree equal to the hit's node.
+    m_template->jumpToNodeInNewTemplateUsingWorker(name, node);
     if (m_action_ChangeTemplate)
         m_action_ChangeTemplate->trigger();
-}
-
-// Becomes Template::jumpToNodeInCurrentTemplate once the view offers it.
-void SearchWindow::jumpToNodeInCurrentTemplate(const Template::NodeRef &node)
-{
-    if (!node)
-        return;
-    TreeNodeMatcher matcher(m_template->getRoot());
-    if (Node_Markable *found = matcher.findNextMatchingNode(*node.node))
-        m_template->jumpToNode(found);
-}
-
-// Becomes Template::jumpToNodeInNewTemplateUsingWorker once the view offers
-// it: load the named Template, then find the node in its new tree in a later
-// GUI event and jump to it.
-void SearchWindow::jumpToNodeInNewTemplate(const QString &name, const Template::NodeRef &node)
-{
-    if (!m_template->loadTemplateUsingWorker(name))
-        return;
-    QPointer<Template> view = m_template;
-    QMetaObject::invokeMethod(
-        m_template,
-        [view, node] {
-            if (!view || !node)
-                return;
-            TreeNodeMatcher matcher(view->getRoot());
-            if (Node_Markable *found = matcher.findNextMatchingNode(*node.node))
-                view->jumpToNode(found);
-        },
-        Qt::QueuedConnection);
 }

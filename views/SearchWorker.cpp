@@ -4,6 +4,7 @@
 #include "ListLoaderUTF8.h"
 #include "MyLogger.h"
 #include "Node_Markable.h"
+#include "Searcher_Boolean.h"
 #include "TemplatesList.h"
 #include "TreeMaker.h"
 #include "TreeSearcher_Boolean.h"
@@ -45,19 +46,34 @@ QThreadPool &searchPool()
 // without a line break that no line holds is in no node: such a file has no
 // hits, and its tree need not be built. Only a necessary condition; the
 // nodes themselves decide.
+//
+// "Holds" must be the nodes' own rule (Searcher_Boolean: lower-cased with
+// the user's locale), or hits are lost: case folding finds no "i" in
+// "İstanbul", nor, in Turkish, "I" in "ılık". Folding is the fast first look;
+// where it may disagree with the locale (a line that is not ASCII, or a
+// locale that lower-cases ASCII its own way) a line it passes over is
+// lower-cased as the nodes are.
 bool mayHoldHits(const QStringList &lines, const QString &query, bool exactMatch)
 {
+    const Searcher_Boolean rule(query, exactMatch);
     const Qt::CaseSensitivity cs = exactMatch ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    for (const QString &term : Searcher_Boolean::mySplit(query)) {
+    static const QString upper = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const bool asciiFolds = exactMatch || rule.toLower(upper) == upper.toLower();
+    for (const QString &term : rule.terms()) {
         if (term.startsWith(QLatin1Char('!')) || term.isEmpty() || term.contains(QLatin1Char('\n'))
             || term.contains(QLatin1Char('\r')))
             continue;
         // One matcher for all lines: QString::contains would set up its
         // case-folding search again for every line.
         const QStringMatcher matcher(term, cs);
-        const bool held = std::any_of(lines.cbegin(), lines.cend(),
-                                      [&](const QString &line) { return matcher.indexIn(line) >= 0; });
-        if (!held)
+        const auto holds = [&](const QString &line) {
+            if (matcher.indexIn(line) >= 0)
+                return true;
+            if (exactMatch || (asciiFolds && QtPrivate::isAscii(line)))
+                return false;
+            return rule.toLower(line).contains(term);
+        };
+        if (!std::any_of(lines.cbegin(), lines.cend(), holds))
             return false;
     }
     return true;

@@ -13,6 +13,7 @@
 #include "ThinScrollPane.h"
 #include "Trim.h"
 #include "Undo.h"
+#include "WindowBounds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,9 +102,7 @@ void TemplateEditor::setWindowLocation()
 
 QRect TemplateEditor::boundsOnScreen(const QRect &bounds) const
 {
-    // The shared helper that keeps restored bounds inside the screen's
-    // available area is applied here when it arrives.
-    return bounds;
+    return WindowBounds::fitToScreen(bounds.topLeft(), bounds.size(), this);
 }
 
 void TemplateEditor::saveFramePrefs()

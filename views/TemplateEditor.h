@@ -207,8 +207,8 @@ private:
     void buildLayout();
     void trackTextFocus(QWidget *now);
 
-    // Where the restored bounds are kept inside the screen's available area
-    // once the shared window-bounds helper is merged; until then unchanged.
+    // The restored bounds with their size kept within the screen's
+    // available area (WindowBounds); the position stays as stored.
     QRect boundsOnScreen(const QRect &bounds) const;
 
     // Ends the session without touching the file: backup gone, window

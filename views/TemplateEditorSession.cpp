@@ -79,6 +79,14 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *problem)
     return true;
 }
 
+// Something of that name is there: QFileInfo::exists follows a link, and a
+// link whose target is gone must go too.
+bool isOnDisk(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 QString cantSave(const QString &problem)
 {
     return LabelHandler::get(QStringLiteral("C")) + QStringLiteral(": ") + problem;
@@ -203,7 +211,7 @@ void TemplateEditor::dropStaleBackup()
 {
     m_backupTaken = false;
     // An older session's backup must never pass for this one's.
-    if (m_scratchFile && QFileInfo::exists(*m_scratchFile) && !QFile::remove(*m_scratchFile))
+    if (m_scratchFile && isOnDisk(*m_scratchFile) && !QFile::remove(*m_scratchFile))
         logLine(QStringLiteral("Can't delete old backup: ") + *m_scratchFile);
 }
 
@@ -225,7 +233,7 @@ bool TemplateEditor::restoreFromScratchFile()
 bool TemplateEditor::deleteScratchFile()
 {
     m_backupTaken = false;
-    if (!m_scratchFile || !QFileInfo::exists(*m_scratchFile))
+    if (!m_scratchFile || !isOnDisk(*m_scratchFile))
         return true;
     if (QFile::remove(*m_scratchFile))
         return true;

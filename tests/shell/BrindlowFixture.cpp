@@ -113,6 +113,18 @@ std::unique_ptr<Brindlow> BrindlowFixture::startWith(const QMap<QString, QString
     return w;
 }
 
+std::unique_ptr<Brindlow> BrindlowFixture::startWithSampleTemplate(const QMap<QString, QString> &more)
+{
+    writeTemplate(QStringLiteral("t"), {QStringLiteral("Zulu: last"), QStringLiteral("Alpha"),
+                                        QStringLiteral(" child one"), QStringLiteral(" child two"),
+                                        QStringLiteral("Mike [middle]")});
+    writeTemplate(QStringLiteral("other"), {QStringLiteral("x")});
+    QMap<QString, QString> settings{{QStringLiteral("template.name"), QStringLiteral("t")}};
+    for (auto it = more.cbegin(); it != more.cend(); ++it)
+        settings.insert(it.key(), it.value());
+    return startWith(settings);
+}
+
 QString BrindlowFixture::templateFile(const QString &name) const
 {
     return QDir(templatesFolder()).filePath(name + QStringLiteral(".txt"));
@@ -131,6 +143,15 @@ Node_Markable *BrindlowFixture::topNode(Brindlow &w, int index)
     return w.templateView()->getRoot()->childAt(index);
 }
 
+QStringList BrindlowFixture::topTexts(Brindlow &w)
+{
+    QStringList texts;
+    const Node_Markable *root = w.templateView()->getRoot();
+    for (int i = 0; i < root->childCount(); ++i)
+        texts << root->childAt(i)->getText();
+    return texts;
+}
+
 QPoint BrindlowFixture::rowCenter(Brindlow &w, Node_Markable *node)
 {
     Template *tree = w.templateView();
@@ -140,6 +161,11 @@ QPoint BrindlowFixture::rowCenter(Brindlow &w, Node_Markable *node)
 void BrindlowFixture::clickNode(Brindlow &w, Node_Markable *node)
 {
     QTest::mouseClick(w.templateView()->viewport(), Qt::LeftButton, {}, rowCenter(w, node));
+}
+
+void BrindlowFixture::doubleClickNode(Brindlow &w, Node_Markable *node)
+{
+    QTest::mouseDClick(w.templateView()->viewport(), Qt::LeftButton, {}, rowCenter(w, node));
 }
 
 void BrindlowFixture::popupGesture(QWidget *receiver, const QPoint &pos)

@@ -55,14 +55,20 @@ public:
     // is active. Nothing when the start-up failed.
     std::unique_ptr<Brindlow> startWith(const QMap<QString, QString> &overrides,
                                         const QStringList &removed = {});
+    // A Template "t" with three top-level nodes (the middle one with two
+    // children) and one more Template "other", started with "t" selected.
+    std::unique_ptr<Brindlow> startWithSampleTemplate(const QMap<QString, QString> &more = {});
     // A Template file of the product's Templates Folder, by name.
     QString templateFile(const QString &name) const;
     QByteArray templateBytes(const QString &name) const;
 
     // The top-level node at index of the shown tree.
     static Node_Markable *topNode(Brindlow &w, int index);
+    // The texts of the shown tree's top-level nodes.
+    static QStringList topTexts(Brindlow &w);
     // A click on the node's row, as the user makes it.
     static void clickNode(Brindlow &w, Node_Markable *node);
+    static void doubleClickNode(Brindlow &w, Node_Markable *node);
     static QPoint rowCenter(Brindlow &w, Node_Markable *node);
     // The pop-up gesture at a place of the widget (an item view's viewport
     // for item views): the event Qt sends after a right press.

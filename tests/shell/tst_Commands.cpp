@@ -4,16 +4,13 @@
 
 #include "BrindlowFixture.h"
 
-#include "Comment.h"
 #include "Node_Markable.h"
 #include "Prefs.h"
 #include "Template.h"
-#include "TemplateSaveQueue.h"
 #include "TemplatesList.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QMenu>
@@ -41,15 +38,6 @@ QString shown(const QString &actionText)
     return QString(actionText).replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
-QStringList topTexts(Brindlow &w)
-{
-    QStringList texts;
-    const Node_Markable *root = w.templateView()->getRoot();
-    for (int i = 0; i < root->childCount(); ++i)
-        texts << root->childAt(i)->getText();
-    return texts;
-}
-
 } // namespace
 
 class tst_Commands : public QObject
@@ -75,24 +63,9 @@ private slots:
     void nodePopupEntriesRunOnce_data();
     void nodePopupEntriesRunOnce();
     void helpMenuOpensHelpPage();
-    void deselectEmptiesClipboard();
-    void clearKeepsSelection();
-    void clearAndCollapse();
-    void expandShowsEveryLevel();
-    void hidingTheContentPane_data();
-    void hidingTheContentPane();
-    void sortReloadsSortedAndKeepsNode();
-    void parensToggleReloads();
-    void deleteKeyRunsDeleteCommand();
-    void nodeCommandsKeepPaneInStep_data();
-    void nodeCommandsKeepPaneInStep();
-    void newNodeWithoutSelection();
 
 private:
     BrindlowFixture &f() { return *m_fixture; }
-    // A Template "t" with three top-level nodes (the middle one with two
-    // children) and two more Templates, loaded with "t" selected.
-    std::unique_ptr<Brindlow> startWithTemplate(const Settings &more = {});
 
     std::unique_ptr<BrindlowFixture> m_fixture;
 };
@@ -106,19 +79,6 @@ void tst_Commands::init()
 void tst_Commands::cleanup()
 {
     m_fixture.reset();
-}
-
-std::unique_ptr<Brindlow> tst_Commands::startWithTemplate(const Settings &more)
-{
-    f().writeTemplate(QStringLiteral("t"), {QStringLiteral("Zulu: last"), QStringLiteral("Alpha"),
-                                            QStringLiteral(" child one"),
-                                            QStringLiteral(" child two"),
-                                            QStringLiteral("Mike [middle]")});
-    f().writeTemplate(QStringLiteral("other"), {QStringLiteral("x")});
-    Settings settings{{QStringLiteral("template.name"), QStringLiteral("t")}};
-    for (auto it = more.cbegin(); it != more.cend(); ++it)
-        settings.insert(it.key(), it.value());
-    return f().startWith(settings);
 }
 
 void tst_Commands::tableOrderTextsAndTips_data()
@@ -268,8 +228,8 @@ void tst_Commands::guards()
     QFETCH(QString, message);
 
     std::unique_ptr<Brindlow> w = state == QLatin1String("no Template")
-                                      ? startWithTemplate({{"template.name", ""}})
-                                      : startWithTemplate();
+                                      ? f().startWithSampleTemplate({{"template.name", ""}})
+                                      : f().startWithSampleTemplate();
     QVERIFY(w);
     Template *tree = w->templateView();
     if (state == QLatin1String("no Template")) {
@@ -287,7 +247,7 @@ void tst_Commands::guards()
         f().clickNode(*w, f().topNode(*w, 1));
     }
     const QByteArray bytesBefore = f().templateBytes("t");
-    const QStringList treeBefore = topTexts(*w);
+    const QStringList treeBefore = BrindlowFixture::topTexts(*w);
     const Node_Markable *selectedBefore = tree->getSelectedNode();
     const QString clipboardBefore = QGuiApplication::clipboard()->text();
     f().prompter().clear();
@@ -306,7 +266,7 @@ void tst_Commands::guards()
     // the selection or the clipboard.
     QCOMPARE(f().prompter().requests().size(), 1);
     QCOMPARE(f().templateBytes("t"), bytesBefore);
-    QCOMPARE(topTexts(*w), treeBefore);
+    QCOMPARE(BrindlowFixture::topTexts(*w), treeBefore);
     QCOMPARE(tree->getSelectedNode(), selectedBefore);
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboardBefore);
 }
@@ -314,7 +274,7 @@ void tst_Commands::guards()
 void tst_Commands::atMostOneMessage()
 {
     // No Template, no node and sorting on: only the first guard speaks.
-    std::unique_ptr<Brindlow> w = startWithTemplate({{"template.name", ""}});
+    std::unique_ptr<Brindlow> w = f().startWithSampleTemplate({{"template.name", ""}});
     QVERIFY(w);
     Prefs::put("wantssort", "true");
     for (const QString &field : NODE_COMMANDS) {
@@ -365,7 +325,7 @@ void tst_Commands::toggles()
         settings.insert("doubleclick", "true");
     if (key == QLatin1String("doubleclick"))
         settings.insert("singleclick", "true");
-    std::unique_ptr<Brindlow> w = startWithTemplate(settings);
+    std::unique_ptr<Brindlow> w = f().startWithSampleTemplate(settings);
     QVERIFY(w);
     auto *button = w->findChild<QAbstractButton *>(control);
     QVERIFY(button);
@@ -385,7 +345,7 @@ void tst_Commands::toggles()
 
 void tst_Commands::noClickStoresNothingUntilClosing()
 {
-    std::unique_ptr<Brindlow> w = startWithTemplate({{"singleclick", "true"}, {"doubleclick", "false"}});
+    std::unique_ptr<Brindlow> w = f().startWithSampleTemplate({{"singleclick", "true"}, {"doubleclick", "false"}});
     QVERIFY(w);
     w->radiobuttonWantsNoClick()->click();
     QVERIFY(!w->radiobuttonWantsSingleClick()->isChecked());
@@ -411,7 +371,7 @@ void tst_Commands::toolBarClickRunsCommandOnce_data()
 void tst_Commands::toolBarClickRunsCommandOnce()
 {
     QFETCH(QString, button);
-    std::unique_ptr<Brindlow> w = startWithTemplate({{"app.width", "1200"}});
+    std::unique_ptr<Brindlow> w = f().startWithSampleTemplate({{"app.width", "1200"}});
     QVERIFY(w);
     auto *toolButton = w->findChild<QToolButton *>(button);
     QVERIFY(toolButton);
@@ -429,7 +389,7 @@ void tst_Commands::toolBarClickRunsCommandOnce()
 
 void tst_Commands::menuAndPopupRunTheSameCommandOnce()
 {
-    std::unique_ptr<Brindlow> w = startWithTemplate();
+    std::unique_ptr<Brindlow> w = f().startWithSampleTemplate();
     QVERIFY(w);
     QAction *newTemplate = w->command("action_NewTemplate");
     QSignalSpy triggered(newTemplate, &QAction::triggered);
@@ -473,7 +433,7 @@ void tst_Commands::nodePopupEntriesRunOnce()
 {
     QFETCH(QString, entry);
     QFETCH(QString, field);
-    std::unique_ptr<Brindlow> w = startWithTemplate();
+    std::unique_ptr<Brindlow> w = f().startWithSampleTemplate();
     QVERIFY(w);
     QSignalSpy triggered(w->command(field), &QAction::triggered);
     // The pop-up opens whether or not a node is selected; the command checks.
@@ -491,221 +451,12 @@ void tst_Commands::nodePopupEntriesRunOnce()
 
 void tst_Commands::helpMenuOpensHelpPage()
 {
-    std::unique_ptr<Brindlow> w = startWithTemplate();
+    std::unique_ptr<Brindlow> w = f().startWithSampleTemplate();
     QVERIFY(w);
     QTest::mouseClick(w->findChild<QToolButton *>("button_HelpMenu"), Qt::LeftButton);
     auto *menu = w->findChild<QMenu *>("popupMenu_Help");
     QVERIFY(f().clickMenuEntry(menu, "Help Videos"));
     QCOMPARE(f().opener().urls().size(), 1);
-}
-
-void tst_Commands::deselectEmptiesClipboard()
-{
-    std::unique_ptr<Brindlow> w = startWithTemplate();
-    QVERIFY(w);
-    Template *tree = w->templateView();
-    f().clickNode(*w, f().topNode(*w, 0));
-    QVERIFY(f().topNode(*w, 0)->isMarked());
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("last"));
-
-    QTest::mouseClick(w->findChild<QToolButton *>("button_DeselectNodes"), Qt::LeftButton);
-    QCOMPARE(tree->getSelectedNode(), nullptr);
-    QVERIFY(!f().topNode(*w, 0)->isMarked());
-    QCOMPARE(w->comment()->getText(), QString());
-    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
-}
-
-void tst_Commands::clearKeepsSelection()
-{
-    std::unique_ptr<Brindlow> w = startWithTemplate();
-    QVERIFY(w);
-    Template *tree = w->templateView();
-    Node_Markable *node = f().topNode(*w, 2);
-    f().clickNode(*w, node);
-    QVERIFY(node->isMarked());
-    QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
-
-    QTest::mouseClick(w->findChild<QToolButton *>("button_ClearAll"), Qt::LeftButton);
-    QVERIFY(!node->isMarked());
-    QCOMPARE(tree->getSelectedNode(), node);
-    QCOMPARE(w->comment()->getText(), QStringLiteral("middle"));
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("middle"));
-}
-
-void tst_Commands::clearAndCollapse()
-{
-    std::unique_ptr<Brindlow> w = startWithTemplate();
-    QVERIFY(w);
-    Template *tree = w->templateView();
-    Node_Markable *parent = f().topNode(*w, 1);
-    Node_Markable *child = parent->childAt(1);
-    tree->expandNode(parent);
-    f().clickNode(*w, child);
-    QVERIFY(child->isMarked());
-
-    QTest::mouseClick(w->findChild<QToolButton *>("button_ClearAndCollapse"), Qt::LeftButton);
-    QVERIFY(!child->isMarked());
-    QVERIFY(!tree->isExpanded(tree->getPathForNode(parent)));
-    QCOMPARE(tree->getSelectedNode(), child);
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("child two"));
-}
-
-void tst_Commands::expandShowsEveryLevel()
-{
-    std::unique_ptr<Brindlow> w = startWithTemplate();
-    QVERIFY(w);
-    Template *tree = w->templateView();
-    Node_Markable *parent = f().topNode(*w, 1);
-    QVERIFY(!tree->isExpanded(tree->getPathForNode(parent)));
-    w->findChild<QToolButton *>("button_ExpandTemplate")->click();
-    QVERIFY(tree->isExpanded(tree->getPathForNode(parent)));
-    QTest::mouseClick(w->findChild<QToolButton *>("button_CollapseTemplate"), Qt::LeftButton);
-    QVERIFY(!tree->isExpanded(tree->getPathForNode(parent)));
-}
-
-void tst_Commands::hidingTheContentPane_data()
-{
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("key");
-    QTest::newRow("content") << "checkbox_WantsContentHidden" << "hidecontent";
-    QTest::newRow("passwords") << "checkbox_WantsPasswordHidden" << "hidepassword";
-}
-
-void tst_Commands::hidingTheContentPane()
-{
-    QFETCH(QString, control);
-    QFETCH(QString, key);
-    std::unique_ptr<Brindlow> w = startWithTemplate({{"hidecontent", "false"}, {"hidepassword", "false"}});
-    QVERIFY(w);
-    f().clickNode(*w, f().topNode(*w, 0));
-    QVERIFY(w->comment()->isVisible());
-    auto *box = w->findChild<QAbstractButton *>(control);
-    // Hidden at once, though the shown node holds no password.
-    box->click();
-    QVERIFY(!w->comment()->isVisible());
-    QCOMPARE(Prefs::get(key), std::optional<QString>("true"));
-    box->click();
-    QVERIFY(w->comment()->isVisible());
-    QCOMPARE(Prefs::get(key), std::optional<QString>("false"));
-    if (key == QLatin1String("hidepassword")) {
-        // The next node without "password" shows the pane again.
-        box->click();
-        f().clickNode(*w, f().topNode(*w, 2));
-        QVERIFY(w->comment()->isVisible());
-    }
-}
-
-void tst_Commands::sortReloadsSortedAndKeepsNode()
-{
-    std::unique_ptr<Brindlow> w = startWithTemplate();
-    QVERIFY(w);
-    const QByteArray bytes = f().templateBytes("t");
-    // A node whose place the sort does not change is found again (the match
-    // compares the place among the siblings too).
-    w->templateView()->expandNode(f().topNode(*w, 1));
-    f().clickNode(*w, f().topNode(*w, 1)->childAt(1));
-    w->findChild<QToolButton *>("toggle_WantsSort")->click();
-    QCOMPARE(topTexts(*w), (QStringList{"Alpha", "Mike [middle]", "Zulu: last"}));
-    QTRY_VERIFY(w->templateView()->getSelectedNode());
-    QCOMPARE(w->templateView()->getSelectedNode()->getText(), QStringLiteral("child two"));
-    QCOMPARE(f().templateBytes("t"), bytes);
-    // Switching it off shows the file's order again.
-    w->findChild<QToolButton *>("toggle_WantsSort")->click();
-    QCOMPARE(Prefs::get("wantssort"), std::optional<QString>("false"));
-    QCOMPARE(topTexts(*w).first(), QStringLiteral("Zulu: last"));
-}
-
-void tst_Commands::parensToggleReloads()
-{
-    std::unique_ptr<Brindlow> w = startWithTemplate();
-    QVERIFY(w);
-    QCOMPARE(w->templateView()->getSelectedNode(), nullptr);
-    QSignalSpy loaded(w->templateView(), &Template::templateLoaded);
-    w->checkboxWantsParensHidden()->click();
-    QCOMPARE(loaded.size(), 1);
-}
-
-void tst_Commands::deleteKeyRunsDeleteCommand()
-{
-    std::unique_ptr<Brindlow> w = startWithTemplate();
-    QVERIFY(w);
-    QSignalSpy triggered(w->command("action_DeleteNode"), &QAction::triggered);
-    w->templateView()->setFocus();
-    QTRY_VERIFY(w->templateView()->hasFocus());
-    QTest::keyClick(w->templateView(), Qt::Key_Delete);
-    QCOMPARE(triggered.size(), 1);
-    // With no node selected the guard speaks.
-    QCOMPARE(f().prompter().last(Kind::Information).text, NO_NODE);
-}
-
-void tst_Commands::nodeCommandsKeepPaneInStep_data()
-{
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<std::optional<QString>>("answer");
-    QTest::addColumn<QStringList>("topAfter");
-    QTest::addColumn<bool>("paneKept");
-
-    using Answer = std::optional<QString>;
-    const QStringList unchanged{"Zulu: last", "Alpha", "Mike [middle]"};
-    QTest::newRow("Add Child") << "action_AddChild" << Answer("new") << unchanged << false;
-    QTest::newRow("New Node") << "action_AddNewNode" << Answer("new") << unchanged << false;
-    QTest::newRow("Add Sibling") << "action_AddSibling" << Answer("new")
-                                 << QStringList{"Zulu: last", "Alpha", "Mike [middle]", "new"} << false;
-    QTest::newRow("Add Parent") << "action_AddParent" << Answer("new")
-                                << QStringList{"Zulu: last", "Alpha", "new"} << false;
-    QTest::newRow("Edit") << "action_EditNode" << Answer("Edited")
-                          << QStringList{"Zulu: last", "Alpha", "Edited"} << false;
-    QTest::newRow("Delete") << "action_DeleteNode" << Answer() << QStringList{"Zulu: last", "Alpha"}
-                            << false;
-    // Moves and indents keep the pane and the clipboard.
-    QTest::newRow("Move Up") << "action_MoveUp" << Answer()
-                             << QStringList{"Zulu: last", "Mike [middle]", "Alpha"} << true;
-    QTest::newRow("Move Down") << "action_MoveDown" << Answer() << unchanged << true;
-    QTest::newRow("Indent") << "action_IndentNode" << Answer() << QStringList{"Zulu: last", "Alpha"}
-                            << true;
-    QTest::newRow("Unindent") << "action_UnindentNode" << Answer() << unchanged << true;
-}
-
-void tst_Commands::nodeCommandsKeepPaneInStep()
-{
-    QFETCH(QString, field);
-    QFETCH(std::optional<QString>, answer);
-    QFETCH(QStringList, topAfter);
-    QFETCH(bool, paneKept);
-
-    std::unique_ptr<Brindlow> w = startWithTemplate();
-    QVERIFY(w);
-    f().clickNode(*w, f().topNode(*w, 2));
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("middle"));
-    if (answer)
-        f().prompter().queueText(answer);
-
-    w->command(field)->trigger();
-
-    QCOMPARE(topTexts(*w), topAfter);
-    const QString pane = paneKept ? QStringLiteral("middle") : QString();
-    QCOMPARE(w->comment()->getText(), pane);
-    QCOMPARE(QGuiApplication::clipboard()->text(), pane);
-    // The file holds the changed tree.
-    TemplateSaveQueue::instance().waitUntilIdle();
-    QStringList fileTop;
-    for (const QString &line : QString::fromUtf8(f().templateBytes("t")).split(QLatin1Char('\n'))) {
-        if (!line.isEmpty() && !line.startsWith(QLatin1Char(' ')))
-            fileTop << line;
-    }
-    QCOMPARE(fileTop, topAfter);
-}
-
-void tst_Commands::newNodeWithoutSelection()
-{
-    std::unique_ptr<Brindlow> w = startWithTemplate();
-    QVERIFY(w);
-    QCOMPARE(w->templateView()->getSelectedNode(), nullptr);
-    f().prompter().queueText(QStringLiteral("Last one"));
-    w->command("action_AddNewNode")->trigger();
-    QCOMPARE(f().prompter().count(Kind::Information), 0);
-    QCOMPARE(topTexts(*w).constLast(), QStringLiteral("Last one"));
-    QCOMPARE(w->comment()->getText(), QString());
 }
 
 QTEST_MAIN(tst_Commands)

@@ -39,6 +39,8 @@ private slots:
     void caretOpensTheLine_data();
     void caretOpensTheLine();
     void caretOnEmptyAndNoneLinesOpensNothing();
+    void webAddressesInAnyCase_data();
+    void webAddressesInAnyCase();
     void failedOpeningIsLoggedOnly();
     void windowIsModalWithTitle();
     void aboutBox();
@@ -188,6 +190,41 @@ void tst_Locations::caretOnEmptyAndNoneLinesOpensNothing()
     QTest::keyClick(locations.textArea(), Qt::Key_Up);
     QCOMPARE(world.opener().urls().size(), 1);
     QCOMPARE(world.opener().urls().constFirst(), QUrl("https://www.brindlow.example/help.html"));
+}
+
+void tst_Locations::webAddressesInAnyCase_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("web");
+    QTest::newRow("http") << "http://www.brindlow.example/" << true;
+    QTest::newRow("https") << "https://www.brindlow.example/" << true;
+    QTest::newRow("HTTP") << "HTTP://WWW.BRINDLOW.EXAMPLE/" << true;
+    QTest::newRow("Https") << "Https://www.brindlow.example/help.html" << true;
+    QTest::newRow("hTtPs") << "hTtPs://www.brindlow.example/" << true;
+    QTest::newRow("a path is a file") << "/h/Brindlow/Templates" << false;
+    QTest::newRow("http inside a path") << "/h/http://x" << false;
+}
+
+// A web line goes to the browser as the address itself, whatever its case;
+// anything else as a file address.
+void tst_Locations::webAddressesInAnyCase()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, web);
+    QCOMPARE(AboutLocations::isWebAddress(value), web);
+    SatellitesFixture world;
+    AboutLocations locations(nullptr, nullptr);
+    locations.setArray({QString(), AboutLocations::createLine(QStringLiteral("Website"), value)});
+    moveCaretToLine(locations.textArea(), 1);
+    QCOMPARE(world.opener().urls().size(), 1);
+    const QUrl url = world.opener().urls().constFirst();
+    if (web) {
+        QCOMPARE(url, QUrl(value));
+        QVERIFY(!url.isLocalFile());
+    } else {
+        QVERIFY(url.isLocalFile());
+        QCOMPARE(QDir::cleanPath(url.toLocalFile()), QDir::cleanPath(value));
+    }
 }
 
 void tst_Locations::failedOpeningIsLoggedOnly()

@@ -1,6 +1,7 @@
 #include "PasswordGenerator.h"
 #include "SatellitesFixture.h"
 
+#include "LabelHandler.h"
 #include "ListLoaderUTF8.h"
 #include "Normalizer.h"
 #include "Prefs.h"
@@ -104,6 +105,7 @@ private slots:
     void addDoesNothingWithoutTemplateOrPassword();
     void nodeTextReadsBack_data();
     void nodeTextReadsBack();
+    void labelWithoutFormKeepsPasswordSecret();
     void systemGeneratorByDefault();
 };
 
@@ -260,6 +262,7 @@ void tst_PasswordGenerator::codePoints_data()
     QTest::newRow("lone high surrogate") << QString(QChar(0xD83D)) + "a" << "a";
     QTest::newRow("lone low surrogate") << "a" + QString(QChar(0xDE00)) << "a";
     QTest::newRow("line breaks") << "a\r\nb" << "ab";
+    QTest::newRow("NUL") << QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b") << "ab";
     QTest::newRow("inner blank kept") << "a b" << "a b";
 }
 
@@ -548,7 +551,7 @@ void tst_PasswordGenerator::nodeTextReadsBack()
     QFETCH(QString, password);
     QFETCH(QString, nodeText);
     SatellitesFixture world;
-    QCOMPARE(PasswordGenerator::getNodeText(password), nodeText);
+    QCOMPARE(PasswordGenerator::getNodeText(password).value_or(QString()), nodeText);
 
     // Written by the Template writer between other nodes, read back as a file.
     std::unique_ptr<Node_Markable> tree = TestTrees::build({"Before", " Child"});
@@ -563,6 +566,26 @@ void tst_PasswordGenerator::nodeTextReadsBack()
     QCOMPARE(TestTrees::shape(read.get()), TestTrees::shape(tree.get()));
     const Node_Markable *node = read->childAt(1);
     QCOMPARE(node->getLabelOrComment(), password);
+}
+
+void tst_PasswordGenerator::labelWithoutFormKeepsPasswordSecret()
+{
+    SatellitesFixture world;
+    QVERIFY(world.writeTemplate("Notes", "First\n"));
+    QVERIFY(world.selectTemplate("Notes"));
+    // A translation whose label no node form keeps beside a "[" password.
+    QVERIFY(world.home().writeFile(QStringLiteral("Brindlow/Data/Translations.txt"),
+                                   "#### translations\nhg=Pass: word\n"));
+    LabelHandler::reset();
+    QStringList added;
+    PasswordGenerator generator(world.view(), [&added](const QString &text) { added << text; });
+    generator.textfieldGenerate()->setText(QStringLiteral("se[cret"));
+    generator.addPassword();
+
+    QVERIFY(added.isEmpty());
+    QCOMPARE(world.prompter().last(ScriptedPrompter::Kind::Information).text,
+             QStringLiteral("Can't save: Pass: word"));
+    QCOMPARE(world.logTexts(), QStringList{QStringLiteral("Can't save: Pass: word")});
 }
 
 void tst_PasswordGenerator::systemGeneratorByDefault()

@@ -14,9 +14,11 @@
 #include "PasswordGenerator.h"
 #include "Prefs.h"
 #include "Template.h"
+#include "TemplateEditor.h"
 #include "TemplateSaveQueue.h"
 #include "TemplatesList.h"
 #include "TestTrees.h"
+#include "TextArea_Editor.h"
 #include "TextArea_Hilighted.h"
 #include "TextField_Limited.h"
 #include "TextField_Numbers.h"
@@ -39,6 +41,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <algorithm>
 #include <optional>
 
 using Kind = ScriptedPrompter::Kind;
@@ -163,6 +166,8 @@ private slots:
     void renameWithNothingSelected();
     void movesWaitForPendingSaves_data();
     void movesWaitForPendingSaves();
+    void movesEndTheOpenEditorFirst_data();
+    void movesEndTheOpenEditorFirst();
 
     void translationsFromCommands();
     void locationsFromMenu();
@@ -433,6 +438,47 @@ void tst_SatelliteCommands::movesWaitForPendingSaves()
     // file did not come back.
     QVERIFY(!QFileInfo::exists(f().templateFile("Notes")));
     QVERIFY(shapeOfFile(f().productPath(movedTo)).contains(QStringLiteral("1:added late")));
+}
+
+void tst_SatelliteCommands::movesEndTheOpenEditorFirst_data()
+{
+    movesWaitForPendingSaves_data();
+}
+
+// An editor open on the Template finishes (as with Done) before the file
+// moves: the typed text is in the moved file, and no later Done or Cancel
+// can write the old path and bring the old file back.
+void tst_SatelliteCommands::movesEndTheOpenEditorFirst()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, answer);
+    QFETCH(QString, movedTo);
+    std::unique_ptr<Brindlow> w = startWithNotes();
+    QVERIFY(w);
+    auto *edit = w->findChild<QToolButton *>(QStringLiteral("button_EditTemplate"));
+    QVERIFY(edit);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(w->templateEditor()));
+    TextArea_Editor *typing = w->templateEditor()->getTextArea();
+    QTest::keyClick(typing, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(typing, Qt::Key_Return);
+    QTest::keyClicks(typing, QStringLiteral("typed in editor"));
+
+    f().prompter().queueText(answer);
+    w->command(field)->trigger();
+    TemplateSaveQueue::instance().waitUntilIdle();
+    QCoreApplication::processEvents();
+
+    QVERIFY(!w->isTemplateEditorVisible());
+    // (The editor may indent the new line like the one above it.)
+    const QStringList moved = shapeOfFile(f().productPath(movedTo));
+    QVERIFY2(std::any_of(moved.cbegin(), moved.cend(),
+                         [](const QString &node) { return node.endsWith(QStringLiteral(":typed in editor")); }),
+             qPrintable(moved.join(QLatin1Char('|'))));
+    QVERIFY(!QFileInfo::exists(f().templateFile("Notes")));
+    // The session is over: its backup is gone, and nothing restores the old file.
+    QVERIFY(!QFileInfo::exists(f().productPath("Data/~Notes.txt")));
+    QCOMPARE(f().prompter().count(Kind::Information), 0);
 }
 
 // ---- Translations file, locations, about boxes ---------------------------------

@@ -9,12 +9,17 @@
 #include "TestHome.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <memory>
 #include <unistd.h>
@@ -172,6 +177,24 @@ private slots:
         QCOMPARE(tip.toPlainText(), path("Work/Notes"));
     }
 
+    // The tip shows the path as typed, on one line however narrow the tip:
+    // a tool tip breaks rich text at every slash otherwise.
+    void tipIsThePathOnOneLine()
+    {
+        const QString folder = path(QStringLiteral("Work/<b>a  b</b>"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(m_combo->addFolderIfRequired(folder));
+        for (const QString &html : {m_combo->itemData(0, Qt::ToolTipRole).toString(), m_combo->toolTip()}) {
+            QTextDocument tip;
+            tip.setHtml(html);
+            tip.setTextWidth(40);
+            QCOMPARE(tip.toPlainText(), folder);
+            QCOMPARE(tip.blockCount(), 1);
+            tip.documentLayout()->documentSize();
+            QCOMPARE(tip.firstBlock().layout()->lineCount(), 1);
+        }
+    }
+
     // New: appended after the sorted items and selected, one switch.
     // Listed: only selected. Already selected: nothing fires.
     void addExistingVersusNew_data()
@@ -278,6 +301,26 @@ private slots:
         QCOMPARE(names(), QStringList({"b"}));
         QCOMPARE(spy.count(), 0);
         QVERIFY(QFileInfo(path("a")).isDir()); // the disk is untouched
+    }
+
+    // Turning the mouse wheel over the field (say, scrolling the Templates
+    // list below and overshooting) must not switch folders: only a choice
+    // in the opened list or the keys do.
+    void wheelChoosesNothing()
+    {
+        writeFoldersFile({"%1/a", "%1/b", "%1/Notes"});
+        QVERIFY(m_combo->loadFoldersFromFileIfPossible());
+        m_combo->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_combo.get()));
+        QSignalSpy spy(m_combo.get(), &Combo_Folders::folderSelected);
+        const QPointF at(m_combo->rect().center());
+        for (const int delta : {-120, -120, 120}) {
+            QWheelEvent wheel(at, m_combo->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(m_combo.get(), &wheel);
+        }
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(m_combo->currentIndex(), 0);
     }
 
     void listenersNest()

@@ -468,6 +468,42 @@ private slots:
         QCOMPARE(read("Mail"), QByteArray("A\n"));
     }
 
+    // The Template is there but its backup can't be written over an older
+    // one: the older one never passes for this session's, so Cancel
+    // restores nothing and the file keeps what the session wrote.
+    void failedBackupOverAnOlderOne_data()
+    {
+        QTest::addColumn<bool>("readOnlyDataFolder"); // else a link into nowhere
+        QTest::newRow("old backup is a link into a missing folder") << false;
+        QTest::newRow("read-only data folder") << true;
+    }
+
+    void failedBackupOverAnOlderOne()
+    {
+        QFETCH(bool, readOnlyDataFolder);
+        if (readOnlyDataFolder && runningAsRoot())
+            QSKIP("root writes into read-only folders");
+        write("Mail", "A\n");
+        const QString data = Loc::getDataFolder();
+        QVERIFY(QDir().mkpath(data));
+        if (readOnlyDataFolder) {
+            QVERIFY(m_home->writeFile(QStringLiteral("Brindlow/Data/~Mail.txt"), "stale\n"));
+            QVERIFY(QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        } else {
+            QVERIFY(QFile::link(m_home->filePath(QStringLiteral("nowhere/~Mail.txt")), backupFile("Mail")));
+        }
+
+        open("Mail");
+        if (!readOnlyDataFolder)
+            QVERIFY(!QFileInfo(backupFile("Mail")).isSymLink());
+        typeText(QStringLiteral("typed"));
+        QVERIFY(m_editor->requestNormalize());
+        QVERIFY(m_editor->requestCancel());
+        QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(!m_editor->isVisible());
+        QCOMPARE(read("Mail"), QByteArray("typed\n"));
+    }
+
     void unreadableTemplateOpensNoSession()
     {
         write("Mail", "A\n");

@@ -13,6 +13,7 @@
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -148,6 +149,46 @@ private slots:
         QCOMPARE(shown, labels);
         for (const SearchHit &row : got.rows)
             QCOMPARE(row.templateName, QStringLiteral("t"));
+        QCOMPARE(got.finishedCount, 1);
+    }
+
+    // A file is read into a tree only when a line may hold a term; that
+    // look must never pass over a node that the nodes' own rule (lower-case
+    // with the user's locale) finds, whatever the locale and the letters.
+    void skippedFilesFollowTheNodesCaseRule_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("İ holds i") << "en_US" << "i" << QByteArray("İstanbul\nAnkara\n")
+                                    << QStringList{"İstanbul"};
+        QTest::newRow("final sigma") << "en_US" << "ος" << QByteArray("ΚΟΣ\nΑΘΗΝΑ\n") << QStringList{"ΚΟΣ"};
+        QTest::newRow("long s is not s") << "en_US" << "s" << QByteArray("ſun\nmoon\n") << QStringList();
+        QTest::newRow("Turkish I is ı") << "tr_TR" << "I" << QByteArray("ılık\nkar\n") << QStringList{"ılık"};
+        QTest::newRow("Turkish ı in I") << "tr_TR" << "ı" << QByteArray("IRMAK\nkar\n") << QStringList{"IRMAK"};
+        QTest::newRow("Turkish i in İ") << "tr_TR" << "i" << QByteArray("İKİ\nKAR\n") << QStringList{"İKİ"};
+        QTest::newRow("Turkish I is not i") << "tr_TR" << "I" << QByteArray("iki\nkar\n") << QStringList();
+        QTest::newRow("ASCII, no hit") << "en_US" << "zqx" << QByteArray("abc\ndef\n") << QStringList();
+        QTest::newRow("ASCII, any case") << "en_US" << "ZQX" << QByteArray("abc\nzqx\n") << QStringList{"zqx"};
+    }
+
+    void skippedFilesFollowTheNodesCaseRule()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, query);
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, labels);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        write("t.txt", text);
+        Worker_MultiFile worker(folder(), query, false, 1);
+        const Collected got = run(worker);
+        QLocale::setDefault(before);
+        QStringList shown;
+        for (const SearchHit &row : got.rows)
+            shown << row.label;
+        QCOMPARE(shown, labels);
         QCOMPARE(got.finishedCount, 1);
     }
 

@@ -1,0 +1,350 @@
+// The editor window as the main window drives it: Edit Template opens it on
+// the current Template with its backup, node commands rewrite it from the
+// tree, the focus rule finishes it, a switch of Template asks it, sorted
+// display is refused while it is open, and a removed Template or a closed
+// main window leave it unsaved.
+
+#include "BrindlowFixture.h"
+
+#include "Comment.h"
+#include "Node_Markable.h"
+#include "Prefs.h"
+#include "Template.h"
+#include "TemplateEditor.h"
+#include "TemplateSaveQueue.h"
+#include "TemplatesList.h"
+#include "TextArea_Editor.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QtTest>
+
+using Kind = ScriptedPrompter::Kind;
+
+namespace {
+
+const QByteArray T_BYTES = "Alpha\n child one\n child two\n\nZulu: last\n";
+
+QString editorText(Brindlow &w)
+{
+    return w.templateEditor()->getText();
+}
+
+void typeAtEnd(TemplateEditor *editor, const QString &text)
+{
+    QTextCursor cursor = editor->getTextArea()->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    editor->getTextArea()->setTextCursor(cursor);
+    // A line break is the Return key, as typed.
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(editor->getTextArea(), Qt::Key_Return);
+        QTest::keyClicks(editor->getTextArea(), lines.at(i));
+    }
+}
+
+} // namespace
+
+class tst_EditorCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void editTemplateOpensEditorWithBackup();
+    void editTemplateSwitchesOnTopOff();
+    void editTemplateGuards_data();
+    void editTemplateGuards();
+    void nodeCommandRefreshesEditor_data();
+    void nodeCommandRefreshesEditor();
+    void focusOnTreeOrListFinishesEditor_data();
+    void focusOnTreeOrListFinishesEditor();
+    void templateSwitchAsksEditor_data();
+    void templateSwitchAsksEditor();
+    void sortRefusedWhileEditorOpen();
+    void deletedTemplateClosesEditorUnsaved();
+    void closingMainWindowLeavesEditorAlone();
+
+private:
+    BrindlowFixture &f() { return *m_fixture; }
+    std::unique_ptr<Brindlow> startWithTemplate(const QMap<QString, QString> &settings = {});
+    // Edit Template from its tool-bar button; the editor is shown.
+    bool openEditor(Brindlow &w);
+    QString backup() const { return m_fixture->productPath(QStringLiteral("Data/~t.txt")); }
+
+    std::unique_ptr<BrindlowFixture> m_fixture;
+};
+
+void tst_EditorCommands::init()
+{
+    m_fixture = std::make_unique<BrindlowFixture>();
+    QGuiApplication::clipboard()->clear();
+}
+
+void tst_EditorCommands::cleanup()
+{
+    TemplateSaveQueue::instance().waitUntilIdle();
+    m_fixture.reset();
+}
+
+std::unique_ptr<Brindlow> tst_EditorCommands::startWithTemplate(const QMap<QString, QString> &settings)
+{
+    f().home().writeFile(QStringLiteral("Brindlow/Templates/t.txt"), T_BYTES);
+    f().writeTemplate(QStringLiteral("other"), {QStringLiteral("Other node")});
+    QMap<QString, QString> all{{QStringLiteral("template.name"), QStringLiteral("t")}};
+    for (auto it = settings.cbegin(); it != settings.cend(); ++it)
+        all.insert(it.key(), it.value());
+    return f().startWith(all);
+}
+
+bool tst_EditorCommands::openEditor(Brindlow &w)
+{
+    auto *button = w.findChild<QToolButton *>(QStringLiteral("button_EditTemplate"));
+    if (!button)
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return QTest::qWaitForWindowExposed(w.templateEditor());
+}
+
+// ---- opening ------------------------------------------------------------------
+
+void tst_EditorCommands::editTemplateOpensEditorWithBackup()
+{
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    f().clickNode(*w, f().topNode(*w, 1));
+    QCOMPARE(w->comment()->getText(), QStringLiteral("last"));
+
+    QVERIFY(openEditor(*w));
+    TemplateEditor *editor = w->templateEditor();
+    QVERIFY(editor->isWindow());
+    QVERIFY(w->isTemplateEditorVisible());
+    QCOMPARE(editor->windowTitle(), QStringLiteral("t.txt"));
+    QCOMPARE(editorText(*w), QString::fromUtf8(T_BYTES));
+    QCOMPARE(f().home().readFile(QStringLiteral("Brindlow/Data/~t.txt")), T_BYTES);
+    // The selected node's line is marked, the content pane emptied.
+    QCOMPARE(editor->getTextArea()->textCursor().selectedText(), QStringLiteral("Zulu: last"));
+    QCOMPARE(w->comment()->getText(), QString());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+    QCOMPARE(f().prompter().requests().size(), 0);
+}
+
+void tst_EditorCommands::editTemplateSwitchesOnTopOff()
+{
+    std::unique_ptr<Brindlow> w = startWithTemplate({{QStringLiteral("brindlowontop"), QStringLiteral("true")}});
+    QVERIFY(w);
+    QVERIFY(w->isOnTop());
+    QVERIFY(openEditor(*w));
+    QVERIFY(!w->isOnTop());
+    QVERIFY(!w->command(QStringLiteral("action_WantsOnTop"))->isChecked());
+    QVERIFY(w->temporaryWantsOnTop());
+}
+
+void tst_EditorCommands::editTemplateGuards_data()
+{
+    QTest::addColumn<bool>("noTemplate");
+    QTest::addColumn<bool>("sorted");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no Template selected") << true << false << "Select a Template first";
+    QTest::newRow("sorted display") << false << true << "Tree must be unsorted";
+}
+
+void tst_EditorCommands::editTemplateGuards()
+{
+    QFETCH(bool, noTemplate);
+    QFETCH(bool, sorted);
+    QFETCH(QString, message);
+
+    std::unique_ptr<Brindlow> w = startWithTemplate(
+        {{QStringLiteral("brindlowontop"), QStringLiteral("true")}});
+    QVERIFY(w);
+    if (noTemplate)
+        w->templatesList()->clearSelection();
+    if (sorted)
+        QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("toggle_WantsSort")), Qt::LeftButton);
+    QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("button_EditTemplate")), Qt::LeftButton);
+    QCOMPARE(f().prompter().count(Kind::Information), 1);
+    QCOMPARE(f().prompter().last(Kind::Information).text, message);
+    QVERIFY(!w->templateEditor()->isVisible());
+    QVERIFY(!QFile::exists(backup()));
+    // Refused before keep-on-top was touched.
+    QVERIFY(w->isOnTop());
+}
+
+// ---- node commands --------------------------------------------------------------
+
+void tst_EditorCommands::nodeCommandRefreshesEditor_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("answer"); // the dialog's text; empty: none asked
+    QTest::addColumn<QString>("text");   // the editor afterwards
+    QTest::addColumn<QString>("marked"); // the selected line afterwards
+
+    QTest::newRow("add child") << "action_AddChild" << "grandchild"
+                               << "Alpha\n child one\n  grandchild\n child two\n\nZulu: last\n"
+                               << "  grandchild";
+    QTest::newRow("move down") << "action_MoveDown" << ""
+                               << "Alpha\n child two\n child one\n\nZulu: last\n" << " child one";
+    // The siblings after an unindented node become its children.
+    QTest::newRow("unindent") << "action_UnindentNode" << ""
+                              << "Alpha\n\nchild one\n child two\n\nZulu: last\n" << "child one";
+    QTest::newRow("delete") << "action_DeleteNode" << "" << "Alpha\n child two\n\nZulu: last\n"
+                            << "Alpha";
+}
+
+void tst_EditorCommands::nodeCommandRefreshesEditor()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, answer);
+    QFETCH(QString, text);
+    QFETCH(QString, marked);
+
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    Node_Markable *childOne = f().topNode(*w, 0)->childAt(0);
+    w->templateView()->expandTree();
+    f().clickNode(*w, childOne);
+    QVERIFY(openEditor(*w));
+    typeAtEnd(w->templateEditor(), QStringLiteral("typed, then replaced by the tree"));
+    if (!answer.isEmpty())
+        f().prompter().queueText(answer);
+
+    // Run from the tree's pop-up menu, which leaves the focus where it is.
+    w->command(command)->trigger();
+
+    QVERIFY(w->templateEditor()->isVisible());
+    QCOMPARE(editorText(*w), text);
+    QCOMPARE(w->templateEditor()->getTextArea()->textCursor().selectedText(), marked);
+    TemplateSaveQueue::instance().waitUntilIdle();
+    QCOMPARE(QString::fromUtf8(f().templateBytes(QStringLiteral("t"))), text);
+    // Done afterwards writes what the tree holds: the refresh was no edit.
+    QVERIFY(w->templateEditor()->requestDone());
+    QCOMPARE(QString::fromUtf8(f().templateBytes(QStringLiteral("t"))), text);
+}
+
+// ---- the focus rule --------------------------------------------------------------
+
+void tst_EditorCommands::focusOnTreeOrListFinishesEditor_data()
+{
+    QTest::addColumn<bool>("onList");
+    QTest::newRow("tree") << false;
+    QTest::newRow("Templates list") << true;
+}
+
+void tst_EditorCommands::focusOnTreeOrListFinishesEditor()
+{
+    QFETCH(bool, onList);
+
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    w->textFieldSearch()->setFocus();
+    QVERIFY(openEditor(*w));
+    typeAtEnd(w->templateEditor(), QStringLiteral("New top"));
+
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QWidget *target = onList ? static_cast<QWidget *>(w->templatesList())
+                             : static_cast<QWidget *>(w->templateView());
+    target->setFocus(Qt::MouseFocusReason);
+
+    // Done: the text is in the file, the backup gone, the tree follows.
+    QTRY_VERIFY(!w->templateEditor()->isVisible());
+    QCOMPARE(f().templateBytes(QStringLiteral("t")), T_BYTES + "New top\n");
+    QVERIFY(!QFile::exists(backup()));
+    QCOMPARE(w->templateView()->getRoot()->childCount(), 3);
+    QCOMPARE(f().topNode(*w, 2)->getText(), QStringLiteral("New top"));
+    QCOMPARE(f().prompter().requests().size(), 0);
+}
+
+// ---- switching Template -------------------------------------------------------------
+
+void tst_EditorCommands::templateSwitchAsksEditor_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes saves") << true;
+    QTest::newRow("No restores") << false;
+}
+
+void tst_EditorCommands::templateSwitchAsksEditor()
+{
+    QFETCH(bool, yes);
+
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    QVERIFY(openEditor(*w));
+    typeAtEnd(w->templateEditor(), QStringLiteral("New top"));
+    f().prompter().queueYesNo(yes);
+
+    // Chosen from the search window, which does not touch the list's focus.
+    QVERIFY(w->templatesList()->selectName(QStringLiteral("other")));
+
+    QCOMPARE(f().prompter().count(Kind::YesNo), 1);
+    QCOMPARE(f().prompter().last(Kind::YesNo).title, QStringLiteral("Save Template"));
+    QCOMPARE(f().prompter().last(Kind::YesNo).text, QStringLiteral("t Save changed Template?"));
+    QVERIFY(!w->templateEditor()->isVisible());
+    // The session ended on the file it was opened on.
+    QCOMPARE(f().templateBytes(QStringLiteral("t")), yes ? T_BYTES + "New top\n" : T_BYTES);
+    QCOMPARE(f().templateBytes(QStringLiteral("other")), QByteArray("Other node\n"));
+    QVERIFY(!QFile::exists(backup()));
+    QCOMPARE(w->templateView()->getTemplateName(), std::optional<QString>(QStringLiteral("other")));
+}
+
+// ---- sorted display, removal, closing -------------------------------------------------
+
+void tst_EditorCommands::sortRefusedWhileEditorOpen()
+{
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    QVERIFY(openEditor(*w));
+    auto *toggle = w->findChild<QToolButton *>(QStringLiteral("toggle_WantsSort"));
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QCOMPARE(f().prompter().last(Kind::Information).text, QStringLiteral("Must close editor first"));
+    QVERIFY(!toggle->isChecked());
+    QCOMPARE(Prefs::get(QStringLiteral("wantssort")), std::optional<QString>(QStringLiteral("false")));
+    QVERIFY(w->templateEditor()->isVisible());
+
+    // With the editor finished, sorting is allowed again.
+    QVERIFY(w->templateEditor()->requestDone());
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QVERIFY(toggle->isChecked());
+    QCOMPARE(f().topNode(*w, 0)->getText(), QStringLiteral("Alpha"));
+}
+
+void tst_EditorCommands::deletedTemplateClosesEditorUnsaved()
+{
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    QVERIFY(openEditor(*w));
+    typeAtEnd(w->templateEditor(), QStringLiteral("\nunsaved"));
+    f().prompter().queueYesNo(true);
+    w->command(QStringLiteral("action_DeleteTemplate"))->trigger();
+
+    QVERIFY(!w->templateEditor()->isVisible());
+    QVERIFY(!QFile::exists(f().templateFile(QStringLiteral("t"))));
+    // No save brought the file back; the backup stays in the data folder.
+    TemplateSaveQueue::instance().waitUntilIdle();
+    QVERIFY(!QFile::exists(f().templateFile(QStringLiteral("t"))));
+    QCOMPARE(f().home().readFile(QStringLiteral("Brindlow/Data/~t.txt")), T_BYTES);
+}
+
+void tst_EditorCommands::closingMainWindowLeavesEditorAlone()
+{
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    QVERIFY(openEditor(*w));
+    typeAtEnd(w->templateEditor(), QStringLiteral("\nunsaved"));
+    QVERIFY(w->close());
+    QCOMPARE(f().templateBytes(QStringLiteral("t")), T_BYTES);
+    QVERIFY(QFile::exists(backup()));
+    QCOMPARE(f().prompter().requests().size(), 0);
+}
+
+QTEST_MAIN(tst_EditorCommands)
+#include "tst_EditorCommands.moc"

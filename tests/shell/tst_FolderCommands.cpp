@@ -1,0 +1,595 @@
+// The Templates Folder commands of the main window on real folders: the
+// lists at start, adding through the chooser, removing the selected folder,
+// choosing a folder in either list, and what a switch leaves behind.
+
+#include "BrindlowFixture.h"
+
+#include "Combo_Folders.h"
+#include "Comment.h"
+#include "Node_Markable.h"
+#include "Prefs.h"
+#include "Template.h"
+#include "TemplateEditor.h"
+#include "TemplateSaveQueue.h"
+#include "TemplatesList.h"
+#include "TextArea_Editor.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QThread>
+#include <QtTest>
+
+#include <unistd.h>
+
+using Kind = ScriptedPrompter::Kind;
+using Settings = QMap<QString, QString>;
+
+namespace {
+
+const QString CANT_CHANGE = QStringLiteral("Can't change folder to");
+const QString KEEP_ONE = QStringLiteral("Must keep one Templates Folder");
+
+Combo_Folders *mainList(Brindlow &w)
+{
+    return static_cast<Combo_Folders *>(w.comboFolders());
+}
+
+Combo_Folders *prefsList(Brindlow &w)
+{
+    return static_cast<Combo_Folders *>(w.comboFolderPrefs());
+}
+
+} // namespace
+
+class tst_FolderCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void listsAtStart_data();
+    void listsAtStart();
+    void addFolder_data();
+    void addFolder();
+    void addedFolderStartsInParentOfCurrent();
+    void removal_data();
+    void removal();
+    void removalAnsweredNo();
+    void removingTheOnlyFolder();
+    void removalWithVanishedNeighbour();
+    void removalWithNoOtherUsableFolder();
+    void vanishedFolderChosenInList_data();
+    void vanishedFolderChosenInList();
+    void unusableFolderChosenInList_data();
+    void unusableFolderChosenInList();
+    void currentFolderVanished();
+    void stateAfterSwitch();
+    void choosingCurrentFolderChangesNothing();
+    void switchWaitsForPendingSaves();
+    void switchAsksOpenEditor_data();
+    void switchAsksOpenEditor();
+
+private:
+    BrindlowFixture &f() { return *m_fixture; }
+    // A folder below the temporary home holding one Template per name.
+    QString makeFolder(const QString &name, const QStringList &templates = {});
+    void writeFoldersFile(const QStringList &lines);
+    QStringList foldersFileLines() const;
+    // Starts with the folders file listing these folders and the first
+    // Template of the current folder loaded.
+    std::unique_ptr<Brindlow> startIn(const QString &current, const QStringList &listed);
+    QString path(const QString &name) const { return m_fixture->home().filePath(name); }
+
+    std::unique_ptr<BrindlowFixture> m_fixture;
+};
+
+void tst_FolderCommands::init()
+{
+    m_fixture = std::make_unique<BrindlowFixture>();
+    QGuiApplication::clipboard()->clear();
+}
+
+void tst_FolderCommands::cleanup()
+{
+    TemplateSaveQueue::instance().waitUntilIdle();
+    TemplateSaveQueue::instance().setWriter({});
+    m_fixture.reset();
+}
+
+QString tst_FolderCommands::makeFolder(const QString &name, const QStringList &templates)
+{
+    QDir().mkpath(path(name));
+    for (const QString &t : templates)
+        f().home().writeFile(name + QLatin1Char('/') + t + QStringLiteral(".txt"),
+                             t.toUtf8() + " node\n");
+    return path(name);
+}
+
+void tst_FolderCommands::writeFoldersFile(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toUtf8() + '\n';
+    f().home().writeFile(QStringLiteral("Brindlow/Data/Folders.txt"), bytes);
+}
+
+QStringList tst_FolderCommands::foldersFileLines() const
+{
+    const QByteArray bytes = m_fixture->home().readFile(QStringLiteral("Brindlow/Data/Folders.txt"));
+    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+std::unique_ptr<Brindlow> tst_FolderCommands::startIn(const QString &current, const QStringList &listed)
+{
+    for (const QString &name : listed)
+        makeFolder(name, {name.toLower()});
+    QStringList lines;
+    for (const QString &name : listed)
+        lines << path(name);
+    writeFoldersFile(lines);
+    return f().startWith({{QStringLiteral("folder.templates"), path(current)},
+                          {QStringLiteral("template.name"), current.toLower()}});
+}
+
+// ---- the lists at start -------------------------------------------------------
+
+void tst_FolderCommands::listsAtStart_data()
+{
+    QTest::addColumn<QStringList>("fileLines"); // "<home>/" stands for the home
+    QTest::addColumn<QStringList>("expected");  // names below the home, in order
+
+    QTest::newRow("no file") << QStringList{"-"} << QStringList{"F2"};
+    QTest::newRow("empty file") << QStringList{} << QStringList{"F2"};
+    QTest::newRow("sorted, current added")
+        << QStringList{"<home>/F3", "<home>/F1"} << QStringList{"F1", "F3", "F2"};
+    QTest::newRow("blank lines, repeats, vanished, a plain file")
+        << QStringList{"", "<home>/F1", "<home>/F1", "<home>/gone", "<home>/plain.txt", "  ",
+                       "<home>/F2/"}
+        << QStringList{"F1", "F2"};
+}
+
+void tst_FolderCommands::listsAtStart()
+{
+    QFETCH(QStringList, fileLines);
+    QFETCH(QStringList, expected);
+
+    makeFolder("F1");
+    makeFolder("F2", {"f2"});
+    makeFolder("F3");
+    f().home().writeFile("plain.txt", "x\n");
+    if (fileLines != QStringList{"-"}) {
+        QStringList lines;
+        for (const QString &line : fileLines)
+            lines << QString(line).replace("<home>/", f().home().path() + QLatin1Char('/'));
+        writeFoldersFile(lines);
+    }
+    std::unique_ptr<Brindlow> w =
+        f().startWith({{"folder.templates", path("F2")}, {"template.name", "f2"}});
+    QVERIFY(w);
+
+    QStringList paths;
+    for (const QString &name : expected)
+        paths << path(name);
+    QCOMPARE(mainList(*w)->getComboBoxElements(), paths);
+    QCOMPARE(prefsList(*w)->getComboBoxElements(), paths);
+    QCOMPARE(mainList(*w)->getSelectedFolder(), std::optional<QString>(path("F2")));
+    QCOMPARE(prefsList(*w)->getSelectedFolder(), std::optional<QString>(path("F2")));
+    // Filling the lists switched nothing: the last Template is still loaded.
+    QCOMPARE(w->templatesList()->getSelectedName(), std::optional<QString>("f2"));
+    QCOMPARE(w->templateView()->getRoot()->childCount(), 1);
+    QCOMPARE(f().prompter().requests().size(), 0);
+    // No folders file yet is no failure worth a log line.
+    QVERIFY(!f().home().readFile("Brindlow/Data/Log.txt").contains("Folders.txt"));
+}
+
+// ---- adding ---------------------------------------------------------------------
+
+void tst_FolderCommands::addFolder_data()
+{
+    QTest::addColumn<QString>("chosen");         // below the home; empty: cancelled
+    QTest::addColumn<QStringList>("lists");      // afterwards, names below the home
+    QTest::addColumn<QString>("current");        // afterwards
+    QTest::addColumn<bool>("refused");           // "Can't change folder to" shown
+    QTest::addColumn<bool>("switched");          // the old Template is gone
+
+    const QStringList before{"F1", "F3"};
+    QTest::newRow("listed folder") << "F1" << before << "F1" << false << true;
+    QTest::newRow("listed folder, other spelling")
+        << "F1/../F1/" << before << "F1" << false << true;
+    // Appended, not sorted, until the next load sorts the list.
+    QTest::newRow("new folder") << "A0" << QStringList{"F1", "F3", "A0"} << "A0" << false << true;
+    QTest::newRow("current folder") << "F3" << before << "F3" << false << true;
+    QTest::newRow("cancelled") << "" << before << "F3" << false << false;
+    QTest::newRow("missing folder") << "missing" << before << "F3" << true << false;
+    QTest::newRow("plain file") << "plain.txt" << before << "F3" << true << false;
+}
+
+void tst_FolderCommands::addFolder()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QStringList, lists);
+    QFETCH(QString, current);
+    QFETCH(bool, refused);
+    QFETCH(bool, switched);
+
+    makeFolder("A0", {"a0"});
+    f().home().writeFile("plain.txt", "x\n");
+    std::unique_ptr<Brindlow> w = startIn("F3", {"F1", "F3"});
+    QVERIFY(w);
+    QCOMPARE(w->templatesList()->getSelectedName(), std::optional<QString>("f3"));
+    w->dialogPrefs()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w->dialogPrefs()));
+
+    f().prompter().queueFolder(chosen.isEmpty() ? std::nullopt : std::optional<QString>(path(chosen)));
+    w->command("action_AddFolder")->trigger();
+
+    QCOMPARE(f().prompter().count(Kind::Folder), 1);
+    QCOMPARE(f().prompter().last(Kind::Folder).buttonText, QStringLiteral("Select Templates Folder"));
+    QStringList paths;
+    for (const QString &name : lists)
+        paths << path(name);
+    QCOMPARE(mainList(*w)->getComboBoxElements(), paths);
+    QCOMPARE(prefsList(*w)->getComboBoxElements(), paths);
+    QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(path(current)));
+    QCOMPARE(mainList(*w)->getSelectedFolder(), std::optional<QString>(path(current)));
+    QCOMPARE(prefsList(*w)->getSelectedFolder(), std::optional<QString>(path(current)));
+    if (refused) {
+        QCOMPARE(f().prompter().count(Kind::Information), 1);
+        QCOMPARE(f().prompter().last(Kind::Information).text,
+                 CANT_CHANGE + QLatin1Char(' ') + path(chosen));
+    } else {
+        QCOMPARE(f().prompter().count(Kind::Information), 0);
+    }
+    QCOMPARE(w->templatesList()->getSelectedName().has_value(), !switched);
+    if (switched) {
+        QCOMPARE(w->templatesList()->names(), QStringList{current.toLower()});
+        QCOMPARE(w->windowTitle(), path(current));
+        // A folder was chosen in a list: the settings dialog steps back.
+        if (chosen != current)
+            QVERIFY(!w->dialogPrefs()->isVisible());
+    }
+    // The file follows the lists after every addition, never after a refusal.
+    QCOMPARE(foldersFileLines(), switched ? paths : (QStringList{path("F1"), path("F3")}));
+}
+
+void tst_FolderCommands::addedFolderStartsInParentOfCurrent()
+{
+    std::unique_ptr<Brindlow> w = startIn("F3", {"F3"});
+    QVERIFY(w);
+    w->command("action_AddFolderViaSettings")->trigger();
+    QCOMPARE(f().prompter().last(Kind::Folder).text, f().home().path());
+}
+
+// ---- removing -------------------------------------------------------------------
+
+void tst_FolderCommands::removal_data()
+{
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QStringList>("left");
+
+    QTest::newRow("first") << "F1" << "F2" << QStringList{"F2", "F3"};
+    QTest::newRow("middle") << "F2" << "F1" << QStringList{"F1", "F3"};
+    QTest::newRow("last") << "F3" << "F2" << QStringList{"F1", "F2"};
+}
+
+void tst_FolderCommands::removal()
+{
+    QFETCH(QString, removed);
+    QFETCH(QString, next);
+    QFETCH(QStringList, left);
+
+    std::unique_ptr<Brindlow> w = startIn(removed, {"F1", "F2", "F3"});
+    QVERIFY(w);
+    QCOMPARE(mainList(*w)->getSelectedFolder(), std::optional<QString>(path(removed)));
+    const QByteArray templateBytes = f().home().readFile(removed + "/" + removed.toLower() + ".txt");
+
+    f().prompter().queueYesNo(true);
+    w->command("action_RemoveFolder")->trigger();
+
+    QCOMPARE(f().prompter().count(Kind::YesNo), 1);
+    QCOMPARE(f().prompter().last(Kind::YesNo).title, QStringLiteral("Remove Templates Folder"));
+    QCOMPARE(f().prompter().last(Kind::YesNo).text,
+             QStringLiteral("Want to remove (but not delete) Templates Folder ") + path(removed) + "?");
+    QStringList paths;
+    for (const QString &name : left)
+        paths << path(name);
+    QCOMPARE(mainList(*w)->getComboBoxElements(), paths);
+    QCOMPARE(prefsList(*w)->getComboBoxElements(), paths);
+    QCOMPARE(foldersFileLines(), paths);
+    QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(path(next)));
+    QCOMPARE(mainList(*w)->getSelectedFolder(), std::optional<QString>(path(next)));
+    QCOMPARE(prefsList(*w)->getSelectedFolder(), std::optional<QString>(path(next)));
+    QCOMPARE(w->templatesList()->names(), QStringList{next.toLower()});
+    QCOMPARE(w->windowTitle(), path(next));
+    QCOMPARE(f().prompter().count(Kind::Information), 0);
+    // Only forgotten: the folder and its Template stay on disk.
+    QCOMPARE(f().home().readFile(removed + "/" + removed.toLower() + ".txt"), templateBytes);
+}
+
+void tst_FolderCommands::removalAnsweredNo()
+{
+    std::unique_ptr<Brindlow> w = startIn("F2", {"F1", "F2"});
+    QVERIFY(w);
+    f().prompter().queueYesNo(false);
+    w->command("action_RemoveFolderViaSettings")->trigger();
+    QCOMPARE(mainList(*w)->getComboBoxElements(), (QStringList{path("F1"), path("F2")}));
+    QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(path("F2")));
+    QCOMPARE(w->templatesList()->getSelectedName(), std::optional<QString>("f2"));
+    QCOMPARE(foldersFileLines(), (QStringList{path("F1"), path("F2")}));
+}
+
+void tst_FolderCommands::removingTheOnlyFolder()
+{
+    std::unique_ptr<Brindlow> w = startIn("F1", {"F1"});
+    QVERIFY(w);
+    w->command("action_RemoveFolder")->trigger();
+    QCOMPARE(f().prompter().count(Kind::YesNo), 0);
+    QCOMPARE(f().prompter().last(Kind::Information).text, KEEP_ONE);
+    QCOMPARE(mainList(*w)->getComboBoxElements(), QStringList{path("F1")});
+}
+
+void tst_FolderCommands::removalWithVanishedNeighbour()
+{
+    std::unique_ptr<Brindlow> w = startIn("F2", {"F1", "F2", "F3"});
+    QVERIFY(w);
+    QVERIFY(QDir(path("F1")).removeRecursively());
+
+    f().prompter().queueYesNo(true);
+    w->command("action_RemoveFolder")->trigger();
+
+    // The neighbour is reported once, and the next usable folder takes over;
+    // the removed folder never comes back, in the lists or in the file.
+    QCOMPARE(f().prompter().count(Kind::Information), 1);
+    QCOMPARE(f().prompter().last(Kind::Information).text, CANT_CHANGE + QLatin1Char(' ') + path("F1"));
+    QCOMPARE(mainList(*w)->getComboBoxElements(), QStringList{path("F3")});
+    QCOMPARE(prefsList(*w)->getComboBoxElements(), QStringList{path("F3")});
+    QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(path("F3")));
+    // Written right after the removal; the vanished line goes at the next save.
+    QCOMPARE(foldersFileLines(), (QStringList{path("F1"), path("F3")}));
+    QCOMPARE(w->templatesList()->names(), QStringList{"f3"});
+}
+
+void tst_FolderCommands::removalWithNoOtherUsableFolder()
+{
+    std::unique_ptr<Brindlow> w = startIn("F2", {"F1", "F2"});
+    QVERIFY(w);
+    QVERIFY(QDir(path("F1")).removeRecursively());
+
+    f().prompter().queueYesNo(true);
+    w->command("action_RemoveFolder")->trigger();
+
+    // The only folder left stays, and the user is told why.
+    QCOMPARE(f().prompter().count(Kind::Information), 2);
+    QCOMPARE(f().prompter().requests().at(1).text, CANT_CHANGE + QLatin1Char(' ') + path("F1"));
+    QCOMPARE(f().prompter().last(Kind::Information).text, KEEP_ONE);
+    QCOMPARE(mainList(*w)->getComboBoxElements(), QStringList{path("F2")});
+    QCOMPARE(prefsList(*w)->getComboBoxElements(), QStringList{path("F2")});
+    QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(path("F2")));
+    QCOMPARE(foldersFileLines(), QStringList{path("F2")});
+}
+
+// ---- choosing in a list ---------------------------------------------------------
+
+void tst_FolderCommands::vanishedFolderChosenInList_data()
+{
+    QTest::addColumn<bool>("inDialog");
+    QTest::newRow("main window's list") << false;
+    QTest::newRow("settings dialog's list") << true;
+}
+
+void tst_FolderCommands::vanishedFolderChosenInList()
+{
+    QFETCH(bool, inDialog);
+
+    std::unique_ptr<Brindlow> w = startIn("F1", {"F1", "F2"});
+    QVERIFY(w);
+    QVERIFY(QDir(path("F2")).removeRecursively());
+    Combo_Folders *list = inDialog ? prefsList(*w) : mainList(*w);
+    QSignalSpy chosen(list, &Combo_Folders::folderSelected);
+    if (inDialog) {
+        w->dialogPrefs()->show();
+        QVERIFY(QTest::qWaitForWindowActive(w->dialogPrefs()));
+    }
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+
+    // One message; both lists reloaded without it and showing the current
+    // folder again; the loaded Template stays.
+    QCOMPARE(f().prompter().count(Kind::Information), 1);
+    QCOMPARE(f().prompter().last(Kind::Information).text, CANT_CHANGE + QLatin1Char(' ') + path("F2"));
+    QCOMPARE(mainList(*w)->getComboBoxElements(), QStringList{path("F1")});
+    QCOMPARE(prefsList(*w)->getComboBoxElements(), QStringList{path("F1")});
+    QCOMPARE(mainList(*w)->getSelectedFolder(), std::optional<QString>(path("F1")));
+    QCOMPARE(prefsList(*w)->getSelectedFolder(), std::optional<QString>(path("F1")));
+    QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(path("F1")));
+    QCOMPARE(w->templatesList()->getSelectedName(), std::optional<QString>("f1"));
+    // The vanished folder only: the reload selects the current folder silently.
+    QCOMPARE(chosen.count(), 1);
+    // The vanished line goes at the next save.
+    QCOMPARE(foldersFileLines(), (QStringList{path("F1"), path("F2")}));
+}
+
+void tst_FolderCommands::unusableFolderChosenInList_data()
+{
+    QTest::addColumn<bool>("readOnlyFolder"); // else a plain file of the name
+    QTest::newRow("read-only folder") << true;
+    QTest::newRow("plain file") << false;
+}
+
+void tst_FolderCommands::unusableFolderChosenInList()
+{
+    QFETCH(bool, readOnlyFolder);
+    if (readOnlyFolder && geteuid() == 0)
+        QSKIP("a read-only folder is writable for root");
+
+    std::unique_ptr<Brindlow> w = startIn("F1", {"F1", "F2"});
+    QVERIFY(w);
+    if (readOnlyFolder) {
+        QFile::setPermissions(path("F2"), QFile::ReadOwner | QFile::ExeOwner);
+        mainList(*w)->setFocus();
+        QTest::keyClick(mainList(*w), Qt::Key_Down);
+        QFile::setPermissions(path("F2"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    } else {
+        QVERIFY(QDir(path("F2")).removeRecursively());
+        QVERIFY(f().home().writeFile("F2", "x\n"));
+        w->userSelectedNewFolder(path("F2"));
+    }
+
+    // No message and the setting stays; the lists show the current folder,
+    // whose Templates are listed again with none selected.
+    QCOMPARE(f().prompter().count(Kind::Information), 0);
+    QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(path("F1")));
+    QCOMPARE(mainList(*w)->getSelectedFolder(), std::optional<QString>(path("F1")));
+    QCOMPARE(prefsList(*w)->getSelectedFolder(), std::optional<QString>(path("F1")));
+    QCOMPARE(w->templatesList()->names(), QStringList{"f1"});
+    QCOMPARE(w->windowTitle(), path("F1"));
+}
+
+// The current folder went away on disk and the user picks another vanished
+// one: the lists hold what is left, and none of it may look current, or
+// choosing it would change nothing.
+void tst_FolderCommands::currentFolderVanished()
+{
+    std::unique_ptr<Brindlow> w = startIn("F1", {"F1", "F2", "F3"});
+    QVERIFY(w);
+    QVERIFY(QDir(path("F1")).removeRecursively());
+    QVERIFY(QDir(path("F3")).removeRecursively());
+    mainList(*w)->setFocus();
+    QTest::keyClick(mainList(*w), Qt::Key_End);
+
+    QCOMPARE(f().prompter().count(Kind::Information), 1);
+    QCOMPARE(f().prompter().last(Kind::Information).text, CANT_CHANGE + QLatin1Char(' ') + path("F3"));
+    QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(path("F1")));
+    for (Combo_Folders *list : {mainList(*w), prefsList(*w)}) {
+        QCOMPARE(list->getComboBoxElements(), QStringList{path("F2")});
+        QCOMPARE(list->getSelectedFolder(), std::nullopt);
+    }
+
+    // Choosing the folder that is left switches to it.
+    QTest::keyClick(mainList(*w), Qt::Key_Home);
+    QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(path("F2")));
+    QCOMPARE(w->templatesList()->names(), QStringList{"f2"});
+    QCOMPARE(w->windowTitle(), path("F2"));
+    QCOMPARE(mainList(*w)->getSelectedFolder(), std::optional<QString>(path("F2")));
+    QCOMPARE(prefsList(*w)->getSelectedFolder(), std::optional<QString>(path("F2")));
+    QCOMPARE(f().prompter().count(Kind::Information), 1);
+}
+
+void tst_FolderCommands::stateAfterSwitch()
+{
+    std::unique_ptr<Brindlow> w = startIn("F1", {"F1", "F2"});
+    QVERIFY(w);
+    f().clickNode(*w, f().topNode(*w, 0));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("f1 node"));
+    w->dialogPrefs()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w->dialogPrefs()));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+
+    mainList(*w)->setFocus();
+    QTest::keyClick(mainList(*w), Qt::Key_Down);
+
+    QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(path("F2")));
+    QCOMPARE(w->templatesList()->names(), QStringList{"f2"});
+    QCOMPARE(w->templatesList()->getSelectedName(), std::nullopt);
+    QCOMPARE(w->templateView()->getCurrentTemplate(), std::nullopt);
+    QCOMPARE(w->templateView()->getRoot()->childCount(), 0);
+    QCOMPARE(w->templateView()->model()->rowCount(), 0);
+    QCOMPARE(w->windowTitle(), path("F2"));
+    QCOMPARE(w->comment()->getText(), QString());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+    QCOMPARE(prefsList(*w)->getSelectedFolder(), std::optional<QString>(path("F2")));
+    QVERIFY(!w->dialogPrefs()->isVisible());
+    QCOMPARE(f().prompter().requests().size(), 0);
+    // The new folder reaches the file with the closing.
+    QVERIFY(w->close());
+    QVERIFY(f().settingsLines().contains("folder.templates=" + path("F2")));
+}
+
+void tst_FolderCommands::choosingCurrentFolderChangesNothing()
+{
+    std::unique_ptr<Brindlow> w = startIn("F1", {"F1", "F2"});
+    QVERIFY(w);
+    f().clickNode(*w, f().topNode(*w, 0));
+    w->userSelectedNewFolder(path("F1") + "/");
+    QCOMPARE(w->templatesList()->getSelectedName(), std::optional<QString>("f1"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("f1 node"));
+}
+
+void tst_FolderCommands::switchWaitsForPendingSaves()
+{
+    std::unique_ptr<Brindlow> w = startIn("F1", {"F1", "F2"});
+    QVERIFY(w);
+    // A slow disk: the save of the edit below is still on its way when the
+    // switch begins.
+    TemplateSaveQueue::instance().setWriter([](const QString &file, const QStringList &lines) {
+        QThread::msleep(300);
+        return TemplateSaveQueue::writeTemplate(file, lines);
+    });
+    f().clickNode(*w, f().topNode(*w, 0));
+    f().prompter().queueText(QStringLiteral("added"));
+    w->command("action_AddChild")->trigger();
+
+    w->userSelectedNewFolder(path("F2"));
+
+    QCOMPARE(f().home().readFile("F1/f1.txt"), QByteArray("f1 node\n added\n"));
+    QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(path("F2")));
+}
+
+void tst_FolderCommands::switchAsksOpenEditor_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<std::optional<bool>>("answer"); // none: no question
+    QTest::addColumn<QByteArray>("file");
+
+    QTest::newRow("unchanged") << false << std::optional<bool>() << QByteArray("f1 node\n");
+    QTest::newRow("changed, Yes") << true << std::optional<bool>(true)
+                                  << QByteArray("f1 node\n typed\n");
+    QTest::newRow("changed, No") << true << std::optional<bool>(false) << QByteArray("f1 node\n");
+}
+
+void tst_FolderCommands::switchAsksOpenEditor()
+{
+    QFETCH(bool, typed);
+    QFETCH(std::optional<bool>, answer);
+    QFETCH(QByteArray, file);
+
+    std::unique_ptr<Brindlow> w = startIn("F1", {"F1", "F2"});
+    QVERIFY(w);
+    w->command("action_EditTemplate")->trigger();
+    TemplateEditor *editor = w->templateEditor();
+    QVERIFY(editor->isVisible());
+    if (typed) {
+        QTextCursor cursor = editor->getTextArea()->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        editor->getTextArea()->setTextCursor(cursor);
+        QTest::keyClicks(editor->getTextArea(), QStringLiteral(" typed"));
+    }
+    if (answer)
+        f().prompter().queueYesNo(*answer);
+
+    w->userSelectedNewFolder(path("F2"));
+
+    QCOMPARE(f().prompter().count(Kind::YesNo), answer ? 1 : 0);
+    if (answer)
+        QCOMPARE(f().prompter().last(Kind::YesNo).text, QStringLiteral("f1 Save changed Template?"));
+    QVERIFY(!editor->isVisible());
+    // The session ends on the file it was opened on, in the folder left.
+    QCOMPARE(f().home().readFile("F1/f1.txt"), file);
+    QVERIFY(!QFile::exists(f().productPath("Data/~f1.txt")));
+    QCOMPARE(w->templatesList()->names(), QStringList{"f2"});
+    QCOMPARE(w->templateView()->getRoot()->childCount(), 0);
+}
+
+QTEST_MAIN(tst_FolderCommands)
+#include "tst_FolderCommands.moc"
