@@ -71,38 +71,6 @@ QStringList ListLoaderUTF8::linesFromBytes(const QByteArray &bytes)
     return LineSplitter::split(bytes);
 }
 
-QString ListLoaderUTF8::decode(const QByteArray &bytes, bool *valid)
-{
-    // Byte-order marks are ordinary text here, every one of them: the
-    // decoder's own handling would drop one at the start.
-    QStringDecoder decoder(QStringConverter::Utf8,
-                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
-    if (valid)
-        *valid = !decoder.hasError();
-    return text;
-}
-
-QStringList ListLoaderUTF8::splitLines(const QString &text)
-{
-    QStringList lines;
-    const qsizetype size = text.size();
-    const QChar *data = text.constData();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = data[i].unicode();
-        if (c == u'\n' || c == u'\r') {
-            lines.append(text.mid(start, i - start));
-            if (c == u'\r' && i + 1 < size && data[i + 1].unicode() == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < size)
-        lines.append(text.mid(start));
-    return lines;
-}
-
 void ListLoaderUTF8::addStringIfRequired(const QString &line)
 {
     m_list.append(line);

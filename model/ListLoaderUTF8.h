@@ -33,12 +33,6 @@ public:
 
     // Decodes bytes as UTF-8 and splits them into lines by the same rules.
     static QStringList linesFromBytes(const QByteArray &bytes);
-    // Bytes as UTF-8 text, every byte-order mark kept as U+FEFF; valid, when
-    // given, tells whether every byte was valid UTF-8.
-    static QString decode(const QByteArray &bytes, bool *valid = nullptr);
-    // Splits a text into lines at CR, LF and CR LF; a final separator gives no
-    // extra empty line.
-    static QStringList splitLines(const QString &text);
 
 private:
     static constexpr qsizetype BLOCK_SIZE = 64 * 1024;
