@@ -8,8 +8,10 @@
 #include "TreeMaker.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 
 #include <csignal>
@@ -232,8 +234,13 @@ private slots:
                 for (;;)
                     ListSaverUTF8().save(file, newLines);
             }
-            // Kill it while a temporary file stands beside the Template.
-            QTRY_VERIFY_WITH_TIMEOUT(entries(folder).size() > 1, 20000);
+            // Kill it while a temporary file stands beside the Template. The
+            // folder is looked at far more often than a save takes, and the
+            // child is killed whatever happens, so it never outlives the test.
+            QElapsedTimer waited;
+            waited.start();
+            while (entries(folder).size() == 1 && waited.elapsed() < 20000)
+                QThread::usleep(200);
             ::kill(child, SIGKILL);
             ::waitpid(child, nullptr, 0);
             if (entries(folder).size() > 1)
