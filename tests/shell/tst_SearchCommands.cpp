@@ -104,6 +104,9 @@ private:
     BrindlowFixture &f() { return *m_fixture; }
     // Templates "a", "b" and "c" ("c" without hits for "apple"), "a" shown.
     std::unique_ptr<Brindlow> startWithTemplates(const Settings &more = {});
+    // 300 Templates of 200 "apple" lines each, and a Search All for "apple"
+    // running on one thread in small batches; nothing when it did not start.
+    std::unique_ptr<Brindlow> startLongSearchAll();
     // The box's text, then a click on Search All; waits for the search's end.
     SearchWindow *searchAll(Brindlow &w, const QString &text);
 
@@ -145,6 +148,29 @@ SearchWindow *tst_SearchCommands::searchAll(Brindlow &w, const QString &text)
     if (!window || !QTest::qWaitFor([window] { return !window->isSearching(); }))
         return nullptr;
     return window;
+}
+
+std::unique_ptr<Brindlow> tst_SearchCommands::startLongSearchAll()
+{
+    QByteArray many;
+    for (int i = 0; i < 200; ++i)
+        many += "apple " + QByteArray::number(i) + '\n';
+    const QStringList lines = QString::fromUtf8(many).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (int i = 0; i < 300; ++i)
+        f().writeTemplate(QStringLiteral("many%1").arg(i, 3, 10, QLatin1Char('0')), lines);
+    std::unique_ptr<Brindlow> w = startWithTemplates();
+    if (!w)
+        return nullptr;
+    SearchWindow *window = w->searchFrame();
+    SearchWorker::Limits slow;
+    slow.threads = 1;
+    slow.batchRows = 5;
+    window->setSearchLimits(slow);
+    w->textFieldSearch()->setText(QStringLiteral("apple"));
+    QTest::mouseClick(button(*w, "button_SearchAll"), Qt::LeftButton);
+    if (!window->isSearching() || !window->worker_MultiFile())
+        return nullptr;
+    return w;
 }
 
 void tst_SearchCommands::searchAllTakesTheBoxText()
@@ -355,24 +381,10 @@ void tst_SearchCommands::folderSwitchClearsHits()
 void tst_SearchCommands::folderSwitchDuringSearch()
 {
     // Enough files that the search is still running when the switch comes.
-    QByteArray many;
-    for (int i = 0; i < 200; ++i)
-        many += "apple " + QByteArray::number(i) + '\n';
-    const QStringList lines = QString::fromUtf8(many).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (int i = 0; i < 300; ++i)
-        f().writeTemplate(QStringLiteral("many%1").arg(i, 3, 10, QLatin1Char('0')), lines);
-    std::unique_ptr<Brindlow> w = startWithTemplates();
+    std::unique_ptr<Brindlow> w = startLongSearchAll();
     QVERIFY(w);
     SearchWindow *window = w->searchFrame();
-    SearchWorker::Limits slow;
-    slow.threads = 1;
-    slow.batchRows = 5;
-    window->setSearchLimits(slow);
-    w->textFieldSearch()->setText(QStringLiteral("apple"));
-    QTest::mouseClick(button(*w, "button_SearchAll"), Qt::LeftButton);
-    QVERIFY(window->isSearching());
     QPointer<Worker_MultiFile> worker = window->worker_MultiFile();
-    QVERIFY(worker);
 
     w->clearSearchHits();
 
@@ -388,26 +400,12 @@ void tst_SearchCommands::folderSwitchDuringSearch()
 // it: the running search stops and none of its rows reaches the table.
 void tst_SearchCommands::folderChosenDuringSearch()
 {
-    QByteArray many;
-    for (int i = 0; i < 200; ++i)
-        many += "apple " + QByteArray::number(i) + '\n';
-    const QStringList lines = QString::fromUtf8(many).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (int i = 0; i < 300; ++i)
-        f().writeTemplate(QStringLiteral("many%1").arg(i, 3, 10, QLatin1Char('0')), lines);
     QVERIFY(f().home().writeFile(QStringLiteral("Other/other.txt"), "apple elsewhere\n"));
     const QString other = f().home().filePath(QStringLiteral("Other"));
-    std::unique_ptr<Brindlow> w = startWithTemplates();
+    std::unique_ptr<Brindlow> w = startLongSearchAll();
     QVERIFY(w);
     SearchWindow *window = w->searchFrame();
-    SearchWorker::Limits slow;
-    slow.threads = 1;
-    slow.batchRows = 5;
-    window->setSearchLimits(slow);
-    w->textFieldSearch()->setText(QStringLiteral("apple"));
-    QTest::mouseClick(button(*w, "button_SearchAll"), Qt::LeftButton);
-    QVERIFY(window->isSearching());
     QPointer<Worker_MultiFile> worker = window->worker_MultiFile();
-    QVERIFY(worker);
 
     w->userSelectedNewFolder(other);
 
