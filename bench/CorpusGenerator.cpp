@@ -27,6 +27,21 @@ QString nodeText(int index)
     }
 }
 
+namespace {
+
+// Goes up or down by a step, at most five levels deep, with an empty line
+// before every top-level node but the first; the indentation of the level.
+QString nextIndent(QRandomGenerator &random, int &level, bool first, QStringList &lines)
+{
+    const int step = int(random.bounded(3)) - 1;
+    level = qBound(0, level + step, qMin(4, level + 1));
+    if (level == 0 && !first)
+        lines.append(QString());
+    return QString(level, QLatin1Char(' '));
+}
+
+} // namespace
+
 QStringList nested(int lineCount)
 {
     QRandomGenerator random(20260101);
@@ -35,12 +50,7 @@ QStringList nested(int lineCount)
     int level = 0;
     int written = 0;
     while (written < lineCount) {
-        // Go up or down by a step, at most five levels deep.
-        const int step = int(random.bounded(3)) - 1;
-        level = qBound(0, level + step, qMin(4, level + 1));
-        if (level == 0 && written > 0)
-            lines.append(QString());
-        const QString indent(level, QLatin1Char(' '));
+        const QString indent = nextIndent(random, level, written == 0, lines);
         if (written % 97 == 50 && written + 3 <= lineCount) {
             lines.append(indent + QStringLiteral("Note ") + QString::number(written)
                          + QStringLiteral(" [first line"));
@@ -64,11 +74,7 @@ QStringList mixed(int lineCount)
     int written = 0;
     int node = 0;
     while (written < lineCount) {
-        const int step = int(random.bounded(3)) - 1;
-        level = qBound(0, level + step, qMin(4, level + 1));
-        if (level == 0 && written > 0)
-            lines.append(QString());
-        const QString indent(level, QLatin1Char(' '));
+        const QString indent = nextIndent(random, level, written == 0, lines);
         const int extra = int(random.bounded(3)) + 1; // continuation lines
         if (node % 4 == 3 && written + 1 + extra <= lineCount) {
             lines.append(indent + QStringLiteral("Note ") + QString::number(node) + QStringLiteral(" [first line of ")
