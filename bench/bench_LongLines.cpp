@@ -3,6 +3,7 @@
 // repainted, the content pane shows the content and the clipboard gets all
 // of it; then the window is painted (offscreen). Also the size hint of such
 // a row, which the tree asks for whenever it lays out its column.
+#include "BenchApplication.h"
 #include "Comment.h"
 #include "Node_Markable.h"
 #include "NodeTreeModel.h"
@@ -20,17 +21,6 @@
 #include <memory>
 
 namespace {
-
-QApplication &application()
-{
-    static int argc = 1;
-    static char name[] = "brindlow_bench";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
 
 QString unbrokenLine(qsizetype length)
 {
@@ -67,7 +57,7 @@ struct Window
         benchmark::DoNotOptimize(window.grab());
     }
 
-    QApplication &app = application(); // before any widget
+    QApplication &app = BenchApplication::instance(); // before any widget
     QWidget window;
     Tree_Markable *tree = nullptr;
     Comment *comment = nullptr;

@@ -3,6 +3,7 @@
 // before: the node at the bottom of a 1k, 10k and 100k level chain is marked
 // and unmarked again. The chain is built through the node interface (as a
 // file it would be gigabytes of indentation).
+#include "BenchApplication.h"
 #include "Node_Markable.h"
 #include "Prefs.h"
 #include "TreeMarker.h"
@@ -15,17 +16,6 @@
 #include <memory>
 
 namespace {
-
-QApplication &application()
-{
-    static int argc = 1;
-    static char name[] = "brindlow_bench";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // The chain's root and its deepest node.
 std::shared_ptr<Node_Markable> chain(int levels, Node_Markable **deepest)
@@ -40,7 +30,7 @@ std::shared_ptr<Node_Markable> chain(int levels, Node_Markable **deepest)
 
 void BM_MarkPathToRoot(benchmark::State &state)
 {
-    application();
+    BenchApplication::instance();
     Prefs::setMap(Prefs::Map{});
     Node_Markable *deepest = nullptr;
     Tree_Markable tree;

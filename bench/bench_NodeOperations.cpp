@@ -2,6 +2,7 @@
 // deleting and moving a node, each with the work of the view (model change,
 // selection, the view's relayout in the next event) and, in the full forms,
 // the save that every edit starts; and a paste of many lines.
+#include "BenchApplication.h"
 #include "CorpusGenerator.h"
 
 #include "ListSaverUTF8.h"
@@ -21,17 +22,6 @@
 
 namespace {
 
-QApplication &application()
-{
-    static int argc = 1;
-    static char name[] = "brindlow_bench";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // A shown view over a generated Template; the node worked on is a top-level
 // node in the middle (flat: among all the lines; nested: among the
 // Template's top-level nodes).
@@ -39,7 +29,7 @@ struct Edited
 {
     Edited(int lines, bool nested)
     {
-        application();
+        BenchApplication::instance();
         ListSaverUTF8 saver;
         saver.save(folder.filePath(QStringLiteral("big.txt")),
                    nested ? CorpusGenerator::nested(lines) : CorpusGenerator::flat(lines));

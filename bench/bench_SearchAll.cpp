@@ -4,6 +4,7 @@
 // are on screen; how long the GUI thread is ever blocked (a 10 ms timer
 // probe) while a million rows arrive; how soon Stop ends the search; and
 // the memory a row costs.
+#include "BenchApplication.h"
 #include "CorpusGenerator.h"
 
 #include "ListSaverUTF8.h"
@@ -39,19 +40,6 @@ constexpr int LINES = 1000;
 const QString NO_MATCH = QStringLiteral("zqxjv");
 const QString EVERY_NODE = QStringLiteral("e"); // every node text of the corpus has an "e"
 const QString NO_MATCH_PARSED = QStringLiteral("!e");
-
-QApplication &application()
-{
-    if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return *existing;
-    static int argc = 1;
-    static char name[] = "brindlow_bench";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // The folder, written once per run.
 struct Corpus
@@ -156,7 +144,7 @@ struct ShownWindow
 {
     ShownWindow()
     {
-        application();
+        BenchApplication::instance();
         corpus();
         window = std::make_unique<SearchWindow>(nullptr, nullptr, nullptr, nullptr);
         window->resize(700, 500);
@@ -195,7 +183,7 @@ struct ShownWindow
 // file is read, split, built and searched.
 void BM_SearchAllNoMatchVsGrep(benchmark::State &state)
 {
-    application();
+    BenchApplication::instance();
     corpus();
     const int threads = static_cast<int>(state.range(0));
     const QString query = state.range(1) == 0 ? NO_MATCH : NO_MATCH_PARSED;

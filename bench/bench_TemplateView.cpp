@@ -1,6 +1,7 @@
 // Loading and showing a large Template in the Template view: the load on its
 // worker (the GUI thread waits), the model reset and the first paint of the
 // view, offscreen.
+#include "BenchApplication.h"
 #include "CorpusGenerator.h"
 
 #include "BenchCompare.h"
@@ -24,27 +25,13 @@
 namespace {
 
 // The benchmark main has no application object; widgets need one.
-QApplication &application()
-{
-    // Another benchmark may have made it already.
-    if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return *existing;
-    static int argc = 1;
-    static char name[] = "brindlow_bench";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // A Template of generated lines in a temporary Templates Folder, and a view
 // over it (not loaded yet).
 struct BigTemplate
 {
     BigTemplate(int lines, bool nested, bool shown)
     {
-        application();
+        BenchApplication::instance();
         ListSaverUTF8 saver;
         saver.save(folder.filePath(QStringLiteral("big.txt")),
                    nested ? CorpusGenerator::nested(lines) : CorpusGenerator::flat(lines));

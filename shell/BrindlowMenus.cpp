@@ -20,7 +20,7 @@
 namespace {
 
 QMenu *createMenu(QWidget *owner, const char *field, const char *labelKey,
-                  std::initializer_list<QAction *> entries)
+                  const QList<QAction *> &entries)
 {
     auto *menu = new QMenu(owner);
     menu->setObjectName(QString::fromLatin1(field));
@@ -83,10 +83,14 @@ class Brindlow::PopupMenu_Template
 public:
     static QMenu *create(Brindlow &w)
     {
-        return createMenu(&w, "popupMenu_Template", "as",
-                          {w.m_action_NewTemplate, w.m_action_RenameTemplate,
-                           w.m_action_DeleteTemplate, w.m_action_ArchiveTemplate,
-                           w.m_action_RefreshTemplatesList});
+        return createMenu(&w, "popupMenu_Template", "as", commands(w));
+    }
+
+    // The Templates list's pop-up offers the same commands.
+    static QList<QAction *> commands(const Brindlow &w)
+    {
+        return {w.m_action_NewTemplate, w.m_action_RenameTemplate, w.m_action_DeleteTemplate,
+                w.m_action_ArchiveTemplate, w.m_action_RefreshTemplatesList};
     }
 };
 
@@ -95,10 +99,7 @@ class Brindlow::PopupMenu_TemplatesList
 public:
     static QMenu *create(Brindlow &w)
     {
-        return createMenu(&w, "popupMenu_TemplatesList", "au",
-                          {w.m_action_NewTemplate, w.m_action_RenameTemplate,
-                           w.m_action_DeleteTemplate, w.m_action_ArchiveTemplate,
-                           w.m_action_RefreshTemplatesList});
+        return createMenu(&w, "popupMenu_TemplatesList", "au", PopupMenu_Template::commands(w));
     }
 };
 

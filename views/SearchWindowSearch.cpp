@@ -51,13 +51,7 @@ bool SearchWindow::setUpForAnySearch()
 {
     // A search still running belongs to the old table: it must not fill the
     // new one.
-    if (m_worker_SingleFile)
-        m_worker_SingleFile->cancel();
-    if (m_worker_MultiFile)
-        m_worker_MultiFile->cancel();
-    endSearch();
-    m_tableModel->clear();
-    m_label_Status->setText(nothingFound());
+    clearModel();
     m_searchText = Trim::trim(m_textField_Search->text());
     if (m_searchText.isEmpty())
         return false;

@@ -50,8 +50,8 @@ void tst_LongLines::rowOfAMegabyte()
     QFETCH(QString, label);
 
     Tree_Markable tree;
-    tree.setRoot(TestTrees::build({"before", "placeholder", "after"}));
-    Node_Markable *node = TestTrees::find(tree.getRoot(), QStringLiteral("placeholder"));
+    tree.setRoot(TestTrees::build({"before", "long line", "after"}));
+    Node_Markable *node = TestTrees::find(tree.getRoot(), QStringLiteral("long line"));
     node->setText(text);
     tree.resize(400, 300);
     tree.show();
