@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QMenu>
+#include <QTimer>
 #include <QtTest>
 
 BrindlowFixture::BrindlowFixture()
@@ -94,12 +95,30 @@ QStringList BrindlowFixture::settingsLines() const
     return ListLoaderUTF8().loadSilently(settingsFile()).value_or(QStringList());
 }
 
+int BrindlowFixture::runUntilClosed(std::unique_ptr<Brindlow> &holder)
+{
+    Brindlow::postStartupTask(holder);
+    // Runs after the start-up task, like a user closing the window.
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&holder] {
+        if (holder)
+            holder->close();
+    });
+    closer.start(0);
+    // Only a safety net against a hanging loop, not a measurement.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(60000);
+    return QCoreApplication::exec();
+}
+
 std::unique_ptr<Brindlow> BrindlowFixture::startWith(const QMap<QString, QString> &overrides,
                                                      const QStringList &removed)
 {
     QMap<QString, QString> settings = defaultSettings();
-    for (auto it = overrides.cbegin(); it != overrides.cend(); ++it)
-        settings.insert(it.key(), it.value());
+    settings.insert(overrides);
     for (const QString &key : removed)
         settings.remove(key);
     QDir().mkpath(templatesFolder());
@@ -119,9 +138,13 @@ std::unique_ptr<Brindlow> BrindlowFixture::startWithSampleTemplate(const QMap<QS
                                         QStringLiteral(" child one"), QStringLiteral(" child two"),
                                         QStringLiteral("Mike [middle]")});
     writeTemplate(QStringLiteral("other"), {QStringLiteral("x")});
-    QMap<QString, QString> settings{{QStringLiteral("template.name"), QStringLiteral("t")}};
-    for (auto it = more.cbegin(); it != more.cend(); ++it)
-        settings.insert(it.key(), it.value());
+    return startOn(QStringLiteral("t"), more);
+}
+
+std::unique_ptr<Brindlow> BrindlowFixture::startOn(const QString &name, const QMap<QString, QString> &more)
+{
+    QMap<QString, QString> settings{{QStringLiteral("template.name"), name}};
+    settings.insert(more);
     return startWith(settings);
 }
 

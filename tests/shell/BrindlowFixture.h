@@ -32,6 +32,10 @@ public:
 
     // The start-up task; nothing when it failed.
     std::unique_ptr<Brindlow> start();
+    // The program as main() runs it: the start-up task in the event loop, the
+    // window closed as soon as it is up. The loop's exit status; holder keeps
+    // the window (nothing when the start-up failed).
+    static int runUntilClosed(std::unique_ptr<Brindlow> &holder);
     // How often a main window was shown since the fixture was made.
     int windowsShown() const { return m_windowsShown; }
 
@@ -55,6 +59,8 @@ public:
     // is active. Nothing when the start-up failed.
     std::unique_ptr<Brindlow> startWith(const QMap<QString, QString> &overrides,
                                         const QStringList &removed = {});
+    // startWith() with the named Template selected, and more settings.
+    std::unique_ptr<Brindlow> startOn(const QString &name, const QMap<QString, QString> &more = {});
     // A Template "t" with three top-level nodes (the middle one with two
     // children) and one more Template "other", started with "t" selected.
     std::unique_ptr<Brindlow> startWithSampleTemplate(const QMap<QString, QString> &more = {});

@@ -393,22 +393,7 @@ void tst_Brindlow::eventLoopEnds()
         QVERIFY(f().home().writeFile(QStringLiteral("Brindlow/Data/Settings.txt"), ""));
 
     std::unique_ptr<Brindlow> holder;
-    Brindlow::postStartupTask(holder);
-    // Runs after the start-up task, like a user closing the window.
-    QTimer closer;
-    closer.setSingleShot(true);
-    connect(&closer, &QTimer::timeout, this, [&holder] {
-        if (holder)
-            holder->close();
-    });
-    closer.start(0);
-    // Only a safety net against a hanging loop, not a measurement.
-    QTimer guard;
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, this, [] { QCoreApplication::exit(99); });
-    guard.start(60000);
-
-    QCOMPARE(QCoreApplication::exec(), status);
+    QCOMPARE(BrindlowFixture::runUntilClosed(holder), status);
     QCOMPARE(holder == nullptr, failing);
     QCOMPARE(f().windowsShown(), failing ? 0 : 1);
     QCOMPARE(f().prompter().count(Kind::Information), failing ? 1 : 0);

@@ -14,7 +14,6 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QThread>
-#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 #include <QtTest>
@@ -154,10 +153,7 @@ std::unique_ptr<Brindlow> tst_Closing::startWithTemplate(const Settings &more)
 {
     f().writeTemplate(QStringLiteral("t"), {QStringLiteral("first"), QStringLiteral("second")});
     f().writeTemplate(QStringLiteral("u"), {QStringLiteral("in u")});
-    Settings settings{{QStringLiteral("template.name"), QStringLiteral("t")}};
-    for (auto it = more.cbegin(); it != more.cend(); ++it)
-        settings.insert(it.key(), it.value());
-    return f().startWith(settings);
+    return f().startOn(QStringLiteral("t"), more);
 }
 
 void tst_Closing::closingWritesSettingsOnce()
@@ -248,21 +244,7 @@ void tst_Closing::processEndsWithoutClosingOtherWindows()
     QVERIFY(QTest::qWaitForWindowExposed(&other));
 
     std::unique_ptr<Brindlow> holder;
-    Brindlow::postStartupTask(holder);
-    QTimer closer;
-    closer.setSingleShot(true);
-    connect(&closer, &QTimer::timeout, this, [&holder] {
-        if (holder)
-            holder->close();
-    });
-    closer.start(0);
-    // Only a safety net against a hanging loop, not a measurement.
-    QTimer guard;
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, this, [] { QCoreApplication::exit(99); });
-    guard.start(60000);
-
-    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(BrindlowFixture::runUntilClosed(holder), 0);
     QVERIFY(holder);
     QCOMPARE(other.closes, 0);
     QVERIFY(other.isVisible());

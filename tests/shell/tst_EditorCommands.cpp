@@ -97,10 +97,7 @@ std::unique_ptr<Brindlow> tst_EditorCommands::startWithTemplate(const QMap<QStri
 {
     f().home().writeFile(QStringLiteral("Brindlow/Templates/t.txt"), T_BYTES);
     f().writeTemplate(QStringLiteral("other"), {QStringLiteral("Other node")});
-    QMap<QString, QString> all{{QStringLiteral("template.name"), QStringLiteral("t")}};
-    for (auto it = settings.cbegin(); it != settings.cend(); ++it)
-        all.insert(it.key(), it.value());
-    return f().startWith(all);
+    return f().startOn(QStringLiteral("t"), settings);
 }
 
 bool tst_EditorCommands::openEditor(Brindlow &w)

@@ -112,10 +112,7 @@ std::unique_ptr<Brindlow> tst_SearchBox::startWithTree(const Settings &more)
 {
     f().writeTemplate(QStringLiteral("t"), TREE);
     f().writeTemplate(QStringLiteral("other"), {QStringLiteral("Abc elsewhere")});
-    Settings settings{{QStringLiteral("template.name"), QStringLiteral("t")}};
-    for (auto it = more.cbegin(); it != more.cend(); ++it)
-        settings.insert(it.key(), it.value());
-    return f().startWith(settings);
+    return f().startOn(QStringLiteral("t"), more);
 }
 
 void tst_SearchBox::steps_data()

@@ -133,11 +133,9 @@ std::unique_ptr<Brindlow> tst_SearchCommands::startWithTemplates(const Settings 
     f().writeTemplate(QStringLiteral("b"), {QStringLiteral("kiwi"), QStringLiteral("plum"),
                                             QStringLiteral("Apple: ") + LINK});
     f().writeTemplate(QStringLiteral("c"), {QStringLiteral("nothing here")});
-    Settings settings{{QStringLiteral("template.name"), QStringLiteral("a")},
-                      {QStringLiteral("singleclick"), QStringLiteral("false")}};
-    for (auto it = more.cbegin(); it != more.cend(); ++it)
-        settings.insert(it.key(), it.value());
-    return f().startWith(settings);
+    Settings settings{{QStringLiteral("singleclick"), QStringLiteral("false")}};
+    settings.insert(more);
+    return f().startOn(QStringLiteral("a"), settings);
 }
 
 SearchWindow *tst_SearchCommands::searchAll(Brindlow &w, const QString &text)

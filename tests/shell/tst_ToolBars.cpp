@@ -100,10 +100,7 @@ std::unique_ptr<Brindlow> tst_ToolBars::startWithTemplates(const Settings &more)
 {
     f().writeTemplate(QStringLiteral("t"), {QStringLiteral("first"), QStringLiteral("second")});
     f().writeTemplate(QStringLiteral("u"), {QStringLiteral("in u")});
-    Settings settings{{QStringLiteral("template.name"), QStringLiteral("t")}};
-    for (auto it = more.cbegin(); it != more.cend(); ++it)
-        settings.insert(it.key(), it.value());
-    return f().startWith(settings);
+    return f().startOn(QStringLiteral("t"), more);
 }
 
 void tst_ToolBars::applicationBar()
