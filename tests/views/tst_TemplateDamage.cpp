@@ -1,16 +1,12 @@
 #include "Template.h"
+#include "TemplateViewFixture.h"
 #include "TemplatesList.h"
 #include "TestTrees.h"
 
-#include "MyLogger.h"
-#include "Prefs.h"
 #include "ScriptedPrompter.h"
 #include "TemplateSaveQueue.h"
-#include "TestHome.h"
-#include "ThinScrollPane.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -25,39 +21,22 @@ class tst_TemplateDamage : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<ThinScrollPane> m_pane; // owns the view
+    std::unique_ptr<TemplateViewFixture> m_fixture;
     std::unique_ptr<TemplatesList> m_list;
     Template *m_view = nullptr;
 
-    QString folder() const { return m_home->filePath(QStringLiteral("Templates")); }
-    QString templateFile(const QString &name) const { return folder() + QLatin1Char('/') + name + ".txt"; }
-    void write(const QString &name, const QByteArray &bytes)
-    {
-        QVERIFY(m_home->writeFile(QStringLiteral("Templates/") + name + ".txt", bytes));
-    }
-    QByteArray read(const QString &name) const
-    {
-        return m_home->readFile(QStringLiteral("Templates/") + name + ".txt");
-    }
-    QStringList shown() const { return TestTrees::shape(m_view->getRoot()); }
-    QString logText() const
-    {
-        QFile log(MyLogger::getLogFile().value_or(QString()));
-        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
-    }
+    QString folder() const { return m_fixture->folder(); }
+    QString templateFile(const QString &name) const { return m_fixture->templateFile(name); }
+    void write(const QString &name, const QByteArray &bytes) { QVERIFY(m_fixture->write(name, bytes)); }
+    QByteArray read(const QString &name) const { return m_fixture->read(name); }
+    QStringList shown() const { return m_fixture->shape(); }
+    QString logText() const { return m_fixture->logText(); }
 
 private slots:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
-        QDir().mkpath(folder());
-        Prefs::setMap(Prefs::Map{{QStringLiteral("folder.templates"), folder()},
-                                 {QStringLiteral("wantssort"), QStringLiteral("false")}});
-        MyLogger logger; // points the log into the temporary home
-        m_view = new Template;
-        m_pane.reset(m_view->getScrollPane());
-        m_pane->resize(400, 300);
+        m_fixture = std::make_unique<TemplateViewFixture>();
+        m_view = m_fixture->view();
         m_list = std::make_unique<TemplatesList>(m_view);
         // As the main window does: a selected name loads that Template.
         connect(m_list.get(), &TemplatesList::templateSelected, m_view,
@@ -69,9 +48,8 @@ private slots:
         TemplateSaveQueue::instance().waitUntilIdle();
         QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         m_list.reset();
-        m_pane.reset();
         m_view = nullptr;
-        m_home.reset();
+        m_fixture.reset();
     }
 
     // Latin-1 bytes would be saved back as U+FFFD: the letter gone for good.
@@ -205,8 +183,7 @@ private slots:
     {
         write("t", "A\n B\n C\n D\n");
         QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("t")));
-        m_pane->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_pane.get()));
+        QVERIFY(m_fixture->show());
         m_view->expandAll();
         Node_Markable *b = TestTrees::find(m_view->getRoot(), QStringLiteral("B"));
         const QModelIndex index = m_view->getPathForNode(b);
