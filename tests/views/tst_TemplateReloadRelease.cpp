@@ -1,13 +1,8 @@
 #include "Template.h"
 
-#include "MyLogger.h"
-#include "Prefs.h"
-#include "TemplateSaveQueue.h"
-#include "TestHome.h"
+#include "TemplateViewFixture.h"
 #include "TestTrees.h"
-#include "ThinScrollPane.h"
 
-#include <QDir>
 #include <QTest>
 
 #include <memory>
@@ -21,30 +16,20 @@ class tst_TemplateReloadRelease : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
-        const QString folder = m_home->filePath(QStringLiteral("Templates"));
-        QDir().mkpath(folder);
-        Prefs::setMap(Prefs::Map{{QStringLiteral("folder.templates"), folder}});
-        MyLogger logger; // points the log into the temporary home
-        m_view = new Template;
-        m_pane.reset(m_view->getScrollPane());
-        m_pane->resize(300, 200);
+        m_fixture = std::make_unique<TemplateViewFixture>();
+        m_view = m_fixture->view();
     }
     void cleanup()
     {
-        TemplateSaveQueue::instance().waitUntilIdle();
-        m_pane.reset();
         m_view = nullptr;
-        Prefs::setMap(std::nullopt);
-        m_home.reset();
+        m_fixture.reset();
     }
 
     void previousTreeIsReleased_data();
     void previousTreeIsReleased();
 
 private:
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<ThinScrollPane> m_pane; // owns the view
+    std::unique_ptr<TemplateViewFixture> m_fixture;
     Template *m_view = nullptr;
 };
 
@@ -63,12 +48,12 @@ void tst_TemplateReloadRelease::previousTreeIsReleased()
     QFETCH(QByteArray, fileAfter);
     QFETCH(QString, selectedAfter);
 
-    QVERIFY(m_home->writeFile(QStringLiteral("Templates/r.txt"), "a\nb\n b1\n"));
+    QVERIFY(m_fixture->write(QStringLiteral("r"), "a\nb\n b1\n"));
     QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("r")));
     m_view->setSelectedNode(TestTrees::find(m_view->getRoot(), selected));
     const std::weak_ptr<Node_Markable> previous = m_view->getRootPtr();
 
-    QVERIFY(m_home->writeFile(QStringLiteral("Templates/r.txt"), fileAfter));
+    QVERIFY(m_fixture->write(QStringLiteral("r"), fileAfter));
     m_view->reloadTemplateUsingWorker();
     QVERIFY(!previous.expired()); // the finding step has not run yet
     QTRY_VERIFY(previous.expired());

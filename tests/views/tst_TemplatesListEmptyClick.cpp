@@ -1,14 +1,8 @@
 #include "TemplatesList.h"
 
-#include "MyLogger.h"
-#include "Prefs.h"
-#include "Template.h"
-#include "TemplateSaveQueue.h"
-#include "TestHome.h"
-#include "ThinScrollPane.h"
+#include "TemplateViewFixture.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -23,32 +17,22 @@ class tst_TemplatesListEmptyClick : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
-        const QString folder = m_home->filePath(QStringLiteral("Templates"));
-        QDir().mkpath(folder);
-        QVERIFY(m_home->writeFile(QStringLiteral("Templates/a.txt"), "x\n"));
-        QVERIFY(m_home->writeFile(QStringLiteral("Templates/b.txt"), "y\n"));
-        Prefs::setMap(Prefs::Map{{QStringLiteral("folder.templates"), folder}});
-        MyLogger logger; // points the log into the temporary home
-        auto *view = new Template;
-        m_pane.reset(view->getScrollPane());
-        m_list = std::make_unique<TemplatesList>(view);
+        m_fixture = std::make_unique<TemplateViewFixture>();
+        QVERIFY(m_fixture->write(QStringLiteral("a"), "x\n"));
+        QVERIFY(m_fixture->write(QStringLiteral("b"), "y\n"));
+        m_list = std::make_unique<TemplatesList>(m_fixture->view());
     }
     void cleanup()
     {
-        TemplateSaveQueue::instance().waitUntilIdle();
         m_list.reset();
-        m_pane.reset();
-        Prefs::setMap(std::nullopt);
-        m_home.reset();
+        m_fixture.reset();
     }
 
     void clicks_data();
     void clicks();
 
 private:
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<ThinScrollPane> m_pane; // owns the Template view
+    std::unique_ptr<TemplateViewFixture> m_fixture;
     std::unique_ptr<TemplatesList> m_list;
 };
 
