@@ -122,6 +122,8 @@ public:
     static bool isNewline(QChar c);
     void setCurrentTitle(const std::optional<QString> &file);
     void clearEditorData();
+    // With no session open, Done and Cancel only hide the window: true then.
+    bool closedWithoutSession();
     void setTextAreaFocus();
     void getFocus();
     void setSearchTextFieldToSelectedNode(const Node_Markable *node);

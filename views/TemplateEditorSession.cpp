@@ -278,16 +278,22 @@ void TemplateEditor::showCantSave(const QString &path)
 
 // ---- ending a session ----
 
+bool TemplateEditor::closedWithoutSession()
+{
+    if (m_sessionOpen && m_currentFile)
+        return false;
+    if (isVisible())
+        closeWindowAndSavePrefs();
+    return true;
+}
+
 bool TemplateEditor::requestDone()
 {
     if (m_busy)
         return false;
     const QScopedValueRollback<bool> busy(m_busy, true);
-    if (!m_sessionOpen || !m_currentFile) {
-        if (isVisible())
-            closeWindowAndSavePrefs();
+    if (closedWithoutSession())
         return true;
-    }
     // The backup goes only once the text is safely in the file.
     if (!saveCurrentFile()) {
         showCantSave(*m_currentFile);
@@ -307,11 +313,8 @@ bool TemplateEditor::requestCancel()
     if (m_busy)
         return false;
     const QScopedValueRollback<bool> busy(m_busy, true);
-    if (!m_sessionOpen || !m_currentFile) {
-        if (isVisible())
-            closeWindowAndSavePrefs();
+    if (closedWithoutSession())
         return true;
-    }
     if (m_backupTaken) {
         // The backup goes only once its bytes are back in the file.
         if (!restoreFromScratchFile()) {
