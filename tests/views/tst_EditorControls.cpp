@@ -1,26 +1,18 @@
-#include "TemplateEditor.h"
+#include "EditorFixture.h"
 
 #include "BlockTransformer.h"
 #include "Colors.h"
-#include "LabelHandler.h"
-#include "ModelServices.h"
-#include "MyLogger.h"
 #include "Panel_EditorSearch.h"
 #include "Prefs.h"
-#include "ScriptedPrompter.h"
-#include "TestHome.h"
-#include "Template.h"
-#include "TemplateSaveQueue.h"
+#include "TemplateEditor.h"
 #include "TextArea_Editor.h"
 #include "TextField_Limited.h"
-#include "ThinScrollPane.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
-#include <QDir>
 #include <QGroupBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -49,37 +41,19 @@ class tst_EditorControls : public QObject
     Q_OBJECT
 
 private:
-    // No settings, texts, log file or model services left from another test.
-    static void forgetState()
-    {
-        ModelServices::uninstall();
-        Prefs::setMap(std::nullopt);
-        LabelHandler::reset();
-        MyLogger::setLogFile(std::nullopt);
-    }
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<ScriptedPrompter> m_prompter;
-    std::unique_ptr<ThinScrollPane> m_pane; // owns the view
-    Template *m_view = nullptr;
-    std::unique_ptr<TemplateEditor> m_editor;
+    std::unique_ptr<EditorFixture> m_f;
 
-    QString folder() const { return m_home->filePath(QStringLiteral("Templates")); }
-    TextArea_Editor *area() const { return m_editor->getTextArea(); }
-    Panel_EditorSearch *bar() const { return m_editor->searchPanel(); }
+    Panel_EditorSearch *bar() const { return m_f->editor()->searchPanel(); }
 
-    void makeEditor()
-    {
-        m_editor = std::make_unique<TemplateEditor>(m_view);
-    }
     // A session on a Template holding the text, the window shown and active.
     void openOn(const QByteArray &bytes)
     {
-        QVERIFY(m_home->writeFile(QStringLiteral("Templates/Doc.txt"), bytes));
-        QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("Doc")));
-        m_editor->requestEditTemplate();
-        QVERIFY(m_editor->isVisible());
-        m_editor->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_editor.get()));
+        m_f->write(QStringLiteral("Doc"), bytes);
+        QVERIFY(m_f->view()->loadTemplateUsingWorker(QStringLiteral("Doc")));
+        m_f->editor()->requestEditTemplate();
+        QVERIFY(m_f->editor()->isVisible());
+        m_f->editor()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_f->editor()));
     }
     static QColor buttonColor(const QToolButton *button)
     {
@@ -89,36 +63,16 @@ private:
 private slots:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
-        forgetState();
-        ModelServices::install();
-        QDir().mkpath(folder());
-        Prefs::setMap(Prefs::Map{{QStringLiteral("folder.templates"), folder()},
-                                 {QStringLiteral("wantssort"), QStringLiteral("false")},
-                                 {QStringLiteral("addbrackets"), QStringLiteral("false")},
-                                 {QStringLiteral("addpagetitle"), QStringLiteral("false")}});
-        MyLogger logger;
-        m_prompter = std::make_unique<ScriptedPrompter>();
-        m_view = new Template;
-        m_pane.reset(m_view->getScrollPane());
-        makeEditor();
+        m_f = std::make_unique<EditorFixture>(Prefs::Map{{QStringLiteral("addbrackets"), QStringLiteral("false")},
+                                                         {QStringLiteral("addpagetitle"), QStringLiteral("false")}});
     }
 
-    void cleanup()
-    {
-        TemplateSaveQueue::instance().waitUntilIdle();
-        m_editor.reset();
-        m_pane.reset();
-        m_view = nullptr;
-        m_prompter.reset();
-        m_home.reset();
-        forgetState();
-    }
+    void cleanup() { m_f.reset(); }
 
     // Left to right, the gap before Cancel and Settings; no Done button.
     void toolBarOrder()
     {
-        QToolBar *toolBar = m_editor->toolBar();
+        QToolBar *toolBar = m_f->editor()->toolBar();
         QStringList texts;
         QStringList tips;
         bool gapSeen = false;
@@ -142,40 +96,40 @@ private slots:
         QVERIFY(tips.at(6).contains(QStringLiteral("Indent selected text")));
         QVERIFY(tips.at(8).contains(QStringLiteral("Cancel edit session, don&#x27;t save changes"))
                 || tips.at(8).contains(QStringLiteral("Cancel edit session, don't save changes")));
-        QCOMPARE(m_editor->actionDone()->text(), QStringLiteral("Done"));
-        QVERIFY(m_editor->toggleAlwaysOnTopButton()->isCheckable());
-        QVERIFY(m_editor->toggleWrapTextButton()->isCheckable());
-        QVERIFY(!m_editor->toggleAlwaysOnTopButton()->isChecked());
-        QVERIFY(!m_editor->toggleWrapTextButton()->isChecked());
+        QCOMPARE(m_f->editor()->actionDone()->text(), QStringLiteral("Done"));
+        QVERIFY(m_f->editor()->toggleAlwaysOnTopButton()->isCheckable());
+        QVERIFY(m_f->editor()->toggleWrapTextButton()->isCheckable());
+        QVERIFY(!m_f->editor()->toggleAlwaysOnTopButton()->isChecked());
+        QVERIFY(!m_f->editor()->toggleWrapTextButton()->isChecked());
     }
 
     void wrapToggle()
     {
-        QCOMPARE(area()->lineWrapMode(), QPlainTextEdit::NoWrap);
-        m_editor->toggleWrapTextButton()->click();
-        QCOMPARE(area()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-        m_editor->toggleWrapTextButton()->click();
-        QCOMPARE(area()->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(m_f->area()->lineWrapMode(), QPlainTextEdit::NoWrap);
+        m_f->editor()->toggleWrapTextButton()->click();
+        QCOMPARE(m_f->area()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        m_f->editor()->toggleWrapTextButton()->click();
+        QCOMPARE(m_f->area()->lineWrapMode(), QPlainTextEdit::NoWrap);
     }
 
     void onTopToggle()
     {
         openOn("a\n");
-        m_editor->toggleAlwaysOnTopButton()->click();
-        QVERIFY(m_editor->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QVERIFY(m_editor->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
-        QVERIFY(m_editor->isVisible());
-        m_editor->toggleAlwaysOnTopButton()->click();
-        QVERIFY(!m_editor->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QVERIFY(!m_editor->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
-        QVERIFY(m_editor->isVisible());
+        m_f->editor()->toggleAlwaysOnTopButton()->click();
+        QVERIFY(m_f->editor()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(m_f->editor()->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(m_f->editor()->isVisible());
+        m_f->editor()->toggleAlwaysOnTopButton()->click();
+        QVERIFY(!m_f->editor()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(!m_f->editor()->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(m_f->editor()->isVisible());
     }
 
     // The find bar on the Part's sentence: Search, Next, a miss, Search again.
     void findBar()
     {
         openOn("The cat and the hat\n");
-        TextField_Limited *field = m_editor->searchField();
+        TextField_Limited *field = m_f->editor()->searchField();
         QCOMPARE(field->maxLength(), 100);
         QToolButton *next = bar()->nextButton();
         QCOMPARE(bar()->searchButton()->text(), QStringLiteral("Search"));
@@ -183,24 +137,24 @@ private slots:
         field->setText(QStringLiteral("the"));
 
         bar()->searchButton()->click();
-        QCOMPARE(area()->textCursor().selectionStart(), 0);
-        QCOMPARE(area()->textCursor().selectionEnd(), 3);
-        QTRY_VERIFY(area()->hasFocus());
+        QCOMPARE(m_f->area()->textCursor().selectionStart(), 0);
+        QCOMPARE(m_f->area()->textCursor().selectionEnd(), 3);
+        QTRY_VERIFY(m_f->area()->hasFocus());
 
         next->click();
-        QCOMPARE(area()->textCursor().selectionStart(), 12);
-        QCOMPARE(area()->textCursor().selectionEnd(), 15);
+        QCOMPARE(m_f->area()->textCursor().selectionStart(), 12);
+        QCOMPARE(m_f->area()->textCursor().selectionEnd(), 15);
         QVERIFY(next->isEnabled());
 
         next->click();
-        QCOMPARE(area()->textCursor().selectionStart(), 12); // the selection stays
-        QCOMPARE(area()->textCursor().selectionEnd(), 15);
+        QCOMPARE(m_f->area()->textCursor().selectionStart(), 12); // the selection stays
+        QCOMPARE(m_f->area()->textCursor().selectionEnd(), 15);
         QCOMPARE(next->text(), QStringLiteral("Done"));
         QVERIFY(!next->isEnabled());
         QCOMPARE(buttonColor(next), Colors::getGreyColor());
 
         bar()->searchButton()->click();
-        QCOMPARE(area()->textCursor().selectionStart(), 0);
+        QCOMPARE(m_f->area()->textCursor().selectionStart(), 0);
         QCOMPARE(next->text(), QStringLiteral("Next"));
         QVERIFY(next->isEnabled());
         QCOMPARE(buttonColor(next), Colors::getButtonColor());
@@ -223,55 +177,55 @@ private slots:
         QFETCH(bool, found);
         QFETCH(int, start);
         openOn("The cat and the hat\nX\n");
-        m_editor->searchField()->setText(text);
+        m_f->editor()->searchField()->setText(text);
         QCOMPARE(bar()->doSearchAction(), found);
         QCOMPARE(bar()->nextButton()->isEnabled(), found);
         if (found)
-            QCOMPARE(area()->textCursor().selectionStart(), start);
+            QCOMPARE(m_f->area()->textCursor().selectionStart(), start);
     }
 
     // Enter in the field searches from the top, like Search.
     void enterSearchesFromTheTop()
     {
         openOn("the one\nthe two\n");
-        QTextCursor cursor = area()->textCursor();
+        QTextCursor cursor = m_f->area()->textCursor();
         cursor.movePosition(QTextCursor::End);
-        area()->setTextCursor(cursor);
-        TextField_Limited *field = m_editor->searchField();
+        m_f->area()->setTextCursor(cursor);
+        TextField_Limited *field = m_f->editor()->searchField();
         field->setFocus();
         QTRY_VERIFY(field->hasFocus());
         field->setText(QStringLiteral("the"));
         QTest::keyClick(field, Qt::Key_Return);
-        QCOMPARE(area()->textCursor().selectionStart(), 0);
-        QCOMPARE(area()->textCursor().selectionEnd(), 3);
-        QTRY_VERIFY(area()->hasFocus());
+        QCOMPARE(m_f->area()->textCursor().selectionStart(), 0);
+        QCOMPARE(m_f->area()->textCursor().selectionEnd(), 3);
+        QTRY_VERIFY(m_f->area()->hasFocus());
     }
 
     void undoAndRedo()
     {
         openOn("a\nb\n");
-        area()->setFocus();
-        QTRY_VERIFY(area()->hasFocus());
+        m_f->area()->setFocus();
+        QTRY_VERIFY(m_f->area()->hasFocus());
         // Nothing to undo right after opening: the load is not an edit.
-        m_editor->buttonUndo()->click();
-        QCOMPARE(m_editor->getText(), QStringLiteral("a\nb\n"));
+        m_f->editor()->buttonUndo()->click();
+        QCOMPARE(m_f->editor()->getText(), QStringLiteral("a\nb\n"));
 
-        select(area(), 0, 3);
-        m_editor->buttonIndent()->click();
-        QCOMPARE(m_editor->getText(), QStringLiteral(" a\n b\n"));
-        QVERIFY(area()->hasFocus());
-        QTest::keyClick(area(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(m_editor->getText(), QStringLiteral(" a\nb\n"));
-        m_editor->buttonUndo()->click();
-        QCOMPARE(m_editor->getText(), QStringLiteral("a\nb\n"));
-        QTest::keyClick(area(), Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(m_editor->getText(), QStringLiteral(" a\nb\n"));
-        m_editor->buttonRedo()->click();
-        QCOMPARE(m_editor->getText(), QStringLiteral(" a\n b\n"));
+        select(m_f->area(), 0, 3);
+        m_f->editor()->buttonIndent()->click();
+        QCOMPARE(m_f->editor()->getText(), QStringLiteral(" a\n b\n"));
+        QVERIFY(m_f->area()->hasFocus());
+        QTest::keyClick(m_f->area(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_f->editor()->getText(), QStringLiteral(" a\nb\n"));
+        m_f->editor()->buttonUndo()->click();
+        QCOMPARE(m_f->editor()->getText(), QStringLiteral("a\nb\n"));
+        QTest::keyClick(m_f->area(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(m_f->editor()->getText(), QStringLiteral(" a\nb\n"));
+        m_f->editor()->buttonRedo()->click();
+        QCOMPARE(m_f->editor()->getText(), QStringLiteral(" a\n b\n"));
 
-        select(area(), 0, 6);
-        m_editor->buttonUnindent()->click();
-        QCOMPARE(m_editor->getText(), QStringLiteral("a\nb\n"));
+        select(m_f->area(), 0, 6);
+        m_f->editor()->buttonUnindent()->click();
+        QCOMPARE(m_f->editor()->getText(), QStringLiteral("a\nb\n"));
     }
 
     // Paste goes to the field or area that last had the focus; in the text
@@ -283,19 +237,19 @@ private slots:
         const QString clip = QStringLiteral("one\ntwo");
         QGuiApplication::clipboard()->setText(clip);
 
-        TextField_Limited *field = m_editor->searchField();
+        TextField_Limited *field = m_f->editor()->searchField();
         field->setFocus();
         QTRY_VERIFY(field->hasFocus());
         field->clear();
-        m_editor->buttonPaste()->click();
+        m_f->editor()->buttonPaste()->click();
         QCOMPARE(field->text(), QStringLiteral("one two"));
 
-        area()->setFocus();
-        QTRY_VERIFY(area()->hasFocus());
-        area()->selectAll();
-        m_editor->buttonPaste()->click();
-        QCOMPARE(m_editor->getText(), BlockTransformer::transformEditorText(clip));
-        QVERIFY(m_editor->getText().contains(QStringLiteral("[one\ntwo]")));
+        m_f->area()->setFocus();
+        QTRY_VERIFY(m_f->area()->hasFocus());
+        m_f->area()->selectAll();
+        m_f->editor()->buttonPaste()->click();
+        QCOMPARE(m_f->editor()->getText(), BlockTransformer::transformEditorText(clip));
+        QVERIFY(m_f->editor()->getText().contains(QStringLiteral("[one\ntwo]")));
     }
 
     // The dialog and its two boxes: shown from the settings, stored at once.
@@ -315,22 +269,22 @@ private slots:
         QFETCH(QString, title);
         Prefs::put(QStringLiteral("addbrackets"), brackets);
         Prefs::put(QStringLiteral("addpagetitle"), title);
-        makeEditor();
+        m_f->makeEditor();
         // Building the editor stores nothing.
         QCOMPARE(Prefs::get(QStringLiteral("addbrackets")), std::optional<QString>(brackets));
         QCOMPARE(Prefs::get(QStringLiteral("addpagetitle")), std::optional<QString>(title));
 
-        QCheckBox *bracketsBox = m_editor->checkboxAddBrackets();
-        QCheckBox *titleBox = m_editor->checkboxAddPageTitle();
+        QCheckBox *bracketsBox = m_f->editor()->checkboxAddBrackets();
+        QCheckBox *titleBox = m_f->editor()->checkboxAddPageTitle();
         QCOMPARE(bracketsBox->isChecked(), brackets == QStringLiteral("true"));
         QCOMPARE(titleBox->isChecked(), title == QStringLiteral("true"));
         QCOMPARE(bracketsBox->text(), QStringLiteral("Brackets: Add label and brackets when I paste multi-line blocks of text"));
         QCOMPARE(titleBox->text(), QStringLiteral("Title: Add web page title as a label when I paste a web link"));
 
-        QVERIFY(!m_editor->isSettingsDialogVisible());
-        m_editor->buttonShowPrefs()->click();
-        QVERIFY(m_editor->isSettingsDialogVisible());
-        QDialog *dialog = m_editor->prefsDialog();
+        QVERIFY(!m_f->editor()->isSettingsDialogVisible());
+        m_f->editor()->buttonShowPrefs()->click();
+        QVERIFY(m_f->editor()->isSettingsDialogVisible());
+        QDialog *dialog = m_f->editor()->prefsDialog();
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Editor Settings"));
         QVERIFY(!dialog->isModal());
         auto *panel = bracketsBox->parentWidget();
@@ -349,27 +303,27 @@ private slots:
         QCOMPARE(Prefs::get(QStringLiteral("addpagetitle")),
                  std::optional<QString>(titleBox->isChecked() ? "true" : "false"));
         dialog->close();
-        QVERIFY(!m_editor->isSettingsDialogVisible());
+        QVERIFY(!m_f->editor()->isSettingsDialogVisible());
     }
 
     void cancelButtonRestores()
     {
         openOn("keep\n");
-        area()->selectAll();
-        area()->insertPlainText(QStringLiteral("gone"));
-        m_editor->buttonCancel()->click();
-        QVERIFY(!m_editor->isVisible());
-        QCOMPARE(m_home->readFile(QStringLiteral("Templates/Doc.txt")), QByteArray("keep\n"));
+        m_f->area()->selectAll();
+        m_f->area()->insertPlainText(QStringLiteral("gone"));
+        m_f->editor()->buttonCancel()->click();
+        QVERIFY(!m_f->editor()->isVisible());
+        QCOMPARE(m_f->readNow(QStringLiteral("Doc")), QByteArray("keep\n"));
     }
 
     void normalizeButton()
     {
         openOn("a\n");
-        area()->selectAll();
-        area()->insertPlainText(QStringLiteral("x\n\n\n   y"));
-        m_editor->buttonNormalize()->click();
-        QCOMPARE(m_editor->getText(), QStringLiteral("x\n y\n"));
-        QCOMPARE(m_home->readFile(QStringLiteral("Templates/Doc.txt")), QByteArray("x\n\n\n   y\n"));
+        m_f->area()->selectAll();
+        m_f->area()->insertPlainText(QStringLiteral("x\n\n\n   y"));
+        m_f->editor()->buttonNormalize()->click();
+        QCOMPARE(m_f->editor()->getText(), QStringLiteral("x\n y\n"));
+        QCOMPARE(m_f->readNow(QStringLiteral("Doc")), QByteArray("x\n\n\n   y\n"));
     }
 
     // Saves a picture of the open editor when BRINDLOW_SHOTS names a folder
@@ -377,18 +331,18 @@ private slots:
     void screenshot()
     {
         openOn("Mail\n Greeting: Dear <name>,\n Closing [Kind regards\n  Ann]\n\nPhone\n Home: 555 0100\n");
-        m_editor->searchField()->setText(QStringLiteral("dear"));
+        m_f->editor()->searchField()->setText(QStringLiteral("dear"));
         bar()->doSearchAction();
-        const QPixmap shot = m_editor->grab();
+        const QPixmap shot = m_f->editor()->grab();
         QVERIFY(!shot.isNull());
         const QString target = qEnvironmentVariable("BRINDLOW_SHOTS");
         if (!target.isEmpty()) {
             QVERIFY(shot.save(target + QStringLiteral("/editor.png")));
-            m_editor->searchField()->setText(QStringLiteral("zebra"));
+            m_f->editor()->searchField()->setText(QStringLiteral("zebra"));
             bar()->doSearchAction();
-            QVERIFY(m_editor->grab().save(target + QStringLiteral("/editor-miss.png")));
-            m_editor->showPrefsDialog();
-            QVERIFY(m_editor->prefsDialog()->grab().save(target + QStringLiteral("/editor-settings.png")));
+            QVERIFY(m_f->editor()->grab().save(target + QStringLiteral("/editor-miss.png")));
+            m_f->editor()->showPrefsDialog();
+            QVERIFY(m_f->editor()->prefsDialog()->grab().save(target + QStringLiteral("/editor-settings.png")));
         }
     }
 };

@@ -1,0 +1,257 @@
+#include "EditorFixture.h"
+
+#include "Loc.h"
+#include "ScriptedPrompter.h"
+#include "TemplateEditor.h"
+#include "TemplateSaveQueue.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+using Kind = ScriptedPrompter::Kind;
+
+// An editor session when things go wrong or change outside it: saves that
+// fail, backups that can't be taken, a deleted or unreadable Template, tree
+// saves still pending, the main window switching Templates.
+class tst_EditorSessionHazards : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<EditorFixture> m_f;
+
+private slots:
+    void init() { m_f = std::make_unique<EditorFixture>(); }
+
+    void cleanup()
+    {
+        TemplateSaveQueue::instance().waitUntilIdle();
+        TemplateSaveQueue::instance().setWriter({});
+        QFile::setPermissions(m_f->folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        m_f.reset();
+    }
+
+    // The file is never left without its text and its backup: the window,
+    // the text and the backup stay, and the user is told.
+    void failingSaveKeepsTextWindowAndBackup_data()
+    {
+        QTest::addColumn<bool>("readOnlyFolder");
+        QTest::newRow("queue reports failure") << false;
+        QTest::newRow("read-only folder") << true;
+    }
+
+    void failingSaveKeepsTextWindowAndBackup()
+    {
+        QFETCH(bool, readOnlyFolder);
+        if (readOnlyFolder && EditorFixture::runningAsRoot())
+            QSKIP("root writes into read-only folders");
+        const QByteArray bytes("A\n");
+        m_f->write("Mail", bytes);
+        m_f->open("Mail");
+        m_f->typeText(QStringLiteral("precious"));
+        if (readOnlyFolder)
+            QVERIFY(QFile::setPermissions(m_f->folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        else
+            TemplateSaveQueue::instance().setWriter([](const QString &, const QStringList &) { return false; });
+
+        QVERIFY(!m_f->editor()->requestDone());
+        QVERIFY(!m_f->editor()->close());
+        QVERIFY(m_f->editor()->isVisible());
+        QVERIFY(m_f->editor()->isSessionOpen());
+        QCOMPARE(m_f->editor()->getText(), QStringLiteral("precious"));
+        QCOMPARE(m_f->readPath(m_f->backupFile("Mail")), bytes);
+        QCOMPARE(m_f->readNow("Mail"), bytes);
+        QCOMPARE(m_f->prompter().count(Kind::Information), 2);
+        QCOMPARE(m_f->prompter().last(Kind::Information).text, QStringLiteral("Can't save ") + m_f->templateFile("Mail"));
+
+        // Normalize refuses the same way and leaves the text alone.
+        QVERIFY(!m_f->editor()->requestNormalize());
+        QCOMPARE(m_f->editor()->getText(), QStringLiteral("precious"));
+
+        // Once the disk takes it again, Done goes through.
+        TemplateSaveQueue::instance().setWriter({});
+        QFile::setPermissions(m_f->folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(m_f->editor()->requestDone());
+        QCOMPARE(m_f->readNow("Mail"), QByteArray("precious\n"));
+        QVERIFY(!QFileInfo::exists(m_f->backupFile("Mail")));
+    }
+
+    // A tree save asked for before Done is still being written when Done
+    // saves: the file must end with Done's text, not the tree's.
+    void pendingTreeSaveNeverOverwritesDone()
+    {
+        m_f->write("Mail", "A\n");
+        m_f->open("Mail");
+        TemplateSaveQueue &queue = TemplateSaveQueue::instance();
+        // The tree save waits until Done's save is queued behind it.
+        queue.setWriter([&queue](const QString &path, const QStringList &lines) {
+            if (lines.contains(QStringLiteral("tree"))) {
+                const QDeadlineTimer deadline(20000);
+                while (queue.pendingCount() < 2 && !deadline.hasExpired())
+                    QThread::yieldCurrentThread();
+            }
+            return TemplateSaveQueue::writeTemplate(path, lines);
+        });
+        m_f->view()->getRoot()->childAt(0)->setText(QStringLiteral("tree"));
+        m_f->view()->saveTreeUsingWorker();
+        m_f->typeText(QStringLiteral("editor text"));
+        QVERIFY(m_f->editor()->requestDone());
+        queue.waitUntilIdle();
+        QCOMPARE(m_f->readNow("Mail"), QByteArray("editor text\n"));
+    }
+
+    // The same for Cancel: the restored bytes are the last write.
+    void pendingTreeSaveNeverOverwritesCancel()
+    {
+        m_f->write("Mail", "A\n");
+        m_f->open("Mail");
+        m_f->view()->getRoot()->childAt(0)->setText(QStringLiteral("tree"));
+        m_f->view()->saveTreeUsingWorker();
+        m_f->typeText(QStringLiteral("x"));
+        QVERIFY(m_f->editor()->requestCancel());
+        TemplateSaveQueue::instance().waitUntilIdle();
+        QCOMPARE(m_f->readNow("Mail"), QByteArray("A\n"));
+    }
+
+    // After the main window switched to another Template, the session still
+    // belongs to the file it was opened on.
+    void templateSwitchEndsTheSessionOnTheOriginalFile()
+    {
+        m_f->write("Mail", "A\n");
+        m_f->write("Other", "O\n");
+        m_f->open("Mail");
+        m_f->typeText(QStringLiteral("for mail"));
+        QVERIFY(m_f->view()->loadTemplateUsingWorker(QStringLiteral("Other")));
+        // A node command on the other Template does not reach this session.
+        m_f->editor()->updateEditorIfVisible(m_f->view()->getRoot());
+        QCOMPARE(m_f->editor()->getText(), QStringLiteral("for mail"));
+        m_f->prompter().queueYesNo(true);
+        m_f->editor()->requestSaveOrNotIfVisible();
+        QCOMPARE(m_f->readNow("Mail"), QByteArray("for mail\n"));
+        QCOMPARE(m_f->readNow("Other"), QByteArray("O\n"));
+        QCOMPARE(m_f->topTexts(), QStringList({"O"}));
+    }
+
+    void normalizeWhileTheViewShowsAnotherTemplate()
+    {
+        m_f->write("Mail", "A\n");
+        m_f->write("Other", "O\n");
+        m_f->open("Mail");
+        m_f->typeText(QStringLiteral("M\n\n   m"));
+        QVERIFY(m_f->view()->loadTemplateUsingWorker(QStringLiteral("Other")));
+        QVERIFY(m_f->editor()->requestNormalize());
+        QCOMPARE(m_f->editor()->getText(), QStringLiteral("M\n m\n"));
+        QCOMPARE(m_f->topTexts(), QStringList({"O"}));
+        QVERIFY(m_f->editor()->requestDone());
+        QCOMPARE(m_f->readNow("Mail"), QByteArray("M\n m\n"));
+        QCOMPARE(m_f->readNow("Other"), QByteArray("O\n"));
+    }
+
+    // A failed backup leaves no older "~" file that a Cancel could restore.
+    void failedBackupRemovesTheOldOneAndRestoresNothing()
+    {
+        QVERIFY(m_f->home().writeFile(QStringLiteral("Brindlow/Data/~Mail.txt"), "stale\n"));
+        QVERIFY(m_f->view()->loadTemplateUsingWorker(QStringLiteral("Mail"))); // no file yet
+        m_f->editor()->requestEditTemplate();
+        QVERIFY(m_f->editor()->isSessionOpen());
+        QVERIFY(!QFileInfo::exists(m_f->backupFile("Mail")));
+        m_f->typeText(QStringLiteral("typed"));
+        QVERIFY(m_f->editor()->requestNormalize());
+        QVERIFY(m_f->editor()->requestCancel());
+        QCOMPARE(m_f->readNow("Mail"), QByteArray("typed\n"));
+        QVERIFY(!QFileInfo::exists(m_f->backupFile("Mail")));
+    }
+
+    void backupThatCannotBeWritten()
+    {
+        m_f->write("Mail", "A\n");
+        // The data folder is a file: no backup can go there.
+        QVERIFY(m_f->home().writeFile(QStringLiteral("Brindlow/Data"), "not a folder"));
+        m_f->open("Mail");
+        m_f->typeText(QStringLiteral("typed"));
+        QVERIFY(m_f->editor()->requestCancel());
+        QVERIFY(!m_f->editor()->isVisible());
+        QCOMPARE(m_f->readNow("Mail"), QByteArray("A\n"));
+    }
+
+    // The Template is there but its backup can't be written over an older
+    // one: the older one never passes for this session's, so Cancel
+    // restores nothing and the file keeps what the session wrote.
+    void failedBackupOverAnOlderOne_data()
+    {
+        QTest::addColumn<bool>("readOnlyDataFolder"); // else a link into nowhere
+        QTest::newRow("old backup is a link into a missing folder") << false;
+        QTest::newRow("read-only data folder") << true;
+    }
+
+    void failedBackupOverAnOlderOne()
+    {
+        QFETCH(bool, readOnlyDataFolder);
+        if (readOnlyDataFolder && EditorFixture::runningAsRoot())
+            QSKIP("root writes into read-only folders");
+        m_f->write("Mail", "A\n");
+        const QString data = Loc::getDataFolder();
+        QVERIFY(QDir().mkpath(data));
+        if (readOnlyDataFolder) {
+            QVERIFY(m_f->home().writeFile(QStringLiteral("Brindlow/Data/~Mail.txt"), "stale\n"));
+            QVERIFY(QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        } else {
+            QVERIFY(QFile::link(m_f->home().filePath(QStringLiteral("nowhere/~Mail.txt")), m_f->backupFile("Mail")));
+        }
+
+        m_f->open("Mail");
+        if (!readOnlyDataFolder)
+            QVERIFY(!QFileInfo(m_f->backupFile("Mail")).isSymLink());
+        m_f->typeText(QStringLiteral("typed"));
+        QVERIFY(m_f->editor()->requestNormalize());
+        QVERIFY(m_f->editor()->requestCancel());
+        QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(!m_f->editor()->isVisible());
+        QCOMPARE(m_f->readNow("Mail"), QByteArray("typed\n"));
+    }
+
+    void unreadableTemplateOpensNoSession()
+    {
+        m_f->write("Mail", "A\n");
+        QVERIFY(m_f->view()->loadTemplateUsingWorker(QStringLiteral("Mail")));
+        QVERIFY(QFile::remove(m_f->templateFile("Mail")));
+        QVERIFY(QDir().mkpath(m_f->templateFile("Mail")));
+        m_f->editor()->requestEditTemplate();
+        QVERIFY(!m_f->editor()->isVisible());
+        QVERIFY(!m_f->editor()->isSessionOpen());
+        QCOMPARE(m_f->prompter().last(Kind::Information).text, QStringLiteral("Can't load ") + m_f->templateFile("Mail"));
+        QVERIFY(QFileInfo(m_f->templateFile("Mail")).isDir());
+    }
+
+    // Deleted behind the editor's back: Done puts the user's text there,
+    // Cancel the bytes from the start.
+    void templateDeletedWhileOpen_data()
+    {
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("done") << true << QByteArray("typed\n");
+        QTest::newRow("cancel") << false << QByteArray("A\r\n");
+    }
+
+    void templateDeletedWhileOpen()
+    {
+        QFETCH(bool, done);
+        QFETCH(QByteArray, file);
+        m_f->write("Mail", "A\r\n");
+        m_f->open("Mail");
+        QVERIFY(QFile::remove(m_f->templateFile("Mail")));
+        m_f->typeText(QStringLiteral("typed"));
+        QVERIFY(done ? m_f->editor()->requestDone() : m_f->editor()->requestCancel());
+        QCOMPARE(m_f->readNow("Mail"), file);
+        QVERIFY(!QFileInfo::exists(m_f->backupFile("Mail")));
+    }
+};
+
+QTEST_MAIN(tst_EditorSessionHazards)
+#include "tst_EditorSessionHazards.moc"
