@@ -8,6 +8,9 @@
 
 #include "Node_Markable.h"
 #include "Template.h"
+#include "TemplateSaveQueue.h"
+#include "TestTrees.h"
+#include "TreeMaker.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -16,7 +19,9 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
+#include <QToolButton>
 #include <QtTest>
 
 BrindlowFixture::BrindlowFixture()
@@ -138,6 +143,36 @@ QByteArray BrindlowFixture::templateBytes(const QString &name) const
     return file.readAll();
 }
 
+QStringList BrindlowFixture::notesLines()
+{
+    return {QStringLiteral("Zulu: last"), QStringLiteral("Alpha"), QStringLiteral(" child one"),
+            QStringLiteral(" child two")};
+}
+
+std::unique_ptr<Brindlow> BrindlowFixture::startWithNotes(const QMap<QString, QString> &overrides)
+{
+    writeTemplate(QStringLiteral("Notes"), notesLines());
+    writeTemplate(QStringLiteral("Other"), {QStringLiteral("x")});
+    QMap<QString, QString> settings{{QStringLiteral("template.name"), QStringLiteral("Notes")}};
+    for (auto it = overrides.cbegin(); it != overrides.cend(); ++it)
+        settings.insert(it.key(), it.value());
+    return startWith(settings);
+}
+
+QStringList BrindlowFixture::shapeOfFile(const QString &file)
+{
+    const std::optional<QStringList> lines = ListLoaderUTF8().load(file);
+    if (!lines)
+        return {QStringLiteral("<unreadable>")};
+    return TestTrees::shape(TreeMaker().makeTreeFromList(QFileInfo(file).fileName(), *lines).get());
+}
+
+void BrindlowFixture::finishSaves()
+{
+    TemplateSaveQueue::instance().waitUntilIdle();
+    TemplateSaveQueue::instance().setWriter({});
+}
+
 Node_Markable *BrindlowFixture::topNode(Brindlow &w, int index)
 {
     return w.templateView()->getRoot()->childAt(index);
@@ -185,6 +220,15 @@ bool BrindlowFixture::clickMenuEntry(QMenu *menu, const QString &text)
         return true;
     }
     return false;
+}
+
+bool BrindlowFixture::runFromMenu(Brindlow &w, const char *button, const char *menu, const QString &entry)
+{
+    auto *toolButton = w.findChild<QToolButton *>(QLatin1String(button));
+    if (!toolButton)
+        return false;
+    QTest::mouseClick(toolButton, Qt::LeftButton);
+    return clickMenuEntry(w.findChild<QMenu *>(QLatin1String(menu)), entry);
 }
 
 QString BrindlowFixture::shownText(const QAbstractButton *button)
