@@ -8,6 +8,9 @@
 
 #include "Node_Markable.h"
 #include "Template.h"
+#include "TemplateSaveQueue.h"
+#include "TestTrees.h"
+#include "TreeMaker.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -16,8 +19,10 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 BrindlowFixture::BrindlowFixture()
@@ -161,6 +166,33 @@ QByteArray BrindlowFixture::templateBytes(const QString &name) const
     return file.readAll();
 }
 
+QStringList BrindlowFixture::notesLines()
+{
+    return {QStringLiteral("Zulu: last"), QStringLiteral("Alpha"), QStringLiteral(" child one"),
+            QStringLiteral(" child two")};
+}
+
+std::unique_ptr<Brindlow> BrindlowFixture::startWithNotes(const QMap<QString, QString> &overrides)
+{
+    writeTemplate(QStringLiteral("Notes"), notesLines());
+    writeTemplate(QStringLiteral("Other"), {QStringLiteral("x")});
+    return startOn(QStringLiteral("Notes"), overrides);
+}
+
+QStringList BrindlowFixture::shapeOfFile(const QString &file)
+{
+    const std::optional<QStringList> lines = ListLoaderUTF8().load(file);
+    if (!lines)
+        return {QStringLiteral("<unreadable>")};
+    return TestTrees::shape(TreeMaker().makeTreeFromList(QFileInfo(file).fileName(), *lines).get());
+}
+
+void BrindlowFixture::finishSaves()
+{
+    TemplateSaveQueue::instance().waitUntilIdle();
+    TemplateSaveQueue::instance().setWriter({});
+}
+
 Node_Markable *BrindlowFixture::topNode(Brindlow &w, int index)
 {
     return w.templateView()->getRoot()->childAt(index);
@@ -208,6 +240,15 @@ bool BrindlowFixture::clickMenuEntry(QMenu *menu, const QString &text)
         return true;
     }
     return false;
+}
+
+bool BrindlowFixture::runFromMenu(Brindlow &w, const char *button, const char *menu, const QString &entry)
+{
+    auto *toolButton = w.findChild<QToolButton *>(QLatin1String(button));
+    if (!toolButton)
+        return false;
+    QTest::mouseClick(toolButton, Qt::LeftButton);
+    return clickMenuEntry(w.findChild<QMenu *>(QLatin1String(menu)), entry);
 }
 
 QString BrindlowFixture::shownText(const QAbstractButton *button)

@@ -67,6 +67,15 @@ public:
     // A Template file of the product's Templates Folder, by name.
     QString templateFile(const QString &name) const;
     QByteArray templateBytes(const QString &name) const;
+    // The Template "Notes": two top-level nodes, the second with two children.
+    static QStringList notesLines();
+    // "Notes" and one more Template "Other", started with "Notes" selected.
+    std::unique_ptr<Brindlow> startWithNotes(const QMap<QString, QString> &overrides = {});
+    // The tree a Template file reads back as, preorder "level:text".
+    static QStringList shapeOfFile(const QString &file);
+    // Lets pending saves land and gives the save queue back its own writer
+    // (for tests that slow it down), before the fixture goes.
+    static void finishSaves();
 
     // The top-level node at index of the shown tree.
     static Node_Markable *topNode(Brindlow &w, int index);
@@ -82,6 +91,10 @@ public:
     // Clicks the shown menu's entry with that text (as the menu shows it);
     // false when there is none.
     static bool clickMenuEntry(QMenu *menu, const QString &text);
+    // Opens the tool-bar button's menu and clicks the entry.
+    static bool runFromMenu(Brindlow &w, const char *button, const char *menu, const QString &entry);
+    // The main window as the parent a dialog names.
+    static QWidget *asWidget(Brindlow &w) { return &w; }
     // A button's text as it appears ("&&" shows as "&").
     static QString shownText(const QAbstractButton *button);
 
