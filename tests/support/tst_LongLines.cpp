@@ -1,5 +1,6 @@
 #include "NodeTreeModel.h"
 #include "Prefs.h"
+#include "TestTexts.h"
 #include "TestTrees.h"
 #include "Tree_Markable.h"
 
@@ -21,24 +22,11 @@ private slots:
     void shownTextFollowsTextAndSetting();
 };
 
-namespace {
-
-QString letters(qsizetype length)
-{
-    QString text;
-    text.reserve(length);
-    for (qsizetype i = 0; i < length; ++i)
-        text.append(QChar(char16_t(u'a' + i % 26)));
-    return text;
-}
-
-} // namespace
-
 void tst_LongLines::rowOfAMegabyte_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("label");
-    const QString mega = letters(1000 * 1000);
+    const QString mega = TestTexts::letters(1000 * 1000);
     QTest::newRow("label only") << mega << mega;
     QTest::newRow("long comment") << QStringLiteral("short: ") + mega << QStringLiteral("short");
     QTest::newRow("long label, comment") << mega + QStringLiteral(" [x]") << mega;
@@ -81,7 +69,7 @@ void tst_LongLines::rowOfAMegabyte()
 
 void tst_LongLines::shownTextFollowsTextAndSetting()
 {
-    const QString tail = letters(30000);
+    const QString tail = TestTexts::letters(30000);
     Node_Markable node(QStringLiteral("(home) ") + tail);
     QCOMPARE(NodeTreeModel::shownText(node).left(7), QStringLiteral("(home) "));
     Prefs::put(QStringLiteral("excludeparens"), QStringLiteral("true"));

@@ -1,6 +1,7 @@
 #include "Comment.h"
 #include "ContentPreview.h"
 #include "Prefs.h"
+#include "TestTexts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -36,14 +37,6 @@ private slots:
 
 namespace {
 
-QString letters(qsizetype length)
-{
-    QString text;
-    text.reserve(length);
-    for (qsizetype i = 0; i < length; ++i)
-        text.append(QChar(char16_t(u'a' + i % 26)));
-    return text;
-}
 
 QString clipboardText()
 {
@@ -106,13 +99,13 @@ void tst_ContentPaneLongContent::longContentIsPreviewed_data()
     QTest::addColumn<QString>("content");
     QTest::addColumn<bool>("cut");
 
-    QTest::newRow("1 MB line") << letters(1000 * 1000) << true;
+    QTest::newRow("1 MB line") << TestTexts::letters(1000 * 1000) << true;
     QString lines;
     while (lines.size() < 3 * ContentPreview::MAX_SHOWN_CHARS)
-        lines += letters(79) + QLatin1Char('\n');
+        lines += TestTexts::letters(79) + QLatin1Char('\n');
     QTest::newRow("many short lines") << lines << true;
     QTest::newRow("one long line among short ones")
-        << QStringLiteral("first\n") + letters(ContentPreview::MAX_LINE_CHARS * 3) + QStringLiteral("\nlast")
+        << QStringLiteral("first\n") + TestTexts::letters(ContentPreview::MAX_LINE_CHARS * 3) + QStringLiteral("\nlast")
         << false;
 }
 
@@ -153,7 +146,7 @@ void tst_ContentPaneLongContent::longContentIsPreviewed()
 
 void tst_ContentPaneLongContent::copyingFromThePreview()
 {
-    const QString content = letters(3 * ContentPreview::MAX_LINE_CHARS);
+    const QString content = TestTexts::letters(3 * ContentPreview::MAX_LINE_CHARS);
     Comment comment;
     comment.setText(content);
     QVERIFY(comment.preview().has_value());
@@ -171,7 +164,7 @@ void tst_ContentPaneLongContent::shortContentAfterwardsIsEditable()
 {
     Comment comment;
     comment.addClipboardListener();
-    Node_Markable longNode(letters(ContentPreview::MAX_LINE_CHARS + 1));
+    Node_Markable longNode(TestTexts::letters(ContentPreview::MAX_LINE_CHARS + 1));
     Node_Markable shortNode(QStringLiteral("name: text"));
     comment.setNode(&longNode);
     QVERIFY(comment.isReadOnly());
