@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Incrementer_Padded.h"
+#include "NoReplaceMove.h"
 
 #include <QString>
 
@@ -21,7 +22,8 @@ class TemplatesList;
 //   also one that appears between choosing the name and moving; the next
 //   number is then taken.
 // - A failed move leaves the file where it was, and archiveTemplate says so.
-// - Works across file systems (copy into the archive folder, then delete).
+// - Works across file systems (copy into the archive folder, then delete);
+//   the copy has the Template's permissions, never wider.
 //
 // Callers must first end an open editor session on the Template (its Done
 // or Cancel would write the old path and bring the file back) and wait for
@@ -58,17 +60,18 @@ public:
     // make a target appear late).
     void setBeforeMoveHook(std::function<void(const QString &target)> hook);
 
-    // ---- moving without replacing ----
-    enum class MoveResult { Moved, TargetExists, Failed };
-    // Moves from to to, never replacing an existing entry at to: an atomic
-    // no-replace rename, or across file systems a copy into to's folder that
-    // is linked in without replacing, then the source deleted. On failure
-    // nothing is left at to and the source is unchanged.
+    // ---- moving without replacing (NoReplaceMove) ----
+    using MoveResult = NoReplaceMove::Result;
     static MoveResult moveWithoutReplacing(const QString &from, const QString &to,
-                                           QString *error = nullptr);
-    // The cross-file-system path of moveWithoutReplacing, by itself.
+                                           QString *error = nullptr)
+    {
+        return NoReplaceMove::move(from, to, error);
+    }
     static MoveResult copyThenRemove(const QString &from, const QString &to,
-                                     QString *error = nullptr);
+                                     QString *error = nullptr)
+    {
+        return NoReplaceMove::copyThenRemove(from, to, error);
+    }
 
     // ---- the main window's command ----
     enum class Outcome {

@@ -11,6 +11,7 @@
 #include "FileChecker.h"
 #include "LabelHandler.h"
 #include "Loc.h"
+#include "MyLogger.h"
 #include "Prefs.h"
 #include "Prompter.h"
 #include "Template.h"
@@ -87,15 +88,24 @@ void Brindlow::handleFolderChooserRequest()
         Chooser_TemplatesFolder::selectTemplatesFolder(this, start);
     if (!chosen || chosen->isEmpty())
         return;
-    if (FileChecker::isLegalExistingFolder(*chosen))
-        handleValidFolderRequest(*chosen);
-    else
+    if (!Combo_Folders::isStorablePath(Combo_Folders::normalizePath(*chosen))) {
+        // A line break in its path would write other folders' lines into
+        // the folders file.
+        MyLogger().log(QStringLiteral("Folder refused, its path would not read back as one line: ")
+                       + Combo_Folders::printablePath(*chosen));
         handleInvalidFolderRequest(*chosen);
+    } else if (FileChecker::isLegalExistingFolder(*chosen)) {
+        handleValidFolderRequest(*chosen);
+    } else {
+        handleInvalidFolderRequest(*chosen);
+    }
 }
 
 void Brindlow::handleInvalidFolderRequest(const QString &folder)
 {
-    showStandardMessage(LabelHandler::get(QStringLiteral("ev")) + QLatin1Char(' ') + folder);
+    // On one line, so a line break in the path shows where it is.
+    showStandardMessage(LabelHandler::get(QStringLiteral("ev")) + QLatin1Char(' ')
+                        + Combo_Folders::printablePath(folder));
 }
 
 void Brindlow::handleValidFolderRequest(const QString &folder)

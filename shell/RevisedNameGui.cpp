@@ -28,7 +28,9 @@ std::optional<QString> RevisedNameGui::getRevisedNameLoop(QStringList lines,
     // Each turn asks once more; only Cancel, a blank answer or the old name end it.
     for (;;) {
         const std::optional<QString> name = getNameViaGui(lines, oldName, title);
-        if (!name || *name == oldName)
+        // An untouched field renames nothing, also when the old name has
+        // blanks at its ends that the trim would drop.
+        if (!name || *name == oldName || m_lastAnswer == oldName)
             return std::nullopt;
         if (!TemplateNameRule::isUsableName(*name))
             lines = getInstructions_NameRefused();
@@ -45,6 +47,7 @@ std::optional<QString> RevisedNameGui::getNameViaGui(const QStringList &lines,
 {
     const std::optional<QString> answer =
         Prompter::instance()->askLine(m_parent, title, lines, initial);
+    m_lastAnswer = answer.value_or(QString());
     if (!answer)
         return std::nullopt;
     const QString trimmed = Trim::trim(*answer);

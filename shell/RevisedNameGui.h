@@ -15,7 +15,9 @@ class TemplatesList;
 // current Templates Folder has brings the dialog back with "Please enter new
 // name" / the name / "already exists"; a name that is no plain file name
 // (TemplateNameRule, the rule of New Template) brings it back as well.
-// Cancel, a blank answer or the unchanged name give nothing.
+// Cancel, a blank answer or the unchanged name give nothing. The old name is
+// used exactly as listed (it may begin or end with blanks); only the typed
+// answer is trimmed.
 class RevisedNameGui
 {
 public:
@@ -58,4 +60,6 @@ public:
 
 private:
     QWidget *m_parent;
+    // The last answer as typed, before the trim.
+    QString m_lastAnswer;
 };

@@ -86,11 +86,42 @@ QString Combo_Folders::normalizePath(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+bool Combo_Folders::isStorablePath(const QString &path)
+{
+    // The very round trip of the folders file: the writer's bytes, split
+    // into lines by the reader.
+    return ListLoaderUTF8::linesFromBytes(ListSaverUTF8::encode({path})) == QStringList{path};
+}
+
+QString Combo_Folders::printablePath(const QString &path)
+{
+    QString text;
+    text.reserve(path.size());
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const QChar c = path.at(i);
+        const bool pair = c.isHighSurrogate() && i + 1 < path.size() && path.at(i + 1).isLowSurrogate();
+        if (pair) {
+            text += c;
+            text += path.at(++i);
+        } else if (c.category() == QChar::Other_Control || c.isSurrogate()) {
+            text += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
 bool Combo_Folders::addFolderIfRequired(const std::optional<QString> &folder)
 {
     if (!folder || folder->isEmpty() || !FileChecker::isLegalExistingFolder(*folder))
         return false;
     const QString path = normalizePath(*folder);
+    if (!isStorablePath(path)) {
+        logLine(QStringLiteral("Folder not listed, its path would not read back as one line: ")
+                + printablePath(path));
+        return false;
+    }
     if (!listContainsFolder(path)) {
         removeItemListeners();
         const int before = currentIndex();
@@ -179,8 +210,17 @@ bool Combo_Folders::saveCurrentList(const QString &file)
         logLine(QStringLiteral("Folders file not saved, it could not be read: ") + file);
         return false;
     }
+    // Such a line would read back as other folders' lines.
+    QStringList lines;
+    for (const QString &path : getComboBoxElements()) {
+        if (isStorablePath(path))
+            lines.append(path);
+        else
+            logLine(QStringLiteral("Folder not saved, its path would not read back as one line: ")
+                    + printablePath(path));
+    }
     ListSaverUTF8 saver; // logs its failures
-    return saver.save(file, getComboBoxElements());
+    return saver.save(file, lines);
 }
 
 QStringList Combo_Folders::getComboBoxElements() const

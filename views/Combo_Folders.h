@@ -23,6 +23,9 @@
 //   folder) is delivered after that handler returns.
 // - Saving writes one path per line through QSaveFile; a folders file that
 //   exists but could not be read is never overwritten by the list.
+// - A path that would not read back as itself from one line of the folders
+//   file (a line break in a folder's name) is never listed nor written: it
+//   would add other folders' lines to the file.
 //
 // The main window must: make two lists (its own and the settings
 // dialog's); connect folderSelected(path) of both to its userSelectedNewFolder
@@ -47,9 +50,17 @@ public:
     static QString pathToolTip(const QString &path);
     // The one normalisation: the clean absolute path.
     static QString normalizePath(const QString &path);
+    // Whether the path, written as one line of the folders file, reads back
+    // as itself: no CR, no LF, nothing that UTF-8 cannot carry.
+    static bool isStorablePath(const QString &path);
+    // The path for a message or a log line, on one line: each control
+    // character (line breaks among them) and stray surrogate as a backslash,
+    // "u" and four hex digits.
+    static QString printablePath(const QString &path);
 
     // Adds the folder when it passes the folder test and selects it; false,
-    // with nothing changed and no message, when it fails or is none.
+    // with nothing changed and no message, when it fails or is none. A path
+    // that is not storable is refused too (logged).
     bool addFolderIfRequired(const std::optional<QString> &folder);
     // Replaces the items by the folders file's usable lines (Folders.txt in
     // the data folder unless a file is given); false, items unchanged, when
@@ -62,7 +73,8 @@ public:
     // Drops repeated items, sorts them and selects the first; fires nothing.
     void filterAndSortModel();
     // Writes every item, one per line, in list order; false (logged) when
-    // the write failed or was refused.
+    // the write failed or was refused. An item that is not storable is
+    // left out (logged).
     bool saveCurrentList();
     bool saveCurrentList(const QString &file);
     QStringList getComboBoxElements() const;

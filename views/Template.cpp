@@ -134,7 +134,7 @@ bool Template::loadTemplateUsingWorker(const std::optional<QString> &name)
     std::optional<QString> oldName = std::exchange(m_templateName, name);
     std::optional<QString> oldTemplate = m_currentTemplate;
     if (name)
-        m_currentTemplate = QDir(*folder).filePath(Trim::trim(*name) + QStringLiteral(".txt"));
+        m_currentTemplate = QDir(*folder).filePath(*name + QStringLiteral(".txt")); // exactly as listed
     else
         m_currentTemplate.reset();
     if (!loadTreeUsingWorker()) {

@@ -2,7 +2,6 @@
 
 #include "Prefs.h"
 #include "TreeNodeMatcher.h"
-#include "Trim.h"
 
 #include <QDir>
 
@@ -29,8 +28,9 @@ void Template::jumpToNodeInNewTemplateUsingWorker(const QString &name, const Nod
     std::optional<QString> oldName = std::exchange(m_templateName, name);
     std::optional<QString> oldTemplate = m_currentTemplate;
     const std::optional<QString> folder = Prefs::getTemplatesFolder();
+    // The name exactly as the search row gives it: " Lead" is not "Lead".
     if (folder && !folder->isEmpty())
-        m_currentTemplate = QDir(*folder).filePath(Trim::trim(name) + QStringLiteral(".txt"));
+        m_currentTemplate = QDir(*folder).filePath(name + QStringLiteral(".txt"));
     else
         m_currentTemplate.reset();
     m_foundNode = node;

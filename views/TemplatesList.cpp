@@ -5,6 +5,7 @@
 #include "FilenameFilter_Text.h"
 #include "LabelHandler.h"
 #include "MyLogger.h"
+#include "NoReplaceMove.h"
 #include "Prefs.h"
 #include "Prompter.h"
 #include "Template.h"
@@ -72,7 +73,8 @@ bool TemplatesList::deleteCurrentTemplate()
         return false;
     // A save still on its way must not bring the file back.
     TemplateSaveQueue::instance().waitUntilIdle();
-    const QString file = QDir(*folder).filePath(Trim::trim(*name) + TXT);
+    // The name exactly as listed: " x" is not "x".
+    const QString file = QDir(*folder).filePath(*name + TXT);
     if (QFileInfo(file).isDir())
         return false;
     return QFile::remove(file);
@@ -97,8 +99,29 @@ void TemplatesList::loadAndSelectTemplatesList()
         return;
     if (all.size() == 1)
         selectName(all.first());
-    else
-        selectName(*last);
+    else if (!selectName(*last)) {
+        if (const std::optional<QString> meant = nameForStoredName(all, *last))
+            selectName(*meant);
+    }
+}
+
+std::optional<QString> TemplatesList::nameForStoredName(const QStringList &names,
+                                                        const QString &stored)
+{
+    // The settings file trims its values, so " x" comes back as "x": the
+    // one listed name that trims to it is meant; with two or more, none is.
+    // The empty value stands for no Template.
+    if (stored.isEmpty())
+        return std::nullopt;
+    std::optional<QString> found;
+    for (const QString &name : names) {
+        if (Trim::trim(name) != stored)
+            continue;
+        if (found)
+            return std::nullopt;
+        found = name;
+    }
+    return found;
 }
 
 QStringList TemplatesList::loadListModel(const QString &folder)
@@ -158,10 +181,12 @@ bool TemplatesList::renameCurrentTemplate(const QString &newName)
         // Pending saves of the old file land before it moves.
         TemplateSaveQueue::instance().waitUntilIdle();
         const QDir dir(*folder);
-        const QString from = dir.filePath(Trim::trim(*old) + TXT);
+        // The old name exactly as listed; only the typed one is trimmed.
+        const QString from = dir.filePath(*old + TXT);
         const QString to = dir.filePath(trimmed + TXT);
-        // QFile::rename never replaces an existing file.
-        renamed = QFileInfo(from).isFile() && QFile::rename(from, to);
+        // Never onto a file that appeared since the name was checked.
+        renamed = QFileInfo(from).isFile()
+                  && NoReplaceMove::move(from, to) == NoReplaceMove::Result::Moved;
     }
     if (!renamed) {
         Prompter::instance()->showInformation(m_template, LabelHandler::get(QStringLiteral("g")));

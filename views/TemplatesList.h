@@ -26,8 +26,13 @@ public:
     bool deleteCurrentTemplate();
     // Deletes, reloads, and leaves nothing selected.
     void doDeleteTemplateAction();
-    // Loads the list and selects the last Template (setting "template.name").
+    // Loads the list and selects the last Template (setting "template.name"):
+    // the name equal to it, else nameForStoredName.
     void loadAndSelectTemplatesList();
+    // The one name that trims to the stored one (the settings file trims
+    // what it reads); nothing when none or several do, or stored is empty.
+    static std::optional<QString> nameForStoredName(const QStringList &names,
+                                                    const QString &stored);
     // The names of the folder's Template files; empty when there are none.
     static QStringList loadListModel(const QString &folder);
     // The folder's Template file names; nothing when it cannot be listed.
@@ -38,9 +43,12 @@ public:
     void reloadTemplatesList();
     // The name up to its last ".txt"; the whole name when it has none.
     static QString removeExtension(const QString &file);
-    // Renames the selected Template's file to the trimmed name and selects
-    // it; on failure the message "Can't rename Template". A name that
-    // TemplateNameRule refuses is refused the same way.
+    // Every command acts on the file of the name exactly as listed (a name
+    // may begin or end with blanks); only a typed name is trimmed.
+    // Renames the selected Template's file to the trimmed new name without
+    // ever replacing a file (NoReplaceMove) and selects it; on failure the
+    // message "Can't rename Template". A name that TemplateNameRule refuses
+    // is refused the same way.
     bool renameCurrentTemplate(const QString &newName);
 
     // The first selected name; nothing when none is selected.

@@ -14,6 +14,10 @@
 #include <QTest>
 #include <QThread>
 
+#include <memory>
+
+#include <sys/stat.h>
+
 namespace {
 
 bool exists(const QString &path)
@@ -27,6 +31,14 @@ QStringList entries(const QString &folder)
                                                | QDir::NoDotAndDotDot | QDir::System);
     names.sort();
     return names;
+}
+
+unsigned modeOf(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0xFFFF;
+    return info.st_mode & 07777;
 }
 
 bool writeBytes(const QString &path, const QByteArray &bytes)
@@ -51,7 +63,11 @@ private slots:
     void moveWithoutReplacing();
     void copyThenRemove();
     void acrossFileSystems();
+    void copyKeepsTheMode_data();
+    void copyKeepsTheMode();
     void commandArchivesAndClears();
+    void commandArchivesTheExactFile_data();
+    void commandArchivesTheExactFile();
     void commandWaitsForSavesAndEndsTheEditorFirst();
     void commandWithNothingSelected();
     void commandRefusesTheArchiveFolder_data();
@@ -232,6 +248,52 @@ void tst_Archive::acrossFileSystems()
     QCOMPARE(entries(other.filePath("Archives")), QStringList({"Notes.txt", "Notes_0001.txt"}));
 }
 
+void tst_Archive::copyKeepsTheMode_data()
+{
+    QTest::addColumn<unsigned>("mode");
+    QTest::addColumn<bool>("otherFileSystem");
+    for (const bool other : {false, true}) {
+        const char *where = other ? "to /dev/shm" : "beside";
+        for (const unsigned mode : {0600u, 0640u, 0604u, 0400u, 0644u})
+            QTest::addRow("%s, %o", where, mode) << mode << other;
+    }
+}
+
+void tst_Archive::copyKeepsTheMode()
+{
+    QFETCH(unsigned, mode);
+    QFETCH(bool, otherFileSystem);
+    QTemporaryDir here;
+    std::unique_ptr<QTemporaryDir> far;
+    if (otherFileSystem) {
+        const QStorageInfo shm(QStringLiteral("/dev/shm"));
+        if (!shm.isValid() || shm.device() == QStorageInfo(here.path()).device())
+            QSKIP("no second file system at /dev/shm");
+        far = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/brindlow-mode-XXXXXX"));
+        if (!far->isValid())
+            QSKIP("/dev/shm is not writable");
+    }
+    const QString from = here.filePath("Private.txt");
+    const QString to = (far ? far->filePath("Archives") : here.filePath("Archives")) + "/Private.txt";
+    QVERIFY(writeBytes(from, "secret\n"));
+    QVERIFY(QDir().mkpath(QFileInfo(to).absolutePath()));
+    QCOMPARE(::chmod(QFile::encodeName(from).constData(), mode), 0);
+    // The copy is made complete before it takes the target's name: the
+    // copy step is the one every cross-file-system archive takes.
+    QCOMPARE(Archiver::copyThenRemove(from, to), Archiver::MoveResult::Moved);
+    QCOMPARE(modeOf(to), mode);
+    QVERIFY(!exists(from));
+
+    if (far) {
+        // The whole archive, across the file systems.
+        QVERIFY(writeBytes(from, "secret\n"));
+        QCOMPARE(::chmod(QFile::encodeName(from).constData(), mode), 0);
+        Archiver archiver(QFileInfo(to).absolutePath());
+        QVERIFY2(archiver.archiveTemplate(from), qPrintable(archiver.lastError()));
+        QCOMPARE(modeOf(*archiver.lastTarget()), mode);
+    }
+}
+
 void tst_Archive::commandArchivesAndClears()
 {
     SatellitesFixture world;
@@ -247,6 +309,30 @@ void tst_Archive::commandArchivesAndClears()
     QCOMPARE(world.view()->model()->rowCount(), 0);
     QCOMPARE(world.readFile(world.archivesFolder() + "/Notes.txt"), QByteArray("A\n"));
     QCOMPARE(world.prompter().requests().size(), 0);
+}
+
+void tst_Archive::commandArchivesTheExactFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("twin");
+    QTest::newRow("leading blank") << " Notes" << "Notes";
+    QTest::newRow("trailing blank") << "Notes " << "Notes";
+}
+
+void tst_Archive::commandArchivesTheExactFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, twin);
+    SatellitesFixture world;
+    QVERIFY(world.writeTemplate(name, "mine\n"));
+    QVERIFY(world.writeTemplate(twin, "twin\n"));
+    QVERIFY(world.selectTemplate(name));
+    QCOMPARE(Archiver::handleArchiveTemplateRequest({world.list(), world.view(), nullptr, {}}),
+             Archiver::Outcome::Archived);
+    QCOMPARE(world.readFile(world.archivesFolder() + "/" + name + ".txt"), QByteArray("mine\n"));
+    QCOMPARE(entries(world.archivesFolder()), QStringList{name + ".txt"});
+    QCOMPARE(world.readFile(world.templatesFolder() + "/" + twin + ".txt"), QByteArray("twin\n"));
+    QCOMPARE(world.list()->names(), QStringList{twin});
 }
 
 void tst_Archive::commandWaitsForSavesAndEndsTheEditorFirst()

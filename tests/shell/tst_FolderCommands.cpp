@@ -58,6 +58,8 @@ private slots:
     void addFolder_data();
     void addFolder();
     void addedFolderStartsInParentOfCurrent();
+    void folderWithALineBreakIsRefused_data();
+    void folderWithALineBreakIsRefused();
     void removal_data();
     void removal();
     void removalAnsweredNo();
@@ -267,6 +269,46 @@ void tst_FolderCommands::addedFolderStartsInParentOfCurrent()
     QVERIFY(w);
     w->command("action_AddFolderViaSettings")->trigger();
     QCOMPARE(f().prompter().last(Kind::Folder).text, f().home().path());
+}
+
+// A line break in the chosen folder's path would write other folders' lines
+// into the folders file ("evil" and "/etc" for "evil\n/etc").
+void tst_FolderCommands::folderWithALineBreakIsRefused_data()
+{
+    QTest::addColumn<QString>("chosen");  // below the home; "<home>" is the home itself
+    QTest::addColumn<QString>("shown");   // how the message shows it
+    QTest::newRow("LF") << "evil\n/etc" << "evil\\u000a/etc";
+    QTest::newRow("CR") << "evil\r/etc" << "evil\\u000d/etc";
+    QTest::newRow("CR LF") << "evil\r\n/etc" << "evil\\u000d\\u000a/etc";
+    QTest::newRow("a line break at the end") << "evil\n" << "evil\\u000a";
+    QTest::newRow("a usable folder's path after it") << "evil\n<home>/A0" << "evil\\u000a<home>/A0";
+}
+
+void tst_FolderCommands::folderWithALineBreakIsRefused()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, shown);
+    const QString home = f().home().path();
+    const QString folder = path(QString(chosen).replace("<home>", home));
+    makeFolder("A0", {"a0"});
+    QVERIFY(QDir().mkpath(folder));
+    std::unique_ptr<Brindlow> w = startIn("F3", {"F1", "F3"});
+    QVERIFY(w);
+    const QByteArray foldersFile = f().home().readFile(QStringLiteral("Brindlow/Data/Folders.txt"));
+    const QStringList listed{path("F1"), path("F3")};
+    QCOMPARE(mainList(*w)->getComboBoxElements(), listed);
+
+    f().prompter().queueFolder(folder);
+    w->command("action_AddFolder")->trigger();
+
+    QCOMPARE(f().prompter().count(Kind::Information), 1);
+    QCOMPARE(f().prompter().last(Kind::Information).text,
+             CANT_CHANGE + QLatin1Char(' ') + path(QString(shown).replace("<home>", home)));
+    QCOMPARE(f().home().readFile(QStringLiteral("Brindlow/Data/Folders.txt")), foldersFile);
+    QCOMPARE(mainList(*w)->getComboBoxElements(), listed);
+    QCOMPARE(prefsList(*w)->getComboBoxElements(), listed);
+    QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(path("F3")));
+    QCOMPARE(w->templatesList()->getSelectedName(), std::optional<QString>("f3"));
 }
 
 // ---- removing -------------------------------------------------------------------

@@ -25,6 +25,8 @@ private slots:
     void commandWithNothingSelected();
     void commandNeverOverwritesALateName();
     void commandCancelledChangesNothing();
+    void commandRenamesTheExactFile_data();
+    void commandRenamesTheExactFile();
 };
 
 void tst_RenameTemplate::loop_data()
@@ -151,6 +153,46 @@ void tst_RenameTemplate::commandCancelledChangesNothing()
     QCOMPARE(editorEnded, 0); // the editor stays open when nothing is renamed
     QCOMPARE(world.readFile(world.templatesFolder() + "/Notes.txt"), QByteArray("n\n"));
     QCOMPARE(world.list()->getSelectedName(), std::optional<QString>("Notes"));
+}
+
+void tst_RenameTemplate::commandRenamesTheExactFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("twin");
+    QTest::addColumn<std::optional<QString>>("answer");  // typed into the field
+    QTest::addColumn<std::optional<QString>>("renamed"); // the new file; nothing: no rename
+    const std::optional<QString> none;
+    QTest::newRow("leading blank") << " Notes" << "Notes" << std::optional<QString>("Work")
+                                   << std::optional<QString>("Work");
+    QTest::newRow("trailing blank") << "Notes " << "Notes" << std::optional<QString>(" Work ")
+                                    << std::optional<QString>("Work");
+    // OK on the untouched field: the old name, blanks and all, is no new name.
+    QTest::newRow("field untouched") << " Notes" << "Other" << std::optional<QString>(" Notes") << none;
+}
+
+void tst_RenameTemplate::commandRenamesTheExactFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, twin);
+    QFETCH(std::optional<QString>, answer);
+    QFETCH(std::optional<QString>, renamed);
+    SatellitesFixture world;
+    QVERIFY(world.writeTemplate(name, "mine\n"));
+    QVERIFY(world.writeTemplate(twin, "twin\n"));
+    QVERIFY(world.selectTemplate(name));
+    world.prompter().queueText(answer);
+    QCOMPARE(RevisedNameGui::handleRenameTemplateRequest({world.list(), nullptr, {}}), renamed.has_value());
+    QCOMPARE(world.prompter().requests().size(), 1);
+    QCOMPARE(world.prompter().requests().first().initialText, name);
+    QCOMPARE(world.readFile(world.templatesFolder() + "/" + twin + ".txt"), QByteArray("twin\n"));
+    if (renamed) {
+        QVERIFY(!QFileInfo::exists(world.templatesFolder() + "/" + name + ".txt"));
+        QCOMPARE(world.readFile(world.templatesFolder() + "/" + *renamed + ".txt"), QByteArray("mine\n"));
+        QCOMPARE(world.view()->getTemplateName(), renamed);
+    } else {
+        QCOMPARE(world.readFile(world.templatesFolder() + "/" + name + ".txt"), QByteArray("mine\n"));
+        QCOMPARE(world.list()->getSelectedName(), std::optional<QString>(name));
+    }
 }
 
 QTEST_MAIN(tst_RenameTemplate)

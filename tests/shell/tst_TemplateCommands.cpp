@@ -6,8 +6,10 @@
 #include "Node_Markable.h"
 #include "Prefs.h"
 #include "Template.h"
+#include "TemplateEditor.h"
 #include "TemplateSaveQueue.h"
 #include "TemplatesList.h"
+#include "TextArea_Editor.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -62,6 +64,8 @@ private slots:
     void refreshKeepsSelectedNode();
     void refreshWithoutSelection();
     void editTemplateClearsContentPane();
+    void commandsOnANameWithBlanks_data();
+    void commandsOnANameWithBlanks();
 
 private:
     BrindlowFixture &f() { return *m_fixture; }
@@ -310,6 +314,58 @@ void tst_TemplateCommands::editTemplateClearsContentPane()
     QCOMPARE(f().prompter().count(Kind::Information), 0);
     QCOMPARE(w->comment()->getText(), QString());
     QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+}
+
+// The window's commands on " x" beside "x" act on " x.txt" only.
+void tst_TemplateCommands::commandsOnANameWithBlanks_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("command");
+    for (const char *name : {" x", "x "}) {
+        for (const char *command : {"delete", "edit", "archive", "rename"})
+            QTest::addRow("\"%s\": %s", name, command) << QString::fromLatin1(name) << QString::fromLatin1(command);
+    }
+}
+
+void tst_TemplateCommands::commandsOnANameWithBlanks()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, command);
+    f().writeTemplate(name, {QStringLiteral("mine")});
+    f().writeTemplate(QStringLiteral("x"), {QStringLiteral("twin")});
+    std::unique_ptr<Brindlow> w = f().startWith({{QStringLiteral("template.name"), QStringLiteral("x")}});
+    QVERIFY(w);
+    // The user's click on the name.
+    QVERIFY(w->templatesList()->selectName(name));
+    QCOMPARE(f().topNode(*w, 0)->getText(), QStringLiteral("mine"));
+    const QByteArray twin = f().templateBytes("x");
+
+    if (command == "delete") {
+        f().prompter().queueYesNo(true);
+        w->command("action_DeleteTemplate")->trigger();
+        QCOMPARE(f().prompter().last(Kind::YesNo).text, "Delete " + name + ".txt?");
+        QVERIFY(!QFileInfo::exists(f().templateFile(name)));
+    } else if (command == "edit") {
+        w->command("action_EditTemplate")->trigger();
+        TemplateEditor *editor = w->templateEditor();
+        QVERIFY(editor);
+        QCOMPARE(editor->getCurrentFile(), std::optional<QString>(f().templateFile(name)));
+        QCOMPARE(editor->getTextArea()->toPlainText(), QStringLiteral("mine\n"));
+        editor->getTextArea()->setPlainText(QStringLiteral("mine\nedited"));
+        QVERIFY(editor->requestDone());
+        TemplateSaveQueue::instance().waitUntilIdle();
+        QCOMPARE(f().templateBytes(name), QByteArray("mine\nedited\n"));
+    } else if (command == "archive") {
+        w->command("action_ArchiveTemplate")->trigger();
+        QVERIFY(!QFileInfo::exists(f().templateFile(name)));
+        QCOMPARE(f().home().readFile("Brindlow/Archives/" + name + ".txt"), QByteArray("mine\n"));
+    } else if (command == "rename") {
+        f().prompter().queueText(QStringLiteral("Work"));
+        w->command("action_RenameTemplate")->trigger();
+        QVERIFY(!QFileInfo::exists(f().templateFile(name)));
+        QCOMPARE(f().templateBytes("Work"), QByteArray("mine\n"));
+    }
+    QCOMPARE(f().templateBytes("x"), twin);
 }
 
 QTEST_MAIN(tst_TemplateCommands)

@@ -277,6 +277,69 @@ private slots:
         QCOMPARE(other.getComboBoxElements(), QStringList({path("A"), path("b")}));
     }
 
+    // A line break in a folder's name would turn its one line into several
+    // folders' lines: such a folder is neither listed nor written.
+    void lineBreakInAPath_data()
+    {
+        QTest::addColumn<QString>("name"); // below the base folder; "%1" is the base folder
+        QTest::newRow("LF") << "evil\n/a";
+        QTest::newRow("CR") << "evil\r/a";
+        QTest::newRow("CR LF") << "evil\r\n/a";
+        QTest::newRow("a listed folder's path after it") << "evil\n%1/b";
+    }
+
+    void lineBreakInAPath()
+    {
+        QFETCH(QString, name);
+        const QString folder = path(QString(name).replace(QStringLiteral("%1"), base()));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFileInfo(folder).isDir());
+        QVERIFY(m_combo->addFolderIfRequired(path("b")));
+        QVERIFY(m_combo->saveCurrentList());
+        const QByteArray before = m_home->readFile(QStringLiteral("Brindlow/Data/Folders.txt"));
+        QSignalSpy spy(m_combo.get(), &Combo_Folders::folderSelected);
+
+        QVERIFY(!Combo_Folders::isStorablePath(folder));
+        QVERIFY(!m_combo->addFolderIfRequired(folder));
+        QCOMPARE(names(), QStringList({"b"}));
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(m_combo->saveCurrentList());
+        QCOMPARE(m_home->readFile(QStringLiteral("Brindlow/Data/Folders.txt")), before);
+        // Even an item put in by hand is left out of the file.
+        m_combo->addItem(QStringLiteral("evil"), folder);
+        QVERIFY(m_combo->saveCurrentList());
+        QCOMPARE(m_home->readFile(QStringLiteral("Brindlow/Data/Folders.txt")), before);
+        // The log says which folder, on one line.
+        QFile log(MyLogger::getLogFile().value_or(QString()));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains(Combo_Folders::printablePath(folder).toUtf8()));
+    }
+
+    void storablePaths_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("storable");
+        QTest::addColumn<QString>("printable");
+        QTest::newRow("plain") << "/a/b" << true << "/a/b";
+        QTest::newRow("blanks at the ends") << "/a/ b " << true << "/a/ b ";
+        QTest::newRow("tab") << "/a/b\tc" << true << "/a/b\\u0009c";
+        QTest::newRow("LF") << "/a/b\n/etc" << false << "/a/b\\u000a/etc";
+        QTest::newRow("CR") << "/a/b\r" << false << "/a/b\\u000d";
+        QTest::newRow("letters beyond the BMP") << QStringLiteral("/a/\U0001F600") << true
+                                                << QStringLiteral("/a/\U0001F600");
+        QTest::newRow("stray surrogate") << QString(QStringLiteral("/a/") + QChar(0xD800)) << false
+                                         << "/a/\\ud800";
+    }
+
+    void storablePaths()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, storable);
+        QFETCH(QString, printable);
+        QCOMPARE(Combo_Folders::isStorablePath(path), storable);
+        QCOMPARE(Combo_Folders::printablePath(path), printable);
+    }
+
     void unreadableFoldersFileIsNotOverwritten()
     {
         if (::geteuid() == 0)

@@ -128,14 +128,39 @@ private slots:
         copy.reset(); // the hit alone keeps its tree
         QSignalSpy loaded(v, &Template::templateLoaded);
 
-        v->jumpToNodeInNewTemplateUsingWorker(QStringLiteral(" b "), hit);
+        v->jumpToNodeInNewTemplateUsingWorker(QStringLiteral("b"), hit);
         hit = {};
         QCOMPARE(loaded.count(), 1);
-        QCOMPARE(v->getTemplateName(), std::optional<QString>(QStringLiteral(" b ")));
+        QCOMPARE(v->getTemplateName(), std::optional<QString>(QStringLiteral("b")));
         QCOMPARE(v->getCurrentTemplate(), std::optional<QString>(f.templateFile("b")));
         QCOMPARE(v->getRoot()->getText(), QStringLiteral("<template = b.txt>"));
         QTRY_COMPARE(f.selectedText(), QStringLiteral("y"));
         QCOMPARE(v->getSelectedNode()->root(), v->getRoot());
+    }
+
+    // The row's name is the file's name: " b" is not "b".
+    void jumpIntoATemplateWhoseNameHasBlanks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("leading") << " b";
+        QTest::newRow("trailing") << "b ";
+        QTest::newRow("both") << " b\t";
+    }
+
+    void jumpIntoATemplateWhoseNameHasBlanks()
+    {
+        QFETCH(QString, name);
+        TemplateViewFixture f;
+        QVERIFY(f.load("a", "A\n"));
+        QVERIFY(f.write("b", "other\n"));
+        QVERIFY(f.write(name, "Lead\n x\n"));
+        Template *v = f.view();
+        std::shared_ptr<Node_Markable> copy(TestTrees::build({"Lead", " x"}));
+        v->jumpToNodeInNewTemplateUsingWorker(name, {copy, copy->firstChild()->firstChild()});
+        QCOMPARE(v->getTemplateName(), std::optional<QString>(name));
+        QCOMPARE(v->getCurrentTemplate(), std::optional<QString>(f.templateFile(name)));
+        QTRY_COMPARE(f.selectedText(), QStringLiteral("x"));
+        QCOMPARE(f.read("b"), QByteArray("other\n"));
     }
 
     void jumpIntoAnUnreadableTemplateKeepsTheShownOne()

@@ -108,13 +108,14 @@ private slots:
         QVERIFY(m_view->currentTemplateExists());
     }
 
-    void nameKeepsItsSpacesAndTheFileDoesNot()
+    void nameAndFileKeepTheirSpaces()
     {
         write("a", "A\n");
+        write("  a ", "spaced\n");
         QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("  a ")));
         QCOMPARE(m_view->getTemplateName(), std::optional<QString>(QStringLiteral("  a ")));
-        QCOMPARE(m_view->getCurrentTemplate(), std::optional<QString>(templateFile("a")));
-        QCOMPARE(topTexts(m_view->getRoot()), QStringList({"A"}));
+        QCOMPARE(m_view->getCurrentTemplate(), std::optional<QString>(templateFile("  a ")));
+        QCOMPARE(topTexts(m_view->getRoot()), QStringList({"spaced"}));
     }
 
     void noTemplatesFolder()

@@ -1,6 +1,7 @@
 #include "TemplatesList.h"
 
 #include "MyLogger.h"
+#include "NoReplaceMove.h"
 #include "Prefs.h"
 #include "ScriptedPrompter.h"
 #include "Template.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QStringListModel>
@@ -229,6 +231,55 @@ private slots:
         QCOMPARE(m_home->readFile("Templates/other.txt"), QByteArray("other\n"));
         QVERIFY(!exists("sub/new.txt"));
         QCOMPARE(m_list->getSelectedName(), std::optional<QString>("old"));
+    }
+
+    // A file or link that turns up at the new name after it was found free
+    // is never replaced, nor written through.
+    void renameNeverReplacesALateEntry_data()
+    {
+        QTest::addColumn<QString>("late");
+        QTest::addColumn<bool>("duringTheMove"); // else just before the list's rename
+        QTest::newRow("a file, during the move") << "file" << true;
+        QTest::newRow("a dangling link") << "dangling link" << false;
+        QTest::newRow("a dangling link, during the move") << "dangling link" << true;
+        QTest::newRow("a link to another file") << "link" << false;
+    }
+
+    void renameNeverReplacesALateEntry()
+    {
+        QFETCH(QString, late);
+        QFETCH(bool, duringTheMove);
+        write("old.txt", "content\n");
+        QVERIFY(m_home->writeFile("other.txt", "other\n"));
+        m_list->loadTemplatesList();
+        m_list->selectName(QStringLiteral("old"));
+        const QString target = folder() + "/new.txt";
+        auto appear = [&] {
+            if (late == "file")
+                QVERIFY(m_home->writeFile("Templates/new.txt", "late\n"));
+            else if (late == "link")
+                QVERIFY(QFile::link(m_home->filePath("other.txt"), target));
+            else
+                QVERIFY(QFile::link(m_home->filePath("nowhere.txt"), target));
+        };
+        if (duringTheMove)
+            NoReplaceMove::setBeforeMoveHook([&](const QString &) { appear(); });
+        else
+            appear();
+        ScriptedPrompter prompter;
+        const bool renamed = m_list->renameCurrentTemplate(QStringLiteral("new"));
+        NoReplaceMove::setBeforeMoveHook({});
+        QVERIFY(!renamed);
+        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text, QStringLiteral("Can't rename Template"));
+        QCOMPARE(m_home->readFile("Templates/old.txt"), QByteArray("content\n"));
+        QCOMPARE(m_list->getSelectedName(), std::optional<QString>("old"));
+        if (late == "file") {
+            QCOMPARE(m_home->readFile("Templates/new.txt"), QByteArray("late\n"));
+        } else {
+            QVERIFY(QFileInfo(target).isSymLink());
+            QVERIFY(!QFileInfo::exists(m_home->filePath("nowhere.txt")));
+            QCOMPARE(m_home->readFile("other.txt"), QByteArray("other\n"));
+        }
     }
 
     void renameWithoutSelectionOrFolder()

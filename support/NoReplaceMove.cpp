@@ -1,10 +1,10 @@
-// Moving a file without ever replacing what is at the target.
-#include "Archiver.h"
+#include "NoReplaceMove.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -13,6 +13,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -20,6 +21,30 @@ namespace {
 
 enum class Raw { Done, Exists, CrossDevice, Unsupported, Failed };
 
+struct Hook
+{
+    QMutex mutex;
+    std::function<void(const QString &)> function;
+};
+
+Hook &hook()
+{
+    static Hook instance;
+    return instance;
+}
+
+void runHook(const QString &to)
+{
+    std::function<void(const QString &)> function;
+    {
+        QMutexLocker lock(&hook().mutex);
+        function = hook().function;
+    }
+    if (function)
+        function(to);
+}
+
+// A dangling link counts as taken too: moving onto it would replace it.
 bool entryExists(const QString &path)
 {
     const QFileInfo info(path);
@@ -102,66 +127,64 @@ Raw renameWithoutReplacing(const QString &from, const QString &to, QString *erro
         result = linkThenUnlink(fromBytes, toBytes, error);
     if (result != Raw::Unsupported)
         return result;
-    // Last resort on file systems that offer neither: QFile::rename checks
-    // for the target itself and never replaces it knowingly.
+    // Last resort on file systems that offer neither: a plain rename right
+    // after a check (never QFile::rename, which copies when it is refused).
     if (entryExists(to))
         return Raw::Exists;
-    QFile file(from);
-    if (file.rename(to))
+    if (std::rename(fromBytes.constData(), toBytes.constData()) == 0)
         return Raw::Done;
-    *error = file.errorString();
+    const int saved = errno;
+    *error = errorText(saved);
+    if (saved == EXDEV)
+        return Raw::CrossDevice;
     return entryExists(to) ? Raw::Exists : Raw::Failed;
 }
 
-} // namespace
-
-Archiver::MoveResult Archiver::moveWithoutReplacing(const QString &from, const QString &to,
-                                                    QString *error)
+// The copy gets the source's permissions, never wider: a group the copy
+// could not be given loses its rights.
+bool copyMode(const QFile &source, QFile &copy, QString *error)
 {
-    QString message;
-    MoveResult result = MoveResult::Failed;
-    if (!entryExists(from)) {
-        message = QStringLiteral("no such file: ") + from;
-    } else if (entryExists(to)) {
-        result = MoveResult::TargetExists;
-    } else {
-        switch (renameWithoutReplacing(from, to, &message)) {
-        case Raw::Done:
-            result = MoveResult::Moved;
-            break;
-        case Raw::Exists:
-            result = MoveResult::TargetExists;
-            break;
-        case Raw::CrossDevice:
-            return copyThenRemove(from, to, error);
-        case Raw::Unsupported:
-        case Raw::Failed:
-            result = MoveResult::Failed;
-            break;
-        }
+#ifdef Q_OS_UNIX
+    struct stat from {};
+    if (::fstat(source.handle(), &from) != 0) {
+        *error = errorText(errno);
+        return false;
     }
-    if (error)
-        *error = message;
-    return result;
+    mode_t mode = from.st_mode & 0777;
+    struct stat to {};
+    if (::fchown(copy.handle(), static_cast<uid_t>(-1), from.st_gid) != 0
+        && (::fstat(copy.handle(), &to) != 0 || to.st_gid != from.st_gid))
+        mode &= ~mode_t(0070);
+    if (::fchmod(copy.handle(), mode) != 0) {
+        *error = errorText(errno);
+        return false;
+    }
+    return true;
+#else
+    if (!copy.setPermissions(source.permissions())) {
+        *error = copy.errorString();
+        return false;
+    }
+    return true;
+#endif
 }
 
-Archiver::MoveResult Archiver::copyThenRemove(const QString &from, const QString &to,
-                                              QString *error)
+// The copy is made complete under a temporary name beside the target, with
+// the source's time and permissions, and only then given the target's name,
+// so the target never holds half a file nor a more readable one.
+NoReplaceMove::Result copyInto(const QString &from, const QString &to, QString *error)
 {
+    using Result = NoReplaceMove::Result;
     QString message;
     auto fail = [&](const QString &text) {
         if (error)
             *error = text;
-        return MoveResult::Failed;
+        return Result::Failed;
     };
-    if (entryExists(to))
-        return MoveResult::TargetExists;
     QFile source(from);
     if (!QFileInfo(from).isFile() || !source.open(QIODevice::ReadOnly))
         return fail(source.errorString());
 
-    // The copy is made complete under a temporary name beside the target and
-    // only then given the target's name, so the target never holds half a file.
     QTemporaryFile copy(QFileInfo(to).absolutePath() + QStringLiteral("/.archiving-XXXXXX"));
     if (!copy.open())
         return fail(copy.errorString());
@@ -179,7 +202,8 @@ Archiver::MoveResult Archiver::copyThenRemove(const QString &from, const QString
         return fail(errorText(errno));
 #endif
     copy.setFileTime(QFileInfo(from).lastModified(), QFileDevice::FileModificationTime);
-    copy.setPermissions(source.permissions());
+    if (!copyMode(source, copy, &message))
+        return fail(message);
     copy.close();
     source.close();
 
@@ -188,7 +212,7 @@ Archiver::MoveResult Archiver::copyThenRemove(const QString &from, const QString
         copy.setAutoRemove(false);
         break;
     case Raw::Exists:
-        return MoveResult::TargetExists;
+        return Result::TargetExists;
     case Raw::CrossDevice:
     case Raw::Unsupported:
     case Raw::Failed:
@@ -202,5 +226,52 @@ Archiver::MoveResult Archiver::copyThenRemove(const QString &from, const QString
     }
     if (error)
         error->clear();
-    return MoveResult::Moved;
+    return Result::Moved;
+}
+
+} // namespace
+
+NoReplaceMove::Result NoReplaceMove::move(const QString &from, const QString &to, QString *error)
+{
+    QString message;
+    Result result = Result::Failed;
+    if (!entryExists(from)) {
+        message = QStringLiteral("no such file: ") + from;
+    } else if (entryExists(to)) {
+        result = Result::TargetExists;
+    } else {
+        runHook(to);
+        switch (renameWithoutReplacing(from, to, &message)) {
+        case Raw::Done:
+            result = Result::Moved;
+            break;
+        case Raw::Exists:
+            result = Result::TargetExists;
+            break;
+        case Raw::CrossDevice:
+            return copyInto(from, to, error);
+        case Raw::Unsupported:
+        case Raw::Failed:
+            result = Result::Failed;
+            break;
+        }
+    }
+    if (error)
+        *error = message;
+    return result;
+}
+
+NoReplaceMove::Result NoReplaceMove::copyThenRemove(const QString &from, const QString &to,
+                                                    QString *error)
+{
+    if (entryExists(to))
+        return Result::TargetExists;
+    runHook(to);
+    return copyInto(from, to, error);
+}
+
+void NoReplaceMove::setBeforeMoveHook(std::function<void(const QString &)> hook)
+{
+    QMutexLocker lock(&::hook().mutex);
+    ::hook().function = std::move(hook);
 }
