@@ -4,6 +4,20 @@
 
 const QString Searcher_Boolean::TOKEN = QStringLiteral("&&");
 
+namespace {
+
+// The position of the "!" of a NOT term, -1 for any other term.
+qsizetype bangIndex(const QString &term)
+{
+    for (qsizetype i = 0; i < term.size(); ++i) {
+        if (!Trim::isBlankChar(term.at(i)))
+            return term.at(i) == QLatin1Char('!') ? i : -1;
+    }
+    return -1;
+}
+
+} // namespace
+
 Searcher_Boolean::Searcher_Boolean(bool exactMatch)
     : m_exactMatch(exactMatch)
 {
@@ -13,6 +27,12 @@ Searcher_Boolean::Searcher_Boolean(const QString &query, bool exactMatch)
     : m_exactMatch(exactMatch)
 {
     m_terms = mySplit(m_exactMatch ? query : toLower(query));
+    // A NOT term is kept from its "!" on, so whoever reads terms() sees it
+    // as one ("a && !b" gives "a " and "!b").
+    for (QString &term : m_terms) {
+        if (const qsizetype bang = bangIndex(term); bang > 0)
+            term.remove(0, bang);
+    }
 }
 
 QStringList Searcher_Boolean::mySplit(const QString &query)
@@ -31,20 +51,6 @@ QStringList Searcher_Boolean::mySplit(const QString &query)
         terms.append(rest);
     return terms;
 }
-
-namespace {
-
-// The position of the "!" of a NOT term, -1 for any other term.
-qsizetype bangIndex(const QString &term)
-{
-    for (qsizetype i = 0; i < term.size(); ++i) {
-        if (!Trim::isBlankChar(term.at(i)))
-            return term.at(i) == QLatin1Char('!') ? i : -1;
-    }
-    return -1;
-}
-
-} // namespace
 
 bool Searcher_Boolean::isNotTerm(const QString &term)
 {

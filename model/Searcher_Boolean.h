@@ -36,8 +36,8 @@ public:
     // The text lower-cased as the search compares it.
     QString toLower(const QString &text) const;
 
-    // The terms as compared (lower-cased unless exactMatch), NOT terms
-    // included: see isNotTerm.
+    // The terms as compared (lower-cased unless exactMatch); a NOT term
+    // starts with its "!" (the blanks before it dropped).
     QStringList terms() const { return m_terms; }
     bool exactMatch() const { return m_exactMatch; }
 

@@ -160,6 +160,27 @@ private slots:
         QCOMPARE(Searcher_Boolean::excludedText(term).toString(), excluded);
     }
 
+    // The terms a searcher compares: a NOT term from its "!" on.
+    void comparedTerms_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("terms");
+        QTest::newRow("a && !b") << "a && !b" << QStringList{"a ", "!b"};
+        QTest::newRow("a&&!b") << "a&&!b" << QStringList{"a", "!b"};
+        QTest::newRow("a && b") << "a && b" << QStringList{"a ", " b"};
+        QTest::newRow("more blanks") << "A &&  \t!B  && c" << QStringList{"a ", "!b  ", " c"};
+        QTest::newRow("bang later") << "a && x!b" << QStringList{"a ", " x!b"};
+    }
+    void comparedTerms()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, terms);
+        const Searcher_Boolean searcher(query, false);
+        QCOMPARE(searcher.terms(), terms);
+        for (const QString &term : searcher.terms())
+            QCOMPARE(Searcher_Boolean::isNotTerm(term), term.startsWith(QLatin1Char('!')));
+    }
+
     void booleanTree()
     {
         auto root = build({"Bank account", " old bank", "Bank [new]", "other"});
