@@ -28,6 +28,37 @@ QString bracketForm(const QString &label, const QString &content)
     return label.isEmpty() ? brackets : label + QLatin1Char(' ') + brackets;
 }
 
+// Non-blank text after the closing "]" of a bracket comment: it belongs to
+// neither the label nor the comment, so no stored form keeps it.
+bool hasTail(const QString &trimmed)
+{
+    const NodeTextParser parser(trimmed);
+    return !parser.usesColon() && parser.closedComment() && parser.commentEndIndex() < trimmed.size() - 1;
+}
+
+// The label a row shows for a text that has no comment and must take the
+// bracket form: the first line up to its first "[" (the label the grammar
+// finds once the bracket is closed), else that line without brackets; a
+// trailing ":" would make ": " with the bracket's space. Empty when nothing
+// visible is left.
+QString visibleLabel(const QString &trimmed)
+{
+    const QString firstLine = trimmed.left(trimmed.indexOf(QLatin1Char('\n')));
+    const auto cleaned = [](QString label) {
+        label = Trim::trim(label);
+        while (label.endsWith(QLatin1Char(':')))
+            label = Trim::trim(label.chopped(1));
+        return label;
+    };
+    const QString beforeBracket = cleaned(firstLine.left(firstLine.indexOf(QLatin1Char('['))));
+    if (!beforeBracket.isEmpty())
+        return beforeBracket;
+    QString withoutBrackets = firstLine;
+    withoutBrackets.remove(QLatin1Char('['));
+    withoutBrackets.remove(QLatin1Char(']'));
+    return cleaned(withoutBrackets);
+}
+
 bool isControl(char16_t c)
 {
     return c < 0x20 && c != u'\t' && c != u'\n';
@@ -82,9 +113,17 @@ std::optional<QString> storable(const QString &text)
     const QString trimmed = Trim::trim(text);
     if (trimmed.isEmpty())
         return std::nullopt;
-    const Meaning wanted = meaningOf(text);
+    Meaning wanted = meaningOf(text);
     if (readsBack(trimmed) && meaningOf(trimmed) == wanted)
         return trimmed;
+    if (hasTail(trimmed))
+        return std::nullopt;
+    if (!NodeTextParser(text).getComment()) {
+        // The whole text is its content; the row needs a label beside it.
+        wanted.onlyLabel = visibleLabel(trimmed);
+        if (wanted.onlyLabel.isEmpty())
+            return std::nullopt;
+    }
     const QString bracketed = bracketForm(wanted.onlyLabel, wanted.content);
     if (readsBack(bracketed) && meaningOf(bracketed) == wanted)
         return bracketed;

@@ -25,7 +25,8 @@ bool readsBack(const QString &text);
 
 // A form of `text` that reads back as one node with the same content (the bracket
 // form "label [content]" where that keeps the content), or std::nullopt when there
-// is none; the caller then refuses the text.
+// is none; the caller then refuses the text. No typed text is dropped, and a
+// text that must change its form still shows a label in its row.
 //
 // "The same content" is what the node grammar makes of `text` itself: its content
 // (comment, else label) and its label beside a comment (none counts as empty).
@@ -33,14 +34,19 @@ bool readsBack(const QString &text);
 //  1. `text` itself, when it reads back;
 //  2. `text` trimmed (what a new node stores anyway), when that reads back
 //     with the same content;
-//  3. the bracket form "label [content]", "[content]" without a label, when that
-//     reads back with the same content.
-// So "B [note" gives "[B [note]", "Shop: x?a[b]=1" gives "Shop [x?a[b]=1]",
-// "a: b⏎c" gives "a [b⏎c]", "label: " gives "label []". Text after a closing
-// "]" belongs to neither part and is not kept ("a [b] c" gives "a [b]").
+//  3. the bracket form "label [content]", "[content]" for a comment whose label
+//     is empty, when that reads back with the same content. A text without a
+//     comment is all content; its label is then the first line up to its first
+//     "[" (the label once that bracket is closed), else that line without its
+//     brackets, with no ":" at its end (nothing, when that leaves no label).
+// So "B [note" gives "B [B [note]", "[y" gives "y [[y]", "a⏎b" gives "a [a⏎b]",
+// "Shop: x?a[b]=1" gives "Shop [x?a[b]=1]", "a: b⏎c" gives "a [b⏎c]", "label: "
+// gives "label []", ": b⏎c" gives "[b⏎c]" (the label was typed empty).
 // Nothing: blank texts, texts holding CR, NUL or a lone surrogate (pass outside
-// text through withoutControls() first), a label over several lines, and a
-// multi-line content with an inner line ending in "]" ("x]⏎y").
+// text through withoutControls() first), text after the closing "]" of a bracket
+// comment (it belongs to neither part: "a [b] c", "Phone [home]: 555"), a label
+// over several lines, a multi-line content with an inner line ending in "]"
+// ("x]⏎y"), and "[" alone.
 std::optional<QString> storable(const QString &text);
 
 // `text` without the characters below U+0020 other than tab and line feed.

@@ -10,9 +10,6 @@
 
 namespace {
 
-// The most one read takes before the event loop gets its turn again, and
-// the most the socket buffers.
-constexpr qint64 READ_CHUNK = 64 * 1024;
 // A chunk-size line or a line ending a chunk is never longer.
 constexpr qsizetype MAX_CHUNK_LINE = 1024;
 
@@ -112,6 +109,7 @@ void PageReader::connectTo(const QUrl &url)
     m_state = State::Head;
     m_pending.clear();
     m_headBytes = 0;
+    m_interimReplies = 0;
     const bool secure = m_url.scheme() == QLatin1String("https");
     QAbstractSocket *socket = nullptr;
 #if QT_CONFIG(ssl)
@@ -175,6 +173,7 @@ void PageReader::onReadyRead()
     if (!m_socket || m_state == State::Done)
         return;
     const QByteArray bytes = m_socket->read(READ_CHUNK);
+    m_bytesRead += bytes.size();
     if (m_socket && m_socket->bytesAvailable() > 0) {
         // The rest after the other events: stop() must always get its turn.
         QMetaObject::invokeMethod(this, &PageReader::onReadyRead, Qt::QueuedConnection);
@@ -184,10 +183,11 @@ void PageReader::onReadyRead()
         return;
     }
     m_pending += bytes;
-    m_headBytes += bytes.size();
     while (m_state == State::Head) {
+        // The interim replies taken so far count: a server that sends them
+        // without end must not keep the reader going.
         const qsizetype end = headEnd(m_pending);
-        if (end < 0 ? m_headBytes > MAX_HEAD_BYTES : end > MAX_HEAD_BYTES) {
+        if (m_headBytes + (end < 0 ? m_pending.size() : end) > MAX_HEAD_BYTES) {
             finish(QStringLiteral("reply header larger than %1 bytes").arg(MAX_HEAD_BYTES));
             return;
         }
@@ -196,11 +196,15 @@ void PageReader::onReadyRead()
         const QByteArray head = m_pending.left(end);
         const QByteArray rest = m_pending.mid(end);
         m_pending.clear();
+        m_headBytes += end;
         if (!takeHead(head))
             return;
         if (m_state == State::Head) { // an interim reply; the real one follows
+            if (++m_interimReplies > MAX_INTERIM_REPLIES) {
+                finish(QStringLiteral("more than %1 interim replies").arg(MAX_INTERIM_REPLIES));
+                return;
+            }
             m_pending = rest;
-            m_headBytes = rest.size();
         } else if (!rest.isEmpty()) {
             takeBody(rest);
         }

@@ -14,7 +14,9 @@ class QAbstractSocket;
 // thread of its own and cannot be stopped while a server floods it with
 // header lines: that thread stays busy and the connection open after the
 // request was aborted. Here every step is bounded and stop() always works:
-// - the status line and headers of a response hold at most MAX_HEAD_BYTES;
+// - the status line and headers of a response, with the interim (1xx)
+//   replies before it, hold at most MAX_HEAD_BYTES, and at most
+//   MAX_INTERIM_REPLIES interim replies are taken;
 // - at most MAX_REDIRECTS redirects are followed, never from https to http;
 // - each read takes at most one buffer's worth and returns to the event
 //   loop, so stop() (and any other event) gets its turn;
@@ -28,6 +30,10 @@ class PageReader final : public QObject
 public:
     static constexpr qint64 MAX_HEAD_BYTES = 64 * 1024;
     static constexpr int MAX_REDIRECTS = 10;
+    static constexpr int MAX_INTERIM_REPLIES = 10;
+    // The most one read takes before the event loop gets its turn again,
+    // and the most the socket buffers.
+    static constexpr qint64 READ_CHUNK = 64 * 1024;
 
     explicit PageReader(QObject *parent = nullptr);
     ~PageReader() override;
@@ -36,6 +42,8 @@ public:
     void start(const QUrl &url);
     // Ends the reading and closes its connection; no signal follows.
     void stop();
+    // Bytes taken from the connections so far (heads and bodies).
+    qint64 bytesRead() const { return m_bytesRead; }
 
 signals:
     // Bytes of the body, in order, without the chunked transfer framing.
@@ -72,5 +80,7 @@ private:
     ChunkState m_chunkState = ChunkState::Size;
     qint64 m_remaining = 0; // Length framing, or the current chunk
     QByteArray m_pending;   // head bytes, or a chunk's unfinished line
-    qint64 m_headBytes = 0;
+    qint64 m_headBytes = 0; // head bytes of this connection, interim replies included
+    int m_interimReplies = 0;
+    qint64 m_bytesRead = 0;
 };

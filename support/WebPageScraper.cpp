@@ -309,6 +309,26 @@ private:
 QMutex FetchThread::s_mutex;
 FetchThread *FetchThread::s_instance = nullptr;
 
+// Characters a page may put in its title to hide or disguise text: DEL and
+// the C1 controls (a terminal's escape sequences), and the bidirectional
+// embeddings, overrides and isolates (an override shows "exe.pdf" as
+// "fdp.exe"). Text the user types or pastes keeps them.
+bool isHiddenControl(char16_t c)
+{
+    return (c >= 0x7F && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+QString withoutHiddenControls(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        if (!isHiddenControl(c.unicode()))
+            result.append(c);
+    }
+    return result;
+}
+
 // The cleaned title in the lines read, with the references replaced.
 std::optional<QString> titleFromLines(const std::optional<QStringList> &lines)
 {
@@ -462,8 +482,9 @@ QString WebPageScraper::labelSafe(const QString &title)
 {
     // The references can make a ": " again ("&#58;&#58; " gives ":: ", and
     // the table's own ": " entry then ": - "); bytes of the page may hold
-    // control characters, which must never reach a Template file.
-    QString safe = NodeTextRule::withoutControls(title);
+    // control characters, which must never reach a Template file, nor
+    // reach a label that shows something else than it holds.
+    QString safe = withoutHiddenControls(NodeTextRule::withoutControls(title));
     while (safe.contains(QStringLiteral(": ")))
         safe.replace(QStringLiteral(": "), QStringLiteral(" - "));
     return safe;

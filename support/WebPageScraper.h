@@ -51,7 +51,9 @@ public:
     // Applies the character-reference table in its listed order.
     static QString convertHTML(const QString &text);
     // The last cleaning of a fetched title, after convertHTML: no control
-    // characters and no ": " (which would end the node's label early).
+    // characters (C0 but tab and line feed, DEL, C1, bidirectional
+    // embeddings, overrides and isolates) and no ": " (which would end the
+    // node's label early).
     static QString labelSafe(const QString &title);
     static bool containsIgnoreCase(const QString &text, const QString &target);
     // The table, in the order it is applied.

@@ -194,6 +194,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // An in-place edit that the model refuses is told to the user.
+    void commitData(QWidget *editor) override;
 
 signals:
     // A load read a new tree into the view (not emitted for a failed load).

@@ -9,6 +9,8 @@
 #include "Prompter.h"
 #include "Trim.h"
 
+#include <QMetaProperty>
+
 namespace {
 
 QString uiText(const char *key)
@@ -68,6 +70,22 @@ void Template::refuseNodeText(const QString &text)
     MyLogger logger;
     logger.log(message);
     Prompter::instance()->showInformation(nullptr, message);
+}
+
+void Template::commitData(QWidget *editor)
+{
+    const QVariant typed = editor ? editor->metaObject()->userProperty().read(editor) : QVariant();
+    Tree_Markable::commitData(editor);
+    if (typed.typeId() != QMetaType::QString)
+        return;
+    // The model keeps the node's text when no stored form keeps the typed
+    // one (NodeTextRule); the message waits until the editor has closed,
+    // so that it does not take the focus from an editor still committing.
+    const std::optional<QString> trimmed = getTrimmedResult(NodeTextRule::withoutControls(typed.toString()));
+    if (!trimmed || NodeTextRule::storable(*trimmed))
+        return;
+    const QString text = *trimmed;
+    QMetaObject::invokeMethod(this, [this, text] { refuseNodeText(text); }, Qt::QueuedConnection);
 }
 
 // ---- requests ----

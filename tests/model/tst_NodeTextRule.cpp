@@ -5,6 +5,7 @@
 #include "Normalizer.h"
 #include "TestTrees.h"
 #include "TreeMaker.h"
+#include "Trim.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -65,6 +66,15 @@ QString contentOf(const QString &text)
     return NodeTextParser(text).getLabelOrComment();
 }
 
+// Text after the closing "]" of a bracket comment, which no stored form
+// keeps as a part of the node.
+bool hasTail(const QString &text)
+{
+    const QString trimmed = Trim::trim(text);
+    const NodeTextParser parser(trimmed);
+    return !parser.usesColon() && parser.closedComment() && parser.commentEndIndex() < trimmed.size() - 1;
+}
+
 QString labelOf(const QString &text)
 {
     return NodeTextParser(text).getOnlyLabel().value_or(QString());
@@ -92,19 +102,26 @@ private slots:
         QTest::newRow("colon") << "Phone: 555" << true << same("Phone: 555");
         QTest::newRow("bracket") << "Phone [555]" << true << same("Phone [555]");
         QTest::newRow("multi-line bracket") << "N [a\n\n  b]" << true << same("N [a\n\n  b]");
-        QTest::newRow("label holding brackets") << "Phone [home]: 555" << false << same("Phone [home]");
+        QTest::newRow("label holding brackets") << "Phone [home]: 555" << false << none;
         QTest::newRow("address with bracket")
             << "Shop: https://x.example/?filter[name]=1" << false
             << same("Shop [https://x.example/?filter[name]=1]");
-        QTest::newRow("open bracket") << "B [note" << false << same("[B [note]");
-        QTest::newRow("lone open bracket") << "[" << false << same("[[]");
+        QTest::newRow("open bracket") << "B [note" << false << same("B [B [note]");
+        QTest::newRow("open bracket first") << "[y" << false << same("y [[y]");
+        QTest::newRow("open bracket over lines") << "Price [USD\nEUR" << false << same("Price [Price [USD\nEUR]");
+        QTest::newRow("colon before a line break") << "a:\nb" << false << same("a [a:\nb]");
+        QTest::newRow("lone open bracket") << "[" << false << none;
         QTest::newRow("lone close bracket") << "]" << true << same("]");
         QTest::newRow("inner line ends with bracket") << "Label []\n]" << false << none;
-        QTest::newRow("two plain lines") << "a\nb" << false << same("[a\nb]");
+        QTest::newRow("two plain lines") << "a\nb" << false << same("a [a\nb]");
+        QTest::newRow("empty label typed, over lines") << ": b\nc" << false << same("[b\nc]");
         QTest::newRow("colon over lines") << "a: b\nc" << false << same("a [b\nc]");
         QTest::newRow("label over lines") << "a\nb [c]" << false << none;
         QTest::newRow("closed too early") << "x [1]\ny]" << false << none;
-        QTest::newRow("tail after bracket") << "a [b] c" << false << same("a [b]");
+        QTest::newRow("tail after bracket") << "a [b] c" << false << none;
+        QTest::newRow("tail without label") << "[b] c" << false << none;
+        QTest::newRow("line after bracket") << "a [b]\nc" << false << none;
+        QTest::newRow("colon form keeps brackets and tail") << "a: b [c] d" << false << same("a [b [c] d]");
         QTest::newRow("blank after bracket") << "a [b] " << false << same("a [b]");
         QTest::newRow("empty colon comment") << "label: " << false << same("label []");
         QTest::newRow("leading blanks") << "  x" << false << same("x");
@@ -167,9 +184,18 @@ private slots:
                 const std::optional<QString> stored = NodeTextRule::storable(text);
                 if (!stored)
                     continue;
-                if (!roundTrips(*stored) || contentOf(*stored) != contentOf(text)
-                    || labelOf(*stored) != labelOf(text))
+                if (!roundTrips(*stored) || contentOf(*stored) != contentOf(text))
                     QFAIL(qPrintable(QStringLiteral("storable breaks «%1» into «%2»").arg(text, *stored)));
+                // A text without a comment keeps no label of its own: a form
+                // that needs a comment gets a visible one.
+                const bool hasComment = NodeTextParser(text).getComment().has_value();
+                const bool labelKept = hasComment ? labelOf(*stored) == labelOf(text)
+                                                  : *stored == Trim::trim(text)
+                                                        || !Trim::trim(labelOf(*stored)).isEmpty();
+                if (!labelKept)
+                    QFAIL(qPrintable(QStringLiteral("storable hides the label of «%1» in «%2»").arg(text, *stored)));
+                if (hasTail(text))
+                    QFAIL(qPrintable(QStringLiteral("storable drops the tail of «%1»").arg(text)));
                 ++checked;
             }
         }
@@ -186,6 +212,10 @@ private slots:
         QTest::newRow("tab and LF kept") << QStringLiteral("a\tb\nc") << QStringLiteral("a\tb\nc");
         QTest::newRow("escape and bell") << QStringLiteral("\x1b[1mx\x07") << QStringLiteral("[1mx");
         QTest::newRow("space and above kept") << QString::fromUtf8(" \xC2\xA0\x7F") << QString::fromUtf8(" \xC2\xA0\x7F");
+        // Typed or pasted text keeps them; only fetched titles lose them.
+        QTest::newRow("C1 and bidirectional controls kept")
+            << QString::fromUtf8("a\xC2\x9B" "b\xE2\x80\xAE" "c\xE2\x81\xA6" "d")
+            << QString::fromUtf8("a\xC2\x9B" "b\xE2\x80\xAE" "c\xE2\x81\xA6" "d");
     }
 
     void withoutControls()

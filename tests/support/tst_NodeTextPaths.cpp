@@ -134,7 +134,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<std::optional<QString>>("stored"); // nothing: refused
         const auto text = [](const QString &t) { return std::optional<QString>(t); };
-        QTest::newRow("open bracket") << "B [note" << text("[B [note]");
+        QTest::newRow("open bracket") << "B [note" << text("B [B [note]");
         QTest::newRow("address with bracket") << "Shop: https://x.example/?filter[name]=1"
                                               << text("Shop [https://x.example/?filter[name]=1]");
         QTest::newRow("plain") << "B2: note" << text("B2: note");

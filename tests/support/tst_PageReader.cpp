@@ -32,6 +32,7 @@ private slots:
     void redirectToAnotherPath();
     void redirectLoopEnds();
     void readerStopsAtOnce();
+    void endlessInterimReplies();
 
 private:
     QString logText() const
@@ -90,6 +91,21 @@ void tst_PageReader::replies_data()
                                            + QByteArray("\r\n\r\n<title>Big</title>")
                                     << none << true;
     QTest::newRow("no content") << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << none << false;
+    QTest::newRow("interim replies up to the limit")
+        << QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(PageReader::MAX_INTERIM_REPLIES)
+               + QByteArray("HTTP/1.1 200 OK\r\n\r\n<title>Kept</title>")
+        << OptionalText("Kept") << false;
+    QTest::newRow("interim replies past the limit")
+        << QByteArray("HTTP/1.1 103 Early Hints\r\n\r\n").repeated(PageReader::MAX_INTERIM_REPLIES + 1)
+               + QByteArray("HTTP/1.1 200 OK\r\n\r\n<title>Late</title>")
+        << none << true;
+    // Few interim replies, but together larger than one head may be.
+    QTest::newRow("interim replies too large together")
+        << QByteArray("HTTP/1.1 100 Continue\r\nX-Pad: " + QByteArray(PageReader::MAX_HEAD_BYTES / 3, 'p')
+                      + "\r\n\r\n")
+                   .repeated(3)
+               + QByteArray("HTTP/1.1 200 OK\r\n\r\n<title>Padded</title>")
+        << none << true;
 }
 
 void tst_PageReader::replies()
@@ -142,6 +158,32 @@ void tst_PageReader::readerStopsAtOnce()
     reader.stop();
     QTRY_COMPARE(server.openConnections(), 0);
     QCOMPARE(finished.count(), 0);
+}
+
+// A server that sends interim replies without end: the reader gives up by
+// itself after its bound, without waiting for the caller's time limit.
+void tst_PageReader::endlessInterimReplies()
+{
+    LocalHttpServer server;
+    LocalHttpServer::Response interim;
+    interim.mode = LocalHttpServer::Mode::Endless;
+    interim.status = "100 Continue";
+    interim.endlessLine = "HTTP/1.1 100 Continue\r\n\r\n";
+    interim.chunkDelayMs = 1;
+    server.setDefaultResponse(interim);
+
+    PageReader reader;
+    QSignalSpy body(&reader, &PageReader::bodyReceived);
+    QSignalSpy finished(&reader, &PageReader::finished);
+    reader.start(server.url());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QVERIFY2(finished.at(0).at(0).toString().contains(QStringLiteral("interim")),
+             qPrintable(finished.at(0).at(0).toString()));
+    QCOMPARE(body.count(), 0);
+    // One read may go past the bound, never more.
+    QVERIFY2(reader.bytesRead() <= PageReader::MAX_HEAD_BYTES + PageReader::READ_CHUNK,
+             qPrintable(QString::number(reader.bytesRead())));
+    QTRY_COMPARE(server.openConnections(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_PageReader)

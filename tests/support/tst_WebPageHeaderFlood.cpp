@@ -1,7 +1,9 @@
+#include "Loc.h"
 #include "LocalHttpServer.h"
 #include "ServicesFixture.h"
 #include "WebPageScraper.h"
 
+#include <QFile>
 #include <QtTest>
 
 #include <memory>
@@ -22,6 +24,7 @@ private slots:
     void cleanup() { m_home.reset(); }
 
     void floodEndsWithTheWait();
+    void interimFloodEndsByItself();
 
 private:
     std::unique_ptr<ServicesFixture> m_home;
@@ -47,6 +50,33 @@ void tst_WebPageHeaderFlood::floodEndsWithTheWait()
 
     QCOMPARE(WebPageScraper().getPageTitleUsingWorker(server.url(QStringLiteral("/page")).toString()),
              std::optional<QString>(QStringLiteral("After the flood")));
+}
+
+// Interim replies without end: the reader itself gives up (and logs why)
+// before the caller's wait ends, and the next fetch works.
+void tst_WebPageHeaderFlood::interimFloodEndsByItself()
+{
+    LocalHttpServer server;
+    QVERIFY(server.isListening());
+    LocalHttpServer::Response interim;
+    interim.mode = LocalHttpServer::Mode::Endless;
+    interim.status = "100 Continue";
+    interim.endlessLine = "HTTP/1.1 100 Continue\r\n\r\n";
+    interim.chunkDelayMs = 1;
+    server.setResponse(QStringLiteral("/interim"), interim);
+    server.setResponse(QStringLiteral("/page"), LocalHttpServer::page("<title>Next</title>"));
+
+    QCOMPARE(WebPageScraper().getPageTitleUsingWorker(server.url(QStringLiteral("/interim")).toString()),
+             std::optional<QString>());
+    // A failure is logged only when the reader ended before the wait did.
+    QFile log(Loc::getLogFile());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    QVERIFY2(logged.contains(QStringLiteral("interim")), qPrintable(logged));
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, 3000);
+
+    QCOMPARE(WebPageScraper().getPageTitleUsingWorker(server.url(QStringLiteral("/page")).toString()),
+             std::optional<QString>(QStringLiteral("Next")));
 }
 
 QTEST_MAIN(tst_WebPageHeaderFlood)

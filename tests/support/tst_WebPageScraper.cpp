@@ -46,6 +46,8 @@ private slots:
     void convertHTML();
     void fetchedTitles_data();
     void fetchedTitles();
+    void fetchedTitleControls_data();
+    void fetchedTitleControls();
     void errorReplyIsLoggedWithoutSecrets();
     void notAWebAddress_data();
     void notAWebAddress();
@@ -159,6 +161,42 @@ void tst_WebPageScraper::fetchedTitles()
     QCOMPARE(server.requestPaths(), QList<QByteArray>{"/page"});
     // A page without a title is no failure worth a log line.
     QCOMPARE(logText(), QString());
+}
+
+// A page's title may hold DEL, C1 controls (an escape sequence's CSI) and
+// bidirectional overrides or isolates: none of them reaches a label.
+void tst_WebPageScraper::fetchedTitleControls_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("DEL") << QByteArray("<title>Ho\x7fme</title>") << "Home";
+    QTest::newRow("C1 escape sequence") << QByteArray("<title>\xc2\x9b" "31mRed\xc2\x9b" "0m</title>") << "31mRed0m";
+    QTest::newRow("C1 range ends") << QByteArray("<title>a\xc2\x80" "b\xc2\x85" "c\xc2\x9f" "d</title>") << "abcd";
+    QTest::newRow("right-to-left override") << QByteArray("<title>invoice\xe2\x80\xae" "fdp.exe</title>")
+                                            << "invoicefdp.exe";
+    QTest::newRow("embeddings and overrides")
+        << QByteArray("<title>\xe2\x80\xaa" "a\xe2\x80\xab" "b\xe2\x80\xac" "c\xe2\x80\xad" "d</title>") << "abcd";
+    QTest::newRow("isolates")
+        << QByteArray("<title>\xe2\x81\xa6" "a\xe2\x81\xa7" "b\xe2\x81\xa8" "c\xe2\x81\xa9" "d</title>") << "abcd";
+    QTest::newRow("C0 escape as before") << QByteArray("<title>a\x1b" "b\x07" "c</title>") << "abc";
+    QTest::newRow("neighbours kept")
+        << QByteArray("<title>\xc2\xa0" "x\xc2\xa1" "\xe2\x80\xa9" "\xe2\x80\xaf" "\xe2\x81\xaa" "\xe2\x80\x8f" "y</title>")
+        << QString::fromUtf8("\xc2\xa0" "x\xc2\xa1" "\xe2\x80\xa9" "\xe2\x80\xaf" "\xe2\x81\xaa" "\xe2\x80\x8f" "y");
+    QTest::newRow("a colon freed by a control") << QByteArray("<title>News:\xc2\x85 today</title>")
+                                                << "News - today";
+    QTest::newRow("nothing but controls") << QByteArray("<title>\xe2\x80\xae\xc2\x9b</title>") << "";
+}
+
+void tst_WebPageScraper::fetchedTitleControls()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QString, title);
+    LocalHttpServer server;
+    QVERIFY(server.isListening());
+    server.setDefaultResponse(LocalHttpServer::page(page));
+    QCOMPARE(WebPageScraper().getPageTitleUsingWorker(server.url(QStringLiteral("/page")).toString()),
+             OptionalText(title));
 }
 
 void tst_WebPageScraper::errorReplyIsLoggedWithoutSecrets()

@@ -4,6 +4,7 @@
 #include "ScriptedPrompter.h"
 #include "TestTrees.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -229,14 +230,14 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("stored"); // null: refused
 
-        QTest::newRow("unclosed bracket") << "child" << "Price [USD" << "[Price [USD]";
+        QTest::newRow("unclosed bracket") << "child" << "Price [USD" << "Price [Price [USD]";
         QTest::newRow("closed bracket") << "child" << "Home [555]" << "Home [555]";
         QTest::newRow("colon comment over lines") << "child" << "a: b\nc" << "a [b\nc]";
         QTest::newRow("bracket comment over lines") << "sibling" << "Note [first\nsecond]" << "Note [first\nsecond]";
         QTest::newRow("control characters dropped") << "child" << "\x01" "ctl\x02" << "ctl";
         QTest::newRow("CR LF inside brackets") << "edit" << "Note [a\r\nb]" << "Note [a\nb]";
-        QTest::newRow("lines without brackets") << "child" << "x\ny" << "[x\ny]";
-        QTest::newRow("an edit over two lines") << "edit" << "first\nsecond" << "[first\nsecond]";
+        QTest::newRow("lines without brackets") << "child" << "x\ny" << "x [x\ny]";
+        QTest::newRow("an edit over two lines") << "edit" << "first\nsecond" << "first [first\nsecond]";
         QTest::newRow("inner line ending in a bracket") << "child" << "x]\ny" << QString();
         QTest::newRow("inner line closing the bracket") << "parent" << "a [x]\ny]" << QString();
         QTest::newRow("lone surrogate") << "child" << QString(QChar(0xD800)) + "a" << QString();
@@ -390,6 +391,84 @@ private slots:
         QCOMPARE(a->childAt(19999)->indexInParent(), 19999);
         QCOMPARE(f.node("P")->childCount(), 0);
         QCOMPARE(f.fileShape("t"), f.shape());
+    }
+
+    // A text that must be stored in another form still shows a label, keeps
+    // what the user typed as its content, and is never cut short: the row
+    // text, the file and the tree read back from it agree. A text no form
+    // keeps whole is refused with a message. The dialogs (Add Child, New
+    // Node, Edit) and the in-place editor follow the same rule.
+    void typedTextsShowALabel_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored"); // null: refused
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("child, unclosed bracket") << "child" << "Price [USD" << "Price [Price [USD]" << "Price";
+        QTest::newRow("new, bracket first") << "new" << "[y" << "y [[y]" << "y";
+        QTest::newRow("edit, line break") << "edit" << "first\nsecond" << "first [first\nsecond]" << "first";
+        QTest::newRow("in place, unclosed bracket") << "inplace" << "Qedit [z" << "Qedit [Qedit [z]" << "Qedit";
+        QTest::newRow("in place, bracket first") << "inplace" << "[y" << "y [[y]" << "y";
+        QTest::newRow("new, unclosed bracket over lines")
+            << "new" << "Price [USD\nEUR" << "Price [Price [USD\nEUR]" << "Price";
+        QTest::newRow("child, colon before a line break") << "child" << "a:\nb" << "a [a:\nb]" << "a";
+        QTest::newRow("edit, unclosed bracket") << "edit" << "Price [USD" << "Price [Price [USD]" << "Price";
+        QTest::newRow("child, closed bracket as typed") << "child" << "Home [555]" << "Home [555]" << "Home";
+        QTest::newRow("in place, colon form as typed") << "inplace" << "B2: note" << "B2: note" << "B2";
+        QTest::newRow("child, text after the bracket") << "child" << "a [b] c" << QString() << QString();
+        QTest::newRow("new, colon after the bracket") << "new" << "Phone [home]: 555" << QString() << QString();
+        QTest::newRow("edit, line after the bracket") << "edit" << "a [b]\nc" << QString() << QString();
+        QTest::newRow("in place, text after the bracket") << "inplace" << "a [b] c" << QString() << QString();
+        QTest::newRow("new, a bracket alone") << "new" << "[" << QString() << QString();
+    }
+
+    void typedTextsShowALabel()
+    {
+        QFETCH(QString, op);
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+
+        TemplateViewFixture f;
+        QVERIFY(f.load("t", kTree));
+        QVERIFY(f.show());
+        Template *v = f.view();
+        v->setSelectedNode(f.node("C"));
+        const QStringList before = f.shape();
+        ScriptedPrompter prompter;
+        if (op == "inplace") {
+            const QModelIndex index = v->getPathForNode(f.node("C"));
+            v->edit(index);
+            auto *editor = qobject_cast<QLineEdit *>(v->indexWidget(index));
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, text);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        } else {
+            request(v, op, text, prompter);
+        }
+
+        if (stored.isNull()) {
+            QCOMPARE(f.shape(), before);
+            QTRY_COMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
+            QVERIFY(prompter.last(ScriptedPrompter::Kind::Information).text.startsWith("Can't save: "));
+            QVERIFY(v->saveCurrentTree());
+            QCOMPARE(f.fileShape("t"), before);
+            return;
+        }
+        QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 0);
+        Node_Markable *node = f.node(stored);
+        QVERIFY(node);
+        QCOMPARE(v->model()->data(v->getPathForNode(node), Qt::DisplayRole).toString(), shown);
+        // Saved (an in-place edit waits for the next save) and read back.
+        QVERIFY(v->saveCurrentTree());
+        QCOMPARE(f.fileShape("t"), f.shape());
+        QVERIFY(v->loadTreeUsingWorker());
+        node = f.node(stored);
+        QVERIFY(node);
+        QCOMPARE(v->model()->data(v->getPathForNode(node), Qt::DisplayRole).toString(), shown);
     }
 };
 

@@ -193,10 +193,10 @@ private slots:
         QVERIFY(editor);
         editor->setText(QStringLiteral("B [note"));
         QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_COMPARE(b->getText(), QStringLiteral("[B [note]"));
+        QTRY_COMPARE(b->getText(), QStringLiteral("B [B [note]"));
         QVERIFY(m_view->saveCurrentTree());
         QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("t")));
-        QCOMPARE(shown(), QStringList({"1:A", "2:[B [note]", "2:C", "2:D"}));
+        QCOMPARE(shown(), QStringList({"1:A", "2:B [B [note]", "2:C", "2:D"}));
     }
 };
 
