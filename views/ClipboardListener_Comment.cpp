@@ -38,7 +38,10 @@ void ClipboardListener_Comment::documentChanged()
     // Qt reports layout and format updates as changes too; only a new text
     // goes to the clipboard (so clearing an empty pane leaves it alone).
     const QString text = m_comment->getText();
-    if (text == m_lastText)
+    // The same shared text is equal without comparing megabytes.
+    const bool same = text.size() == m_lastText.size()
+                      && (text.constData() == m_lastText.constData() || text == m_lastText);
+    if (same)
         return;
     m_lastText = text;
     ClipboardListener::sendTextToClipboard(m_comment, text);
