@@ -17,6 +17,9 @@ public:
     ClipboardListener &operator=(const ClipboardListener &) = delete;
 
     static void sendTextToClipboard(QObject *owner, const QString &text);
+    // The part start .. start + size of source, made only when the
+    // clipboard is read (see ClipboardText).
+    static void sendTextToClipboard(QObject *owner, const QString &source, qsizetype start, qsizetype size);
     void sendTextToClipboard(const QString &text);
     // Puts the empty text on the clipboard.
     void clearClipboard();
