@@ -140,6 +140,7 @@ void BM_SelectBigNode(benchmark::State &state)
     std::vector<double> workCpu;
     std::vector<double> workWall;
     std::vector<double> ratios;
+    std::vector<double> pastes;
     double worstCpu = 0;
     double worstWall = 0;
     bool whole = true;
@@ -157,7 +158,10 @@ void BM_SelectBigNode(benchmark::State &state)
             w.click(w.bigNode);
             benchmark::DoNotOptimize(w.window.grab());
         });
-        whole = whole && clipboard->text() == w.content;
+        // Reading the clipboard, as a paste does, outside the timing.
+        QString pasted;
+        pastes.push_back(BenchCompare::time([&] { pasted = clipboard->text(); }).cpu * 1e3);
+        whole = whole && pasted == w.content;
         floor += f;
         work += t;
         workCpu.push_back(t.cpu * 1e3);
@@ -173,6 +177,7 @@ void BM_SelectBigNode(benchmark::State &state)
     state.counters["median_cpu_ms"] = median(workCpu);
     state.counters["median_wall_ms"] = median(workWall);
     state.counters["median_ratio_cpu"] = median(ratios);
+    state.counters["paste_cpu_ms"] = median(pastes);
     state.counters["first_cpu_ms"] = workCpu.empty() ? 0 : workCpu.front();
     state.counters["max_cpu_ms"] = worstCpu;
     state.counters["max_wall_ms"] = worstWall;
