@@ -1,6 +1,7 @@
 #include "ClipboardListener.h"
 #include "ClipboardListener_Comment.h"
 #include "Comment.h"
+#include "Node_Markable.h"
 
 #include "Getter.h"
 #include "Prefs.h"
@@ -98,6 +99,20 @@ private slots:
             QCOMPARE(clipboardText(), content);
             m_comment->clear();
         }
+    }
+
+    // A click on a node of megabytes must not copy them: the pane shows a
+    // part of the node's own text, and the clipboard gets it when read.
+    void bigContentIsNotCopied()
+    {
+        Node_Markable node(QStringLiteral("x"));
+        node.setText(QStringLiteral("Big [") + QString(300000, u'q') + QStringLiteral("\r\nend]"));
+        m_comment->setNode(&node);
+        m_comment->sendTextToClipboard();
+        QVERIFY(m_comment->preview().has_value());
+        QCOMPARE(m_comment->preview()->source().constData(), node.getText().constData());
+        QCOMPARE(clipboardText(), QString(300000, u'q') + QStringLiteral("\nend"));
+        QCOMPARE(m_comment->getText(), node.getLabelOrComment());
     }
 
     void crLfFileGivesLineFeedsOnly()
