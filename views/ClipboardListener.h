@@ -6,7 +6,7 @@
 class QObject;
 
 // Puts texts on the system clipboard as plain text, every carriage return
-// removed. GUI thread only. The owner is kept for the record; Qt's clipboard
+// removed (when the clipboard is read: see ClipboardText). GUI thread only. The owner is kept for the record; Qt's clipboard
 // has no owner callbacks.
 class ClipboardListener
 {

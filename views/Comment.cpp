@@ -40,9 +40,10 @@ void Comment::setCommentText(Node_Markable *node)
         return;
     // The node keeps the token values; the next save writes them.
     m_substituter.changeOneNode(node);
-    // The content (Node_Markable::getLabelOrComment) as a part of the
-    // node's text: a content of megabytes is shown and sent to the
-    // clipboard without a copy, which would fault in fresh memory.
+    // The content (Node_Markable::getLabelOrComment, whose rule this
+    // follows; tst_Comment holds the two together) as a part of the node's
+    // text: a content of megabytes is shown and sent to the clipboard
+    // without a copy, which would fault in fresh memory.
     const QString text = node->getText();
     const NodeTextParser parser(text);
     qsizetype start = 0;
