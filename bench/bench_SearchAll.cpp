@@ -32,6 +32,7 @@
 #include <ctime>
 #include <sys/resource.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -216,6 +217,105 @@ void BM_SearchAllNoMatchVsGrep(benchmark::State &state)
     state.counters["x_grep_cpu"] = searchCpu / grepCpu;
 }
 
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// A rare term (no line holds it), a common one (every node: 980,000 hits)
+// and a Boolean query ("a&&!b": about 600,000 hits) against `grep -c` of
+// the query's term over the same folder, by turns in every iteration.
+// where 0: the worker alone until its finished() (rows made and handed to
+// the GUI thread, which counts them); 1: the shown window until the search
+// ends, every row in its table.
+void BM_SearchAllVsGrep(benchmark::State &state)
+{
+    struct Query
+    {
+        QString query;
+        QString grepTerm;
+    };
+    static const Query queries[] = {{NO_MATCH, NO_MATCH},
+                                    {EVERY_NODE, EVERY_NODE},
+                                    {QStringLiteral("a&&!b"), QStringLiteral("a")}};
+    const Query &q = queries[state.range(0)];
+    const bool inWindow = state.range(1) == 1;
+    std::unique_ptr<ShownWindow> shown;
+    if (inWindow)
+        shown = std::make_unique<ShownWindow>();
+    BenchApplication::instance();
+    corpus();
+    runWorker(q.query, 0); // warm the page cache
+    grepSeconds(q.grepTerm);
+    std::vector<double> ratios;
+    std::vector<double> cpuRatios;
+    std::vector<double> searchMs;
+    std::vector<double> grepMs;
+    std::vector<double> firstMs;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        const double childrenBefore = processCpuMs(RUSAGE_CHILDREN);
+        const double grep = grepSeconds(q.grepTerm);
+        const double grepCpu = processCpuMs(RUSAGE_CHILDREN) - childrenBefore;
+        const double selfBefore = processCpuMs(RUSAGE_SELF);
+        double seconds = 0;
+        double first = -1;
+        double searchCpu = 0;
+        if (inWindow) {
+            shown->window->clearModel();
+            QElapsedTimer timer;
+            timer.start();
+            shown->start(q.query);
+            shown->runUntil([&] {
+                if (first < 0 && shown->rows() > 0)
+                    first = double(timer.nsecsElapsed()) / 1e6;
+                return !shown->window->isSearching();
+            });
+            seconds = double(timer.nsecsElapsed()) / 1e9;
+            rows = shown->rows();
+        } else {
+            Worker_MultiFile worker(corpus().folder, q.query, false, 1);
+            QEventLoop loop;
+            QElapsedTimer timer;
+            rows = 0;
+            // Kept, as the table keeps them, and freed after the timing.
+            std::vector<SearchBatch> kept;
+            QObject::connect(&worker, &SearchWorker::published, &loop, [&](const SearchBatch &batch) {
+                if (rows == 0)
+                    first = double(timer.nsecsElapsed()) / 1e6;
+                rows += batch.rowCount;
+                kept.push_back(batch);
+            });
+            QObject::connect(&worker, &SearchWorker::finished, &loop, &QEventLoop::quit);
+            timer.start();
+            worker.start();
+            loop.exec();
+            seconds = double(timer.nsecsElapsed()) / 1e9;
+            searchCpu = processCpuMs(RUSAGE_SELF) - selfBefore;
+        }
+        if (inWindow)
+            searchCpu = processCpuMs(RUSAGE_SELF) - selfBefore;
+        ratios.push_back(seconds / grep);
+        cpuRatios.push_back(searchCpu / grepCpu);
+        searchMs.push_back(seconds * 1e3);
+        grepMs.push_back(grep * 1e3);
+        if (first >= 0)
+            firstMs.push_back(first);
+        state.SetIterationTime(seconds);
+    }
+    if (inWindow)
+        shown->window->clearModel();
+    state.counters["rows"] = double(rows);
+    state.counters["search_ms"] = median(searchMs);
+    state.counters["grep_ms"] = median(grepMs);
+    state.counters["x_grep"] = median(ratios);
+    state.counters["x_grep_cpu"] = median(cpuRatios);
+    state.counters["first_rows_ms"] = median(firstMs);
+}
+
 void BM_SearchAllFirstHitsOnScreen(benchmark::State &state)
 {
     ShownWindow shown;
@@ -342,6 +442,7 @@ void BM_SearchAllStop(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_SearchAllNoMatchVsGrep)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SearchAllVsGrep)->Args({0, 0})->Args({1, 0})->Args({2, 0})->Args({1, 1})->Args({2, 1})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_SearchAllFirstHitsOnScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SearchAllMillionRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SearchAllStop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

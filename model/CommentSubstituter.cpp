@@ -2,6 +2,7 @@
 
 #include "CommentParser.h"
 #include "Getter.h"
+#include "SubstitutionTokens.h"
 #include "Trim.h"
 
 CommentSubstituter::CommentSubstituter()
@@ -12,7 +13,8 @@ CommentSubstituter::CommentSubstituter()
 void CommentSubstituter::changeOneNode(Node_Markable *node)
 {
     m_didChange = false;
-    if (!node)
+    // Nothing to replace: spares a node of megabytes the copy of its comment.
+    if (!node || !SubstitutionTokens::occursIn(node->getText()))
         return;
     m_comment = node->getComment();
     if (!m_comment)

@@ -11,9 +11,20 @@ NodeTextParser::NodeTextParser(const QString &text)
 
 void NodeTextParser::parse()
 {
-    const qsizetype size = m_text.size();
-    for (m_index = 0; m_index < size; ++m_index)
-        setBracketIndexes(m_text.at(m_index));
+    // What stepping through every character finds: the first "[" opens, the
+    // last "]" after it closes. Two fast scans instead, since a node's text
+    // may be megabytes.
+    const qsizetype open = m_text.indexOf(QLatin1Char('['));
+    if (open >= 0) {
+        m_index = static_cast<int>(open);
+        setBracketIndexes(QLatin1Char('['));
+        const qsizetype close = m_text.lastIndexOf(QLatin1Char(']'));
+        if (close > open) {
+            m_index = static_cast<int>(close);
+            setBracketIndexes(QLatin1Char(']'));
+        }
+    }
+    m_index = static_cast<int>(m_text.size());
     handleMissingClosure();
 }
 
@@ -48,15 +59,30 @@ void NodeTextParser::handleMissingClosure()
         m_labelEndIndex = static_cast<int>(m_text.size());
 }
 
+namespace {
+
+// The first ": " at or after from; a scan for ":" (fast over megabytes).
+qsizetype colonSpace(QStringView text, qsizetype from = 0)
+{
+    for (qsizetype at = text.indexOf(u':', from); at >= 0; at = text.indexOf(u':', at + 1)) {
+        if (at + 1 < text.size() && text.at(at + 1) == u' ')
+            return at;
+    }
+    return -1;
+}
+
+} // namespace
+
 int NodeTextParser::colonIndex() const
 {
-    return static_cast<int>(m_text.indexOf(QLatin1String(": ")));
+    return static_cast<int>(colonSpace(m_text));
 }
 
 bool NodeTextParser::usesColon() const
 {
-    const int k = colonIndex();
-    return k >= 0 && k < m_labelEndIndex;
+    // Only a ": " that starts before the label's end counts: no need to
+    // look further.
+    return colonSpace(QStringView(m_text).left(qsizetype(m_labelEndIndex) + 1)) >= 0;
 }
 
 QString NodeTextParser::getLabel() const

@@ -33,6 +33,8 @@ public:
     // The chunks that are substitution tokens exactly.
     QStringList getCommands() const;
 
+    // Where the first ": " starts, -1 without one.
+    int colonIndex() const;
     int labelEndIndex() const { return m_labelEndIndex; }
     int commentStartIndex() const { return m_commentStartIndex; }
     int commentEndIndex() const { return m_commentEndIndex; }
@@ -44,7 +46,6 @@ private:
     void handleOpenComment();
     void handleCloseComment();
     void handleMissingClosure();
-    int colonIndex() const;
 
     QString m_text;
     int m_index = 0;

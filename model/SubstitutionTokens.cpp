@@ -15,4 +15,17 @@ bool isSubstitutionToken(const QString &text)
     return all.contains(text, Qt::CaseSensitive);
 }
 
+bool occursIn(QStringView text)
+{
+    static const QStringList all = tokens();
+    for (qsizetype at = text.indexOf(u'<'); at >= 0; at = text.indexOf(u'<', at + 1)) {
+        const QStringView rest = text.mid(at);
+        for (const QString &token : all) {
+            if (rest.startsWith(token))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace SubstitutionTokens

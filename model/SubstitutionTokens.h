@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // The six substitution tokens. Only "<date>", "<time>" and "<sortable_date>"
 // have values; the other three are recognised and left alone.
@@ -18,5 +19,9 @@ inline const QString SORTABLE_DATE = QStringLiteral("<sortable_date>");
 QStringList tokens();
 // Exact, case-sensitive, untrimmed.
 bool isSubstitutionToken(const QString &text);
+// Whether any of the six occurs anywhere in the text: a text without one
+// has no token to replace, and a scan for "<" costs little even over
+// megabytes.
+bool occursIn(QStringView text);
 
 } // namespace SubstitutionTokens

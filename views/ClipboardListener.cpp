@@ -1,12 +1,20 @@
 #include "ClipboardListener.h"
 
+#include "ClipboardText.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QThread>
 
 ClipboardListener::ClipboardListener(QObject *owner) : m_owner(owner) {}
 
-void ClipboardListener::sendTextToClipboard(QObject *, const QString &text)
+void ClipboardListener::sendTextToClipboard(QObject *owner, const QString &text)
+{
+    sendTextToClipboard(owner, text, 0, text.size());
+}
+
+void ClipboardListener::sendTextToClipboard(QObject *, const QString &source, qsizetype start,
+                                            qsizetype size)
 {
     auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     if (!app || QThread::currentThread() != app->thread()) {
@@ -14,7 +22,7 @@ void ClipboardListener::sendTextToClipboard(QObject *, const QString &text)
         return;
     }
     if (QClipboard *clipboard = QGuiApplication::clipboard())
-        clipboard->setText(filterCRLF(text), QClipboard::Clipboard);
+        clipboard->setMimeData(new ClipboardText(source, start, size), QClipboard::Clipboard);
 }
 
 void ClipboardListener::sendTextToClipboard(const QString &text)

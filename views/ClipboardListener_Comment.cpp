@@ -13,7 +13,10 @@ void ClipboardListener_Comment::attach()
 {
     if (m_attached)
         return;
-    m_lastText = m_comment->getText();
+    const Comment::TextPart part = m_comment->textPart();
+    m_lastSource = part.source;
+    m_lastStart = part.start;
+    m_lastSize = part.size;
     connect(m_comment->document(), &QTextDocument::contentsChanged, this,
             &ClipboardListener_Comment::documentChanged);
     m_attached = true;
@@ -30,16 +33,25 @@ void ClipboardListener_Comment::detach()
 
 void ClipboardListener_Comment::sendTextToClipboard()
 {
-    ClipboardListener::sendTextToClipboard(m_comment, m_comment->getText());
+    const Comment::TextPart part = m_comment->textPart();
+    ClipboardListener::sendTextToClipboard(m_comment, part.source, part.start, part.size);
 }
 
 void ClipboardListener_Comment::documentChanged()
 {
     // Qt reports layout and format updates as changes too; only a new text
     // goes to the clipboard (so clearing an empty pane leaves it alone).
-    const QString text = m_comment->getText();
-    if (text == m_lastText)
+    const Comment::TextPart part = m_comment->textPart();
+    // The same part of the same shared string is equal without comparing
+    // megabytes.
+    const QStringView last = QStringView(m_lastSource).mid(m_lastStart, m_lastSize);
+    const bool same = part.size == m_lastSize
+                      && ((part.source.constData() == m_lastSource.constData() && part.start == m_lastStart)
+                          || part.view() == last);
+    if (same)
         return;
-    m_lastText = text;
-    ClipboardListener::sendTextToClipboard(m_comment, text);
+    m_lastSource = part.source;
+    m_lastStart = part.start;
+    m_lastSize = part.size;
+    ClipboardListener::sendTextToClipboard(m_comment, part.source, part.start, part.size);
 }

@@ -28,6 +28,9 @@ private:
     void documentChanged();
 
     Comment *m_comment;
-    QString m_lastText;
+    // The text last sent, as the pane's part of a string (not copied).
+    QString m_lastSource;
+    qsizetype m_lastStart = 0;
+    qsizetype m_lastSize = 0;
     bool m_attached = false;
 };

@@ -1,7 +1,9 @@
 #include "Comment.h"
 
 #include "ClipboardListener_Comment.h"
+#include "NodeTextParser.h"
 #include "Prefs.h"
+#include "Trim.h"
 
 #include <QMimeData>
 #include <QTextCursor>
@@ -38,7 +40,31 @@ void Comment::setCommentText(Node_Markable *node)
         return;
     // The node keeps the token values; the next save writes them.
     m_substituter.changeOneNode(node);
-    setText(node->getLabelOrComment());
+    // The content (Node_Markable::getLabelOrComment, whose rule this
+    // follows; tst_Comment holds the two together) as a part of the node's
+    // text: a content of megabytes is shown and sent to the clipboard
+    // without a copy, which would fault in fresh memory.
+    const QString text = node->getText();
+    const NodeTextParser parser(text);
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    bool trimmed = true;
+    if (parser.usesColon()) {
+        start = parser.colonIndex() + 2;
+    } else if (parser.closedComment()) {
+        start = parser.commentStartIndex();
+        end = parser.commentEndIndex();
+        trimmed = false;
+    } else {
+        end = parser.labelEndIndex();
+    }
+    if (trimmed) {
+        while (start < end && Trim::isBlankChar(text.at(start)))
+            ++start;
+        while (end > start && Trim::isBlankChar(text.at(end - 1)))
+            --end;
+    }
+    showText(text, start, end - start);
 }
 
 bool Comment::hideOrUnhidePassword(const Node_Markable *node)
@@ -66,16 +92,31 @@ QString Comment::getText() const
 
 void Comment::setText(const QString &text)
 {
+    showText(text, 0, text.size());
+}
+
+void Comment::showText(const QString &source, qsizetype start, qsizetype size)
+{
+    const QStringView text = QStringView(source).mid(start, size);
     if (ContentPreview::isNeeded(text)) {
-        // Set before the text changes: the clipboard listener reads getText.
-        m_preview.emplace(text);
+        // Set before the text changes: the clipboard listener reads the
+        // pane's text.
+        m_preview.emplace(source, start, size);
         setReadOnly(true);
         TextArea_Hilighted::setText(m_preview->text());
         return;
     }
     m_preview.reset();
     setReadOnly(false);
-    TextArea_Hilighted::setText(text);
+    TextArea_Hilighted::setText(start == 0 && size == source.size() ? source : text.toString());
+}
+
+Comment::TextPart Comment::textPart() const
+{
+    if (m_preview)
+        return {m_preview->source(), m_preview->start(), m_preview->size()};
+    const QString text = TextArea_Hilighted::getText();
+    return {text, 0, text.size()};
 }
 
 QMimeData *Comment::createMimeDataFromSelection() const

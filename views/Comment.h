@@ -7,6 +7,7 @@
 #include "Node_Markable.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <memory>
 #include <optional>
@@ -30,6 +31,16 @@ class Comment : public TextArea_Hilighted
     Q_OBJECT
 
 public:
+    // The pane's text as a part of a string: all of a text set, or the part
+    // of a node's text that is its content (shared, not copied).
+    struct TextPart
+    {
+        QString source;
+        qsizetype start = 0;
+        qsizetype size = 0;
+        QStringView view() const { return QStringView(source).mid(start, size); }
+    };
+
     explicit Comment(QWidget *parent = nullptr);
     ~Comment() override;
 
@@ -56,6 +67,8 @@ public:
     // The whole text: the content while a preview is shown.
     QString getText() const override;
     void setText(const QString &text) override;
+    // The whole text without copying the content of a preview.
+    TextPart textPart() const;
     // The preview shown, or nothing when the text is shown as it is.
     const std::optional<ContentPreview> &preview() const { return m_preview; }
 
@@ -65,6 +78,8 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
 
 private:
+    void showText(const QString &source, qsizetype start, qsizetype size);
+
     CommentSubstituter m_substituter;
     std::optional<ContentPreview> m_preview;
     std::unique_ptr<ClipboardListener_Comment> m_clipboardListener;

@@ -11,7 +11,7 @@ constexpr QChar SPACE = u' ';
 constexpr QChar ELLIPSIS = QChar(0x2026);
 
 // An end position that does not split a surrogate pair.
-qsizetype wholeCharacters(const QString &text, qsizetype end)
+qsizetype wholeCharacters(QStringView text, qsizetype end)
 {
     if (end > 0 && end < text.size() && text.at(end - 1).isHighSurrogate())
         return end - 1;
@@ -20,7 +20,7 @@ qsizetype wholeCharacters(const QString &text, qsizetype end)
 
 } // namespace
 
-bool ContentPreview::isNeeded(const QString &content)
+bool ContentPreview::isNeeded(QStringView content)
 {
     if (content.size() > MAX_SHOWN_CHARS)
         return true;
@@ -37,14 +37,19 @@ bool ContentPreview::isNeeded(const QString &content)
 }
 
 ContentPreview::ContentPreview(const QString &content)
-    : m_content(content)
+    : ContentPreview(content, 0, content.size())
 {
-    const QStringView all(m_content);
-    const qsizetype end = wholeCharacters(m_content, qMin<qsizetype>(m_content.size(), MAX_SHOWN_CHARS));
+}
+
+ContentPreview::ContentPreview(const QString &source, qsizetype start, qsizetype size)
+    : m_source(source), m_start(start), m_size(size)
+{
+    const QStringView all = QStringView(m_source).mid(m_start, m_size);
+    const qsizetype end = wholeCharacters(all, qMin<qsizetype>(all.size(), MAX_SHOWN_CHARS));
     m_text.reserve(end + end / PIECE_CHARS + 2);
     qsizetype at = 0;
     while (at < end) {
-        qsizetype lineEnd = m_content.indexOf(LINE_FEED, at);
+        qsizetype lineEnd = all.indexOf(LINE_FEED, at);
         if (lineEnd < 0 || lineEnd > end)
             lineEnd = end;
         while (lineEnd - at > PIECE_CHARS) {
@@ -53,7 +58,7 @@ ContentPreview::ContentPreview(const QString &content)
             const qsizetype half = at + PIECE_CHARS / 2;
             const qsizetype space = all.mid(half, at + PIECE_CHARS - half).lastIndexOf(SPACE);
             const qsizetype cut = space >= 0 ? half + space + 1
-                                             : wholeCharacters(m_content, at + PIECE_CHARS);
+                                             : wholeCharacters(all, at + PIECE_CHARS);
             m_text += all.mid(at, cut - at);
             m_breaks.push_back(m_text.size());
             m_text += LINE_FEED;
@@ -83,7 +88,7 @@ QString ContentPreview::contentBetween(qsizetype shownStart, qsizetype shownEnd)
     const qsizetype from = qMin(shownStart, shownEnd);
     const qsizetype to = qMax(shownStart, shownEnd);
     if (from <= 0 && to >= m_text.size())
-        return m_content;
+        return content();
     const qsizetype start = contentPosition(from);
-    return m_content.mid(start, contentPosition(to) - start);
+    return m_source.mid(m_start + start, contentPosition(to) - start);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <vector>
 
@@ -22,15 +23,22 @@ public:
     static constexpr int PIECE_CHARS = 1000;
 
     // Whether the content is too long to be shown as it is.
-    static bool isNeeded(const QString &content);
+    static bool isNeeded(QStringView content);
 
     explicit ContentPreview(const QString &content);
+    // The content is the part start .. start + size of source, which is
+    // kept shared, not copied (a node's text of megabytes).
+    ContentPreview(const QString &source, qsizetype start, qsizetype size);
 
-    const QString &content() const { return m_content; }
+    // A string of its own (made at each call) unless it is all of source.
+    QString content() const { return m_source.mid(m_start, m_size); }
+    const QString &source() const { return m_source; }
+    qsizetype start() const { return m_start; }
+    qsizetype size() const { return m_size; }
     // The text to show.
     const QString &text() const { return m_text; }
     // Whether the content goes on after the shown part.
-    bool isCut() const { return m_shownChars < m_content.size(); }
+    bool isCut() const { return m_shownChars < m_size; }
     // The content's position at a position of the shown text.
     qsizetype contentPosition(qsizetype shownPosition) const;
     // The part of the content shown between two positions of the shown
@@ -38,7 +46,9 @@ public:
     QString contentBetween(qsizetype shownStart, qsizetype shownEnd) const;
 
 private:
-    QString m_content;
+    QString m_source;
+    qsizetype m_start = 0;
+    qsizetype m_size = 0;
     QString m_text;
     // Positions in m_text of the line breaks that end a piece.
     std::vector<qsizetype> m_breaks;

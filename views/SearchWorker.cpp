@@ -1,13 +1,11 @@
 #include "SearchWorker.h"
 
 #include "FilenameFilter_Text.h"
-#include "ListLoaderUTF8.h"
 #include "MyLogger.h"
+#include "NodeTextParser.h"
 #include "Node_Markable.h"
-#include "Searcher_Boolean.h"
+#include "SearchFileMatcher.h"
 #include "TemplatesList.h"
-#include "TreeMaker.h"
-#include "TreeSearcher_Boolean.h"
 
 #include <QDir>
 #include <QDeadlineTimer>
@@ -15,7 +13,6 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QStringMatcher>
 #include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
@@ -42,43 +39,6 @@ QThreadPool &searchPool()
     return pool;
 }
 
-// A node's text is its lines, trimmed and joined by line breaks, so a term
-// without a line break that no line holds is in no node: such a file has no
-// hits, and its tree need not be built. Only a necessary condition; the
-// nodes themselves decide.
-//
-// "Holds" must be the nodes' own rule (Searcher_Boolean: lower-cased with
-// the user's locale), or hits are lost: case folding finds no "i" in
-// "İstanbul", nor, in Turkish, "I" in "ılık". Folding is the fast first look;
-// where it may disagree with the locale (a line that is not ASCII, or a
-// locale that lower-cases ASCII its own way) a line it passes over is
-// lower-cased as the nodes are.
-bool mayHoldHits(const QStringList &lines, const QString &query, bool exactMatch)
-{
-    const Searcher_Boolean rule(query, exactMatch);
-    const Qt::CaseSensitivity cs = exactMatch ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    static const QString upper = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    const bool asciiFolds = exactMatch || rule.toLower(upper) == upper.toLower();
-    for (const QString &term : rule.terms()) {
-        if (term.startsWith(QLatin1Char('!')) || term.isEmpty() || term.contains(QLatin1Char('\n'))
-            || term.contains(QLatin1Char('\r')))
-            continue;
-        // One matcher for all lines: QString::contains would set up its
-        // case-folding search again for every line.
-        const QStringMatcher matcher(term, cs);
-        const auto holds = [&](const QString &line) {
-            if (matcher.indexIn(line) >= 0)
-                return true;
-            if (exactMatch || (asciiFolds && QtPrivate::isAscii(line)))
-                return false;
-            return rule.toLower(line).contains(term);
-        };
-        if (!std::any_of(lines.cbegin(), lines.cend(), holds))
-            return false;
-    }
-    return true;
-}
-
 constexpr qsizetype SMALL_PIECE = 256;
 
 void logLine(const QString &text)
@@ -101,6 +61,8 @@ struct SearchWorker::Job
     Limits limits;
     std::optional<QString> folder;
     QStringList files; // set by the listing thread before the others start
+
+    std::shared_ptr<const SearchFileMatcher> matcher;
 
     std::atomic<bool> cancelled{false};
     std::atomic<int> next{0};
@@ -211,7 +173,7 @@ void SearchWorker::Job::waitForRoom()
 
 std::vector<QVector<SearchHit>> SearchWorker::Job::searchFile(const QString &file) const
 {
-    MatchingNodes found = getMatchingNodesForFile(file, query, exactMatch);
+    MatchingNodes found = matcher->find(file);
     std::vector<QVector<SearchHit>> pieces;
     if (found.nodes.empty())
         return pieces; // the tree goes here, on this thread
@@ -317,6 +279,7 @@ SearchWorker::SearchWorker(const QStringList &files, const std::optional<QString
 {
     m_job->query = query;
     m_job->exactMatch = exactMatch;
+    m_job->matcher = std::make_shared<const SearchFileMatcher>(query, exactMatch);
     m_job->generation = generation;
     m_job->folder = folder;
     if (!folder) {
@@ -437,24 +400,7 @@ SearchWorker::MatchingNodes SearchWorker::getMatchingNodesForFile(const QString 
                                                                   const QString &query,
                                                                   bool exactMatch)
 {
-    MatchingNodes found;
-    ListLoaderUTF8 loader;
-    const std::optional<QStringList> lines = loader.load(file); // logs its failures
-    if (!lines)
-        return found;
-    for (const QString &line : *lines) {
-        if (line.contains(QChar(u'\0'))) {
-            logLine(QStringLiteral("Not a text file, not searched: ") + file);
-            return found;
-        }
-    }
-    if (!mayHoldHits(*lines, query, exactMatch))
-        return found;
-    TreeMaker maker;
-    found.tree = maker.makeTreeFromList(QFileInfo(file).fileName(), *lines);
-    TreeSearcher_Boolean searcher(found.tree.get(), query, exactMatch);
-    found.nodes = searcher.findAll();
-    return found;
+    return SearchFileMatcher(query, exactMatch).find(file);
 }
 
 QStringList SearchWorker::getTemplatesInFolder(const QString &folder)
@@ -473,8 +419,10 @@ QStringList SearchWorker::getTemplatesInFolder(const QString &folder)
 SearchHit SearchWorker::createRow(const Template::NodeRef &node, const QString &templateName)
 {
     SearchHit row;
-    row.label = node.node->getLabel();
-    if (const std::optional<QString> comment = node.node->getComment()) {
+    // One parse for both cells.
+    const NodeTextParser parser(node.node->getText());
+    row.label = parser.getLabel();
+    if (const std::optional<QString> comment = parser.getComment()) {
         row.content = *comment;
         row.content.replace(QLatin1Char('\r'), QLatin1Char(' '));
         row.content.replace(QLatin1Char('\n'), QLatin1Char(' '));

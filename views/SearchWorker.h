@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SearchFileMatcher.h"
 #include "SearchHit.h"
 
 #include <QObject>
@@ -51,11 +52,7 @@ public:
     };
 
     // A tree read from a file and its nodes that match, in tree order.
-    struct MatchingNodes
-    {
-        std::unique_ptr<Node_Markable> tree;
-        std::vector<Node_Markable *> nodes;
-    };
+    using MatchingNodes = SearchFileMatcher::Found;
 
     ~SearchWorker() override;
 

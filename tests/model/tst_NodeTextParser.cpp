@@ -41,6 +41,10 @@ private slots:
         QTest::newRow("colon after unclosed open") << "a [b: c" << "a [b" << Opt("c") << true << true;
         QTest::newRow("multi-line") << "Note [first\nsecond]" << "Note" << Opt("first\nsecond")
                                     << false << false;
+        QTest::newRow("last close wins") << "x] a [b] c ]" << "x] a" << Opt("b] c ") << false << false;
+        QTest::newRow("colon after the comment") << "a [b] c: d" << "a" << Opt("b") << false << true;
+        QTest::newRow("colon right before bracket") << "a: [b]" << "a" << Opt("[b]") << true << false;
+        QTest::newRow("colon without space, then one") << "a:b c: d" << "a:b c" << Opt("d") << true << false;
         QTest::newRow("empty") << "" << "" << Opt() << false << false;
         QTest::newRow("empty brackets") << "a []" << "a" << Opt("") << false << false;
         QTest::newRow("two colons") << "a: b: c" << "a" << Opt("b: c") << true << false;

@@ -149,6 +149,29 @@ private slots:
         QCOMPARE(Substituter().substitute(text, target, replacement), result);
     }
 
+    void tokenOccurs_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("occurs");
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("no angle bracket") << "Today: date" << false;
+        QTest::newRow("other chunk") << "a <b> c" << false;
+        QTest::newRow("date") << "Today: <date>" << true;
+        QTest::newRow("in the label") << "a <date>: b" << true;
+        QTest::newRow("restart") << "x <<sortable_date>" << true;
+        QTest::newRow("unclosed") << "x <date" << false;
+        QTest::newRow("upper case") << "x <DATE>" << false;
+        QTest::newRow("no value") << "x <filename>" << true;
+        QTest::newRow("at the end") << "x <time>" << true;
+        QTest::newRow("last of many") << QString(1000, u'<') + "<start_time>" << true;
+    }
+    void tokenOccurs()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, occurs);
+        QCOMPARE(SubstitutionTokens::occursIn(text), occurs);
+    }
+
     void changeOneNode_data()
     {
         QTest::addColumn<QString>("text");

@@ -1,6 +1,7 @@
 #include "ClipboardListener.h"
 #include "ClipboardListener_Comment.h"
 #include "Comment.h"
+#include "Node_Markable.h"
 
 #include "Getter.h"
 #include "Prefs.h"
@@ -68,6 +69,50 @@ private slots:
         QCOMPARE(m_comment->getText(), content);
         QCOMPARE(clipboardText(), content);
         QCOMPARE(m_comment->textCursor().position(), 0);
+    }
+
+    // The pane finds the content in the node's text without asking for it
+    // (so that a content of megabytes is not copied): it must be exactly
+    // what the node says its content is, short or previewed.
+    void contentIsTheNodesContent_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char *text : {"a: b", "a:b", ": b", "[b]", "a [b", "a [b]", "a [b] c", "a [ b ]", "a:   b",
+                                 "a: b [c]", "a [b: c]", "a [b [c] d]", "a ] b", "x] a [b]", "label: ", "label:",
+                                 "a [b: c", "Note [first\nsecond b]", "", "a []", "a: b: c", "  a \t[b]",
+                                 "x] a [b] c ]", "a [b] c: d", "a: [b]", "a:b c: d", "a [b\r\nc]", "b \x01"})
+            QTest::newRow(text) << QString::fromUtf8(text);
+    }
+
+    void contentIsTheNodesContent()
+    {
+        QFETCH(QString, text);
+        for (const bool longContent : {false, true}) {
+            Node_Markable node(QStringLiteral("x"));
+            // Long: every "b" of the text stands for 150,000 characters.
+            node.setText(longContent ? QString(text).replace(u'b', QString(150000, u'q')) : text);
+            m_comment->setNode(&node);
+            m_comment->sendTextToClipboard();
+            const QString content = ClipboardListener::filterCRLF(node.getLabelOrComment());
+            // The text area itself turns a CR LF into one line break.
+            QCOMPARE(ClipboardListener::filterCRLF(m_comment->getText()), content);
+            QCOMPARE(clipboardText(), content);
+            m_comment->clear();
+        }
+    }
+
+    // A click on a node of megabytes must not copy them: the pane shows a
+    // part of the node's own text, and the clipboard gets it when read.
+    void bigContentIsNotCopied()
+    {
+        Node_Markable node(QStringLiteral("x"));
+        node.setText(QStringLiteral("Big [") + QString(300000, u'q') + QStringLiteral("\r\nend]"));
+        m_comment->setNode(&node);
+        m_comment->sendTextToClipboard();
+        QVERIFY(m_comment->preview().has_value());
+        QCOMPARE(m_comment->preview()->source().constData(), node.getText().constData());
+        QCOMPARE(clipboardText(), QString(300000, u'q') + QStringLiteral("\nend"));
+        QCOMPARE(m_comment->getText(), node.getLabelOrComment());
     }
 
     void crLfFileGivesLineFeedsOnly()

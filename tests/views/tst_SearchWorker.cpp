@@ -285,6 +285,47 @@ private slots:
         QVERIFY(logText().contains(QStringLiteral("Not a text file, not searched: ") + file("binary.txt")));
     }
 
+    // The look for the terms stops at the line where the last of them
+    // turns up; the rest of the file is still read, and a NUL anywhere in
+    // it still makes it no text. A term on the last line of a file longer
+    // than one read block is still found.
+    void filesReadInBlocks_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<bool>("notText");
+        const QByteArray filler = lines(20000, "filler ");
+        QTest::newRow("NUL after the term's line") << QByteArray("x a\nb\0c\n", 8) << "x" << QStringList() << true;
+        QTest::newRow("NUL a block after the term") << QByteArray("x a\n") + filler + QByteArray("\0\n", 2) << "x"
+                                                    << QStringList() << true;
+        QTest::newRow("NUL, only a term that must not occur") << QByteArray("a\n\0\n", 4) << "!zz"
+                                                               << QStringList() << true;
+        QTest::newRow("term on the last line, a block on") << filler + "zz last\n" << "zz"
+                                                           << QStringList{"zz last"} << false;
+        QTest::newRow("terms far apart, in two nodes") << "aa\n" + filler + "bb\n" << "aa&&bb" << QStringList()
+                                                       << false;
+        QTest::newRow("a term and one that must not occur") << "aa bb\n" + filler + "aa\n" << "aa&&!bb"
+                                                            << QStringList{"aa"} << false;
+    }
+
+    void filesReadInBlocks()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, query);
+        QFETCH(QStringList, labels);
+        QFETCH(bool, notText);
+        write("t.txt", bytes);
+        Worker_SingleFile worker(file("t.txt"), query, false, 1);
+        const Collected got = run(worker);
+        QStringList shown;
+        for (const SearchHit &row : got.rows)
+            shown << row.label;
+        QCOMPARE(shown, labels);
+        QCOMPARE(got.finishedCount, 1);
+        QCOMPARE(logText().contains(QStringLiteral("Not a text file, not searched: ") + file("t.txt")), notText);
+    }
+
     void fileDeletedBeforeItIsRead()
     {
         write("a.txt", "x\n");
