@@ -54,6 +54,8 @@ QToolButton *ToolBar_Etched::addCommand(QToolBar *bar, QAction *command)
     // A tool bar's own buttons take no focus; a Button_Tiny takes it by Tab.
     button->setFocusPolicy(Qt::TabFocus);
     Button_Tiny::applyTinyLook(button);
+    // Flat until pointed at, as a tool bar shows the buttons put into it.
+    button->setAutoRaise(true);
     return button;
 }
 
