@@ -68,8 +68,11 @@ QToolButton *foldButton(QToolBar &bar)
 QStringList clickFoldButton(QToolButton *button, const QString &entry = QString())
 {
     QStringList shown;
-    // The menu runs its own event loop inside the press.
-    QTimer::singleShot(0, button, [&] {
+    // The menu runs its own event loop inside the press; the timer goes
+    // with this function, so it never fires after it.
+    QTimer inMenu;
+    inMenu.setSingleShot(true);
+    QObject::connect(&inMenu, &QTimer::timeout, [&] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (!menu)
             return;
@@ -87,28 +90,60 @@ QStringList clickFoldButton(QToolButton *button, const QString &entry = QString(
         else
             menu->close();
     });
+    inMenu.start(0);
     QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
     return shown;
 }
 
-// The Template commands the user can reach: the buttons shown, left to
-// right, with the folded ones in the fold button's menu in their place.
+QToolButton *extensionOf(QToolBar &bar)
+{
+    auto *more = bar.findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"),
+                                              Qt::FindDirectChildrenOnly);
+    return more && more->isVisible() ? more : nullptr;
+}
+
+// The buttons of the bar (and of a bar inside it) that show, left to right.
+QStringList shownButtons(QToolBar &bar)
+{
+    QStringList shown;
+    for (QAction *action : bar.actions()) {
+        QWidget *widget = bar.widgetForAction(action);
+        if (auto *inner = qobject_cast<QToolBar *>(widget))
+            shown << shownButtons(*inner);
+        else if (auto *button = qobject_cast<QToolButton *>(widget); button && button->isVisible())
+            shown << BrindlowFixture::shownText(button);
+    }
+    return shown;
+}
+
+// The commands the user can reach: the buttons shown, left to right, with
+// the folded ones in the fold button's menu in their place; a main window's
+// bar instead expands to show them all.
 QStringList reachableCommands(QToolBar &bar)
 {
     QStringList reachable;
     for (QAction *action : bar.actions()) {
         QWidget *widget = bar.widgetForAction(action);
-        if (auto *inner = qobject_cast<QToolBar *>(widget)) {
+        if (auto *inner = qobject_cast<QToolBar *>(widget))
             reachable << reachableCommands(*inner);
-            continue;
-        }
-        if (auto *button = qobject_cast<QToolButton *>(widget); button && button->isVisible())
+        else if (auto *button = qobject_cast<QToolButton *>(widget); button && button->isVisible())
             reachable << BrindlowFixture::shownText(button);
     }
-    if (QToolButton *more = bar.findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"),
-                                                          Qt::FindDirectChildrenOnly);
-        more && more->isVisible())
-        reachable << clickFoldButton(more);
+    if (QToolButton *more = extensionOf(bar)) {
+        const QStringList folded = clickFoldButton(more);
+        if (!folded.isEmpty() || !more->isChecked())
+            return reachable << folded;
+        // Expanded (the main window lays it out, maybe animated): every
+        // button shows; a second click folds them again.
+        int buttons = 0;
+        for (QAction *action : bar.actions())
+            buttons += qobject_cast<QToolButton *>(bar.widgetForAction(action)) ? 1 : 0;
+        if (!QTest::qWaitFor([&] { return shownButtons(bar).size() == buttons; }))
+            return reachable;
+        reachable = shownButtons(bar);
+        QTest::mouseClick(more, Qt::LeftButton);
+    }
     return reachable;
 }
 
@@ -139,6 +174,8 @@ private slots:
     void passwordAtRightEnd();
     void everyTemplateCommandWithinReach_data();
     void everyTemplateCommandWithinReach();
+    void everyApplicationCommandWithinReach_data();
+    void everyApplicationCommandWithinReach();
     void foldedExpandRunsFromMenu();
     void menus_data();
     void menus();
@@ -282,6 +319,25 @@ void tst_ToolBars::everyTemplateCommandWithinReach()
     const QStringList reachable = reachableCommands(*w->toolBarTemplate());
     QCOMPARE(reachable, (QStringList{"Edit Template", "Deselect", "C & C", "Clear", "Collapse",
                                      "Expand", "Sort", "Password"}));
+}
+
+void tst_ToolBars::everyApplicationCommandWithinReach_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("300") << 300;
+    QTest::newRow("450") << 450;
+    QTest::newRow("600 (first run)") << 600;
+}
+
+void tst_ToolBars::everyApplicationCommandWithinReach()
+{
+    QFETCH(int, width);
+    std::unique_ptr<Brindlow> w = startWithTemplates({{"app.width", QString::number(width)}});
+    QVERIFY(w);
+    QTRY_COMPARE(w->width(), width);
+    QCOMPARE(reachableCommands(*w->toolBarApp()),
+             (QStringList{"On Top", "Info", "Templates", "Settings", "Search All", "Search", "Next",
+                          "Tip Jar"}));
 }
 
 void tst_ToolBars::foldedExpandRunsFromMenu()
