@@ -287,6 +287,7 @@ void Brindlow::createCommentPanel()
     // The stored divider is applied as it stands: the pane's scroll bars must
     // not hold it up when the tool bar leaves the split pane little height.
     m_scrollPane_Comment->setMinimumHeight(1);
+    m_scrollPane_Comment->installEventFilter(this);
     m_splitPane_Comment = SplitPane_Comment::create(*this);
     setCentralWidget(m_splitPane_Comment);
 }
@@ -325,12 +326,37 @@ void Brindlow::setWindowLocation()
 
 void Brindlow::setDividerLocation()
 {
-    applyDivider(m_splitPane_Comment,
-                 Prefs::getIntegerOrDefault(QStringLiteral("divider.comment"),
-                                            DEFAULT_COMMENT_DIVIDER));
+    m_commentDividerShown = commentDividerToApply(Prefs::getIntegerOrDefault(
+        QStringLiteral("divider.comment"), DEFAULT_COMMENT_DIVIDER));
+    applyDivider(m_splitPane_Comment, m_commentDividerShown);
     applyDivider(m_splitPane_Template,
                  Prefs::getIntegerOrDefault(QStringLiteral("divider.templates"),
                                             DEFAULT_TEMPLATE_DIVIDER));
+}
+
+int Brindlow::commentDividerToApply(int stored) const
+{
+    if (!m_splitPane_Comment || !m_comment)
+        return stored;
+    // One line of text, with the pane's frame and margins.
+    const QMargins margins = m_comment->contentsMargins();
+    const int lineRoom = m_comment->fontMetrics().lineSpacing() + margins.top() + margins.bottom()
+                         + 2 * m_comment->frameWidth();
+    const int lastFitting = m_splitPane_Comment->height() - m_splitPane_Comment->handleWidth() - lineRoom;
+    if (stored <= lastFitting)
+        return stored;
+    // A divider at the bottom edge would hide the pane for good: it could
+    // only ever be stored that way again.
+    return std::max(0, std::min(static_cast<int>(DEFAULT_COMMENT_DIVIDER), lastFitting));
+}
+
+bool Brindlow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scrollPane_Comment && m_splitPane_Comment
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        && m_scrollPane_Comment->isVisible())
+        m_commentDividerShown = m_splitPane_Comment->sizes().value(0);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Brindlow::applyDivider(QSplitter *splitPane, int location)

@@ -289,6 +289,8 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // Follows the content pane's place while it is shown.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Window parts built by their own factories.
@@ -318,6 +320,12 @@ private:
     // Only absolute addresses with a scheme are ever handed over.
     static bool isOpenableAddress(const QUrl &address);
     static void applyDivider(QSplitter *splitPane, int location);
+    // The divider above the content pane to apply at start: the stored one,
+    // unless it leaves the pane no room for a line of text.
+    int commentDividerToApply(int stored) const;
+    // The divider above the content pane to store on closing: where it
+    // stood while the pane was last shown.
+    int commentDividerToStore() const;
 
     // Steps of initializeBrindlow.
     void createSearchFrame();
@@ -366,6 +374,9 @@ private:
     QSplitter *m_splitPane_Template = nullptr;
     QSplitter *m_splitPane_Comment = nullptr;
     ThinScrollPane *m_scrollPane_Comment = nullptr;
+    // The divider above the content pane when the pane was last shown; a
+    // hidden pane leaves the divider at the bottom edge.
+    int m_commentDividerShown = DEFAULT_COMMENT_DIVIDER;
 
     // ---- command objects, in the table's order ----
     QList<QAction *> m_commands;

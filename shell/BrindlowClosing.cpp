@@ -9,6 +9,7 @@
 #include "Prefs.h"
 #include "Template.h"
 #include "TemplateSaveQueue.h"
+#include "ThinScrollPane.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -41,7 +42,7 @@ void Brindlow::saveProgramPrefs()
     Prefs::putInteger(QStringLiteral("app.y"), y());
     Prefs::putInteger(QStringLiteral("app.width"), width());
     Prefs::putInteger(QStringLiteral("app.height"), height());
-    Prefs::putInteger(QStringLiteral("divider.comment"), m_splitPane_Comment->sizes().value(0));
+    Prefs::putInteger(QStringLiteral("divider.comment"), commentDividerToStore());
     Prefs::putInteger(QStringLiteral("divider.templates"), m_splitPane_Template->sizes().value(0));
     // Until the settings dialog exists its stored place stays as it was.
     if (m_dialog_Prefs) {
@@ -57,6 +58,15 @@ void Brindlow::saveProgramPrefs()
     }
     // A failed write is logged by the writer; closing goes on.
     Prefs::savePrefsMap();
+}
+
+int Brindlow::commentDividerToStore() const
+{
+    // A hidden pane gives the tree area all the height; the divider that
+    // counts is where the pane was while the user saw it.
+    if (m_scrollPane_Comment->isVisibleTo(this))
+        return m_splitPane_Comment->sizes().value(0);
+    return m_commentDividerShown;
 }
 
 void Brindlow::deleteDeletedNodesFileIfRequested()

@@ -8,6 +8,7 @@
 #include "Prefs.h"
 #include "Template.h"
 #include "TemplatesList.h"
+#include "UserFocusListener.h"
 
 #include <QAction>
 #include <QEvent>
@@ -68,9 +69,13 @@ void Brindlow::changeEvent(QEvent *event)
 
 void Brindlow::addTreeAndListFocusListeners()
 {
-    connect(m_template, &Tree_Displayable::focusGained, this,
-            [this] { closeSearchFrameAndTemplateEditor(); });
-    connect(m_templatesList, &TemplatesList::focusGained, this,
+    // Only the user's own move into the tree or the list counts. The
+    // activation of the main window gives them the focus too, and may come
+    // after the editor opened: it must not end that session.
+    auto *listener = new UserFocusListener(this);
+    listener->install(m_template);
+    listener->install(m_templatesList);
+    connect(listener, &UserFocusListener::userEntered, this,
             [this] { closeSearchFrameAndTemplateEditor(); });
 }
 

@@ -3,8 +3,6 @@
 
 #include "Brindlow.h"
 
-#include "Button_Tiny.h"
-#include "Button_Toggle.h"
 #include "ToolBar_Etched.h"
 
 #include <QAction>
@@ -16,19 +14,21 @@
 
 namespace {
 
+// Each command goes in as an action, not as a ready-made button: only then
+// can a bar that runs out of room offer it behind its extension button.
 QToolButton *addButton(QToolBar *bar, QAction *command, const char *field)
 {
-    auto *button = new Button_Tiny(command);
-    button->setObjectName(QString::fromLatin1(field));
-    bar->addWidget(button);
+    QToolButton *button = ToolBar_Etched::addCommand(bar, command);
+    if (button)
+        button->setObjectName(QString::fromLatin1(field));
     return button;
 }
 
 QToolButton *addToggle(QToolBar *bar, QAction *command, const char *field)
 {
-    auto *toggle = new Button_Toggle(command);
-    toggle->setObjectName(QString::fromLatin1(field));
-    bar->addWidget(toggle);
+    QToolButton *toggle = ToolBar_Etched::addToggle(bar, command);
+    if (toggle)
+        toggle->setObjectName(QString::fromLatin1(field));
     return toggle;
 }
 
@@ -62,8 +62,8 @@ class Brindlow::ToolBar_Template
 public:
     // The left buttons sit in a bar of their own that stretches: when the
     // window is too narrow for all of them, that inner bar folds its last
-    // buttons into its extension menu, and Password still ends the bar on
-    // the right.
+    // buttons into the menu of its extension button ("››"), in their order,
+    // and Password still ends the bar on the right.
     static QToolBar *create(Brindlow &w)
     {
         QToolBar *bar = ToolBar_Etched::create();
@@ -75,8 +75,7 @@ public:
         left->setFloatable(false);
         left->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         // Narrower than its first button, it shows only its extension, so the
-        // outer bar never has to fold Password away.
-        left->setMinimumWidth(left->style()->pixelMetric(QStyle::PM_ToolBarExtensionExtent) + 8);
+        // outer bar never has to fold Password away (minimum width below).
         w.m_button_EditTemplate = addButton(left, w.m_action_EditTemplate, "button_EditTemplate");
         w.m_button_DeselectNodes = addButton(left, w.m_action_DeselectNodes, "button_DeselectNodes");
         w.m_button_ClearAndCollapse =
@@ -86,6 +85,8 @@ public:
             addButton(left, w.m_action_CollapseTemplate, "button_CollapseTemplate");
         w.m_button_ExpandTemplate = addButton(left, w.m_action_ExpandTemplate, "button_ExpandTemplate");
         w.m_toggle_WantsSort = addToggle(left, w.m_action_WantsSort, "toggle_WantsSort");
+        // Set last: the buttons' style, set on the bar, clears a minimum size.
+        left->setMinimumWidth(left->style()->pixelMetric(QStyle::PM_ToolBarExtensionExtent) + 8);
         bar->addWidget(left);
 
         w.m_button_Password = addButton(bar, w.m_action_Password, "button_Password");

@@ -1,7 +1,11 @@
 #include "ToolBar_Etched.h"
 
+#include "Button_Tiny.h"
+
+#include <QAction>
 #include <QPainter>
 #include <QToolBar>
+#include <QToolButton>
 #include <qdrawutil.h>
 
 namespace {
@@ -34,4 +38,30 @@ QToolBar *ToolBar_Etched::create(QWidget *parent)
     toolBar->setFloatable(false);
     toolBar->setContentsMargins(2, 2, 2, 2);
     return toolBar;
+}
+
+QToolButton *ToolBar_Etched::addCommand(QToolBar *bar, QAction *command)
+{
+    if (!bar || !command)
+        return nullptr;
+    // Set on the bar, which passes it to its buttons: a main window would
+    // otherwise give its own tool bars icon-only buttons.
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->addAction(command);
+    auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(command));
+    if (!button)
+        return nullptr;
+    // A tool bar's own buttons take no focus; a Button_Tiny takes it by Tab.
+    button->setFocusPolicy(Qt::TabFocus);
+    Button_Tiny::applyTinyLook(button);
+    // Flat until pointed at, as a tool bar shows the buttons put into it.
+    button->setAutoRaise(true);
+    return button;
+}
+
+QToolButton *ToolBar_Etched::addToggle(QToolBar *bar, QAction *command)
+{
+    if (command)
+        command->setCheckable(true);
+    return addCommand(bar, command);
 }

@@ -16,7 +16,9 @@
 #include "TextArea_Editor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QToolButton>
@@ -65,6 +67,8 @@ private slots:
     void nodeCommandRefreshesEditor();
     void focusOnTreeOrListFinishesEditor_data();
     void focusOnTreeOrListFinishesEditor();
+    void activationLeavesReopenedEditorOpen_data();
+    void activationLeavesReopenedEditorOpen();
     void templateSwitchAsksEditor_data();
     void templateSwitchAsksEditor();
     void sortRefusedWhileEditorOpen();
@@ -231,13 +235,18 @@ void tst_EditorCommands::nodeCommandRefreshesEditor()
 void tst_EditorCommands::focusOnTreeOrListFinishesEditor_data()
 {
     QTest::addColumn<bool>("onList");
-    QTest::newRow("tree") << false;
-    QTest::newRow("Templates list") << true;
+    QTest::addColumn<Qt::FocusReason>("reason");
+    QTest::newRow("tree") << false << Qt::MouseFocusReason;
+    QTest::newRow("Templates list") << true << Qt::MouseFocusReason;
+    QTest::newRow("tree, Tab") << false << Qt::TabFocusReason;
+    QTest::newRow("Templates list, Backtab") << true << Qt::BacktabFocusReason;
+    QTest::newRow("tree, shortcut") << false << Qt::ShortcutFocusReason;
 }
 
 void tst_EditorCommands::focusOnTreeOrListFinishesEditor()
 {
     QFETCH(bool, onList);
+    QFETCH(Qt::FocusReason, reason);
 
     std::unique_ptr<Brindlow> w = startWithTemplate();
     QVERIFY(w);
@@ -246,10 +255,15 @@ void tst_EditorCommands::focusOnTreeOrListFinishesEditor()
     typeAtEnd(w->templateEditor(), QStringLiteral("New top"));
 
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    // The native window counts as active while the editor, its transient
+    // child, is: the widget's own state is waited for, so the focus change
+    // below is the user's, not a part of the activation.
+    QTRY_VERIFY(w->isActiveWindow());
+    QVERIFY(w->templateEditor()->isVisible());
     QWidget *target = onList ? static_cast<QWidget *>(w->templatesList())
                              : static_cast<QWidget *>(w->templateView());
-    target->setFocus(Qt::MouseFocusReason);
+    QVERIFY(QApplication::focusWidget() != target);
+    target->setFocus(reason);
 
     // Done: the text is in the file, the backup gone, the tree follows.
     QTRY_VERIFY(!w->templateEditor()->isVisible());
@@ -257,6 +271,82 @@ void tst_EditorCommands::focusOnTreeOrListFinishesEditor()
     QVERIFY(!QFile::exists(backup()));
     QCOMPARE(w->templateView()->getRoot()->childCount(), 3);
     QCOMPARE(f().topNode(*w, 2)->getText(), QStringLiteral("New top"));
+    QCOMPARE(f().prompter().requests().size(), 0);
+}
+
+void tst_EditorCommands::activationLeavesReopenedEditorOpen_data()
+{
+    QTest::addColumn<bool>("onList");
+    QTest::addColumn<QString>("activation");
+
+    for (const bool onList : {false, true}) {
+        const char *target = onList ? "Templates list" : "tree";
+        QTest::addRow("%s, window activated", target) << onList << "window";
+        QTest::addRow("%s, activation focus", target) << onList << "active";
+        QTest::addRow("%s, pop-up closed", target) << onList << "popup";
+        QTest::addRow("%s, program's focus", target) << onList << "other";
+    }
+}
+
+// Open, Cancel, open again: the main window's activation that follows (late,
+// without a window manager) gives the tree or the list the focus, which is no
+// move of the user's. The session stays; only a click into them ends it.
+void tst_EditorCommands::activationLeavesReopenedEditorOpen()
+{
+    QFETCH(bool, onList);
+    QFETCH(QString, activation);
+
+    // Line ends and a tab that a save of the editor's text would change.
+    const QByteArray bytes = "Alpha\r\n child\tone\r\nZulu\r\n";
+    f().home().writeFile(QStringLiteral("Brindlow/Templates/t.txt"), bytes);
+    f().writeTemplate(QStringLiteral("other"), {QStringLiteral("Other node")});
+    std::unique_ptr<Brindlow> w = f().startOn(QStringLiteral("t"));
+    QVERIFY(w);
+    TemplatesList *list = w->templatesList();
+    const QPoint onT = list->visualRect(list->model()->index(list->names().indexOf("t"), 0)).center();
+    const auto clickTarget = [&] {
+        if (onList)
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onT);
+        else
+            f().clickNode(*w, f().topNode(*w, 1));
+    };
+    QWidget *target = onList ? static_cast<QWidget *>(list) : static_cast<QWidget *>(w->templateView());
+    // The user's click, before any editor is open, leaves the focus there.
+    clickTarget();
+    QCOMPARE(QApplication::focusWidget(), target);
+
+    QVERIFY(openEditor(*w));
+    QTest::mouseClick(w->templateEditor()->buttonCancel(), Qt::LeftButton);
+    QVERIFY(!w->templateEditor()->isVisible());
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(openEditor(*w));
+    QCOMPARE(w->focusWidget(), target);
+
+    if (activation == QLatin1String("window")) {
+        QApplication::setActiveWindow(w->templateEditor());
+        QApplication::setActiveWindow(w.get());
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+    } else {
+        const Qt::FocusReason reason = activation == QLatin1String("active") ? Qt::ActiveWindowFocusReason
+                                       : activation == QLatin1String("popup") ? Qt::PopupFocusReason
+                                                                             : Qt::OtherFocusReason;
+        QFocusEvent focusIn(QEvent::FocusIn, reason);
+        QApplication::sendEvent(target, &focusIn);
+    }
+    QCoreApplication::processEvents();
+    TemplateSaveQueue::instance().waitUntilIdle();
+
+    QVERIFY(w->templateEditor()->isVisible());
+    QCOMPARE(f().templateBytes(QStringLiteral("t")), bytes);
+    QCOMPARE(f().home().readFile(QStringLiteral("Brindlow/Data/~t.txt")), bytes);
+    QCOMPARE(f().prompter().requests().size(), 0);
+
+    // The user's own click into the same place still finishes it as Done.
+    clickTarget();
+    QTRY_VERIFY(!w->templateEditor()->isVisible());
+    TemplateSaveQueue::instance().waitUntilIdle();
+    QCOMPARE(f().templateBytes(QStringLiteral("t")), QByteArray("Alpha\n child one\nZulu\n"));
+    QVERIFY(!QFile::exists(backup()));
     QCOMPARE(f().prompter().requests().size(), 0);
 }
 

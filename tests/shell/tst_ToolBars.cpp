@@ -9,11 +9,13 @@
 #include "TemplatesList.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidgetAction>
 #include <QtTest>
@@ -45,6 +47,106 @@ QStringList describe(QToolBar *bar)
     return lines;
 }
 
+// The button of the bar, or of a bar inside it, that shows the folded
+// controls; null when nothing is folded.
+QToolButton *foldButton(QToolBar &bar)
+{
+    for (QToolBar *inner : bar.findChildren<QToolBar *>()) {
+        auto *button = inner->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"),
+                                                       Qt::FindDirectChildrenOnly);
+        if (button && button->isVisible())
+            return button;
+    }
+    auto *button = bar.findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"),
+                                                Qt::FindDirectChildrenOnly);
+    return button && button->isVisible() ? button : nullptr;
+}
+
+// Clicks the fold button as the user does and reads the menu that opens;
+// with an entry text, clicks that entry, else closes the menu. The entries
+// as shown; empty when no menu opened.
+QStringList clickFoldButton(QToolButton *button, const QString &entry = QString())
+{
+    QStringList shown;
+    // The menu runs its own event loop inside the press; the timer goes
+    // with this function, so it never fires after it.
+    QTimer inMenu;
+    inMenu.setSingleShot(true);
+    QObject::connect(&inMenu, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction *chosen = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            const QString text = QString(action->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+            shown << text;
+            if (text == entry)
+                chosen = action;
+        }
+        if (chosen)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+        else
+            menu->close();
+    });
+    inMenu.start(0);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    return shown;
+}
+
+QToolButton *extensionOf(QToolBar &bar)
+{
+    auto *more = bar.findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"),
+                                              Qt::FindDirectChildrenOnly);
+    return more && more->isVisible() ? more : nullptr;
+}
+
+// The buttons of the bar (and of a bar inside it) that show, left to right.
+QStringList shownButtons(QToolBar &bar)
+{
+    QStringList shown;
+    for (QAction *action : bar.actions()) {
+        QWidget *widget = bar.widgetForAction(action);
+        if (auto *inner = qobject_cast<QToolBar *>(widget))
+            shown << shownButtons(*inner);
+        else if (auto *button = qobject_cast<QToolButton *>(widget); button && button->isVisible())
+            shown << BrindlowFixture::shownText(button);
+    }
+    return shown;
+}
+
+// The commands the user can reach: the buttons shown, left to right, with
+// the folded ones in the fold button's menu in their place; a main window's
+// bar instead expands to show them all.
+QStringList reachableCommands(QToolBar &bar)
+{
+    QStringList reachable;
+    for (QAction *action : bar.actions()) {
+        QWidget *widget = bar.widgetForAction(action);
+        if (auto *inner = qobject_cast<QToolBar *>(widget))
+            reachable << reachableCommands(*inner);
+        else if (auto *button = qobject_cast<QToolButton *>(widget); button && button->isVisible())
+            reachable << BrindlowFixture::shownText(button);
+    }
+    if (QToolButton *more = extensionOf(bar)) {
+        const QStringList folded = clickFoldButton(more);
+        if (!folded.isEmpty() || !more->isChecked())
+            return reachable << folded;
+        // Expanded (the main window lays it out, maybe animated): every
+        // button shows; a second click folds them again.
+        int buttons = 0;
+        for (QAction *action : bar.actions())
+            buttons += qobject_cast<QToolButton *>(bar.widgetForAction(action)) ? 1 : 0;
+        if (!QTest::qWaitFor([&] { return shownButtons(bar).size() == buttons; }))
+            return reachable;
+        reachable = shownButtons(bar);
+        QTest::mouseClick(more, Qt::LeftButton);
+    }
+    return reachable;
+}
+
 QStringList entries(QMenu *menu)
 {
     QStringList texts;
@@ -70,6 +172,11 @@ private slots:
     void nextDisabledAtStart();
     void passwordAtRightEnd_data();
     void passwordAtRightEnd();
+    void everyTemplateCommandWithinReach_data();
+    void everyTemplateCommandWithinReach();
+    void everyApplicationCommandWithinReach_data();
+    void everyApplicationCommandWithinReach();
+    void foldedExpandRunsFromMenu();
     void menus_data();
     void menus();
     void buttonMenusOpenAtButtonOffset_data();
@@ -190,6 +297,66 @@ void tst_ToolBars::passwordAtRightEnd()
     w->resize(w->width() + 300, w->height());
     QTRY_VERIFY(password->mapTo(bar, QPoint(0, 0)).x() > bar->width() - password->width() - 20);
     check();
+}
+
+void tst_ToolBars::everyTemplateCommandWithinReach_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("300") << 300;
+    QTest::newRow("450") << 450;
+    QTest::newRow("600 (first run)") << 600;
+    QTest::newRow("800") << 800;
+}
+
+// At any width each button of the Template bar is either shown or offered,
+// in the bar's order, by the menu of the button that shows the folded ones.
+void tst_ToolBars::everyTemplateCommandWithinReach()
+{
+    QFETCH(int, width);
+    std::unique_ptr<Brindlow> w = startWithTemplates({{"app.width", QString::number(width)}});
+    QVERIFY(w);
+    QTRY_COMPARE(w->width(), width);
+    const QStringList reachable = reachableCommands(*w->toolBarTemplate());
+    QCOMPARE(reachable, (QStringList{"Edit Template", "Deselect", "C & C", "Clear", "Collapse",
+                                     "Expand", "Sort", "Password"}));
+}
+
+void tst_ToolBars::everyApplicationCommandWithinReach_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("300") << 300;
+    QTest::newRow("450") << 450;
+    QTest::newRow("600 (first run)") << 600;
+}
+
+void tst_ToolBars::everyApplicationCommandWithinReach()
+{
+    QFETCH(int, width);
+    std::unique_ptr<Brindlow> w = startWithTemplates({{"app.width", QString::number(width)}});
+    QVERIFY(w);
+    QTRY_COMPARE(w->width(), width);
+    QCOMPARE(reachableCommands(*w->toolBarApp()),
+             (QStringList{"On Top", "Info", "Templates", "Settings", "Search All", "Search", "Next",
+                          "Tip Jar"}));
+}
+
+void tst_ToolBars::foldedExpandRunsFromMenu()
+{
+    f().writeTemplate(QStringLiteral("t"), {QStringLiteral("parent"), QStringLiteral(" child")});
+    std::unique_ptr<Brindlow> w = f().startOn(QStringLiteral("t"), {{"app.width", "600"}});
+    QVERIFY(w);
+    QCOMPARE(w->width(), 600);
+    QVERIFY(!w->findChild<QToolButton *>("button_ExpandTemplate")->isVisible());
+    Node_Markable *parent = f().topNode(*w, 0);
+    const QModelIndex index = w->templateView()->getPathForNode(parent);
+    QVERIFY(!w->templateView()->isExpanded(index));
+
+    QToolButton *more = foldButton(*w->toolBarTemplate());
+    QVERIFY(more && more->isVisible());
+    const QStringList entries = clickFoldButton(more, QStringLiteral("Expand"));
+    QCOMPARE(entries.value(0), QStringLiteral("Collapse"));
+    QVERIFY(entries.contains(QStringLiteral("Expand")));
+    QTRY_VERIFY(w->templateView()->isExpanded(w->templateView()->getPathForNode(f().topNode(*w, 0))));
 }
 
 void tst_ToolBars::menus_data()

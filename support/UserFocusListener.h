@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+// Tells when the user moves into a widget: a focus-in the user made (a click,
+// Tab or Backtab, a shortcut key) or a left click on the widget that holds
+// the focus already. A focus-in that only follows a window's activation, a
+// closed pop-up or the program's own setFocus is not the user's and is not
+// told: without a window manager the activation of a window can arrive well
+// after the click that asked for it.
+class UserFocusListener final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit UserFocusListener(QObject *parent = nullptr);
+
+    // Watches the widget and, for a scrolled view, the viewport it is clicked
+    // in. The listener becomes the widget's child unless it has a parent.
+    void install(QWidget *component);
+
+    // Mouse, Tab, Backtab and shortcut focus changes are the user's.
+    static bool isUserReason(Qt::FocusReason reason);
+
+signals:
+    // The user moved into the widget (one that install was given).
+    void userEntered(QWidget *component);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};

@@ -1,0 +1,124 @@
+// The listener of the user's own moves into a widget: a focus change the
+// user made, or a left click into a widget that has the focus already; never
+// a window activation, a closed pop-up or the program's own setFocus.
+
+#include "UserFocusListener.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+class tst_UserFocusListener : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void focusInByReason_data();
+    void focusInByReason();
+    void clickIntoFocusedView_data();
+    void clickIntoFocusedView();
+    void activationOfTheWindowIsNotTold();
+
+private:
+    std::unique_ptr<QWidget> m_window;
+    QLineEdit *m_field = nullptr;
+    QListWidget *m_list = nullptr;
+    UserFocusListener *m_listener = nullptr;
+};
+
+void tst_UserFocusListener::init()
+{
+    m_window = std::make_unique<QWidget>();
+    auto *layout = new QVBoxLayout(m_window.get());
+    m_field = new QLineEdit;
+    m_list = new QListWidget;
+    m_list->addItems({QStringLiteral("one"), QStringLiteral("two")});
+    layout->addWidget(m_field);
+    layout->addWidget(m_list);
+    m_listener = new UserFocusListener;
+    m_listener->install(m_list);
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_field->setFocus();
+}
+
+void tst_UserFocusListener::cleanup()
+{
+    m_window.reset();
+}
+
+void tst_UserFocusListener::focusInByReason_data()
+{
+    QTest::addColumn<Qt::FocusReason>("reason");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("mouse") << Qt::MouseFocusReason << true;
+    QTest::newRow("Tab") << Qt::TabFocusReason << true;
+    QTest::newRow("Backtab") << Qt::BacktabFocusReason << true;
+    QTest::newRow("shortcut") << Qt::ShortcutFocusReason << true;
+    QTest::newRow("window activation") << Qt::ActiveWindowFocusReason << false;
+    QTest::newRow("pop-up closed") << Qt::PopupFocusReason << false;
+    QTest::newRow("program") << Qt::OtherFocusReason << false;
+    QTest::newRow("menu bar") << Qt::MenuBarFocusReason << false;
+}
+
+void tst_UserFocusListener::focusInByReason()
+{
+    QFETCH(Qt::FocusReason, reason);
+    QFETCH(bool, told);
+    QSignalSpy entered(m_listener, &UserFocusListener::userEntered);
+    m_list->setFocus(reason);
+    QCOMPARE(QApplication::focusWidget(), m_list);
+    QCOMPARE(entered.count(), told ? 1 : 0);
+    if (told)
+        QCOMPARE(entered.at(0).at(0).value<QWidget *>(), m_list);
+}
+
+void tst_UserFocusListener::clickIntoFocusedView_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<int>("told");
+    QTest::newRow("left") << Qt::LeftButton << 1;
+    QTest::newRow("right") << Qt::RightButton << 0;
+}
+
+// A click into the view that holds the focus is no focus change, but it is
+// the user's move into the view all the same.
+void tst_UserFocusListener::clickIntoFocusedView()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(int, told);
+    m_list->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), m_list);
+    QSignalSpy entered(m_listener, &UserFocusListener::userEntered);
+    const QPoint onTwo = m_list->visualItemRect(m_list->item(1)).center();
+    QTest::mouseClick(m_list->viewport(), button, {}, onTwo);
+    QCOMPARE(entered.count(), told);
+    if (told)
+        QCOMPARE(entered.at(0).at(0).value<QWidget *>(), m_list);
+}
+
+void tst_UserFocusListener::activationOfTheWindowIsNotTold()
+{
+    m_list->setFocus(Qt::OtherFocusReason);
+    QSignalSpy entered(m_listener, &UserFocusListener::userEntered);
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QTRY_VERIFY(!m_window->isActiveWindow());
+    QApplication::setActiveWindow(m_window.get());
+    QTRY_COMPARE(QApplication::focusWidget(), m_list);
+    QCOMPARE(entered.count(), 0);
+}
+
+QTEST_MAIN(tst_UserFocusListener)
+#include "tst_UserFocusListener.moc"
