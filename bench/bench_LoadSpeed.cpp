@@ -59,7 +59,7 @@ void BM_ReadAndBuild(benchmark::State &state)
         floor += BenchCompare::time([&] { split = readDecodeSplit(path); });
         benchmark::DoNotOptimize(split.size());
         split = QStringList();
-        std::unique_ptr<Node_Markable> root;
+        std::shared_ptr<Node_Markable> root;
         const BenchCompare::Times times = BenchCompare::time([&] { root = readAndBuild(path); });
         work += times;
         state.SetIterationTime(times.cpu);
@@ -79,7 +79,7 @@ void BM_FreeTree(benchmark::State &state)
     BenchCompare::Times load;
     BenchCompare::Times free;
     for (auto _ : state) {
-        std::unique_ptr<Node_Markable> root;
+        std::shared_ptr<Node_Markable> root;
         load += BenchCompare::time([&] { root = readAndBuild(path); });
         const BenchCompare::Times times = BenchCompare::time([&] { root.reset(); });
         free += times;

@@ -53,6 +53,12 @@ QStringList Normalizer::normalize(const Node_Markable *root)
 IndentedLines Normalizer::indentedLines(const Node_Markable *root)
 {
     IndentedLines lines;
+    // Sized once, for every node and an empty line before each top-level
+    // one (at most what is written): growing by doubling would copy the
+    // records and touch twice their memory, whose page faults are most of
+    // a first save's cost.
+    if (root)
+        lines.reserve(qsizetype(root->nodeCount()) - 1 + root->childCount());
     walk(
         root,
         [&lines](const Node_Markable *node, int level, QString &&text) {

@@ -2,6 +2,7 @@
 
 #include "ListSaverUTF8.h"
 
+#include <QByteArray>
 #include <QMutexLocker>
 #include <QPromise>
 
@@ -18,6 +19,13 @@ TemplateSaveQueue::TemplateSaveQueue()
     // One thread: the snapshots are written one at a time, in order.
     m_pool.setMaxThreadCount(1);
     m_pool.setExpiryTimeout(-1);
+    // The thread starts now (the queue is made by the first load), with
+    // memory of its own for a write's blocks, so that the first save, a
+    // user's first edit, waits for neither.
+    m_pool.start([] {
+        QByteArray block(64 * 1024, '\0');
+        Q_UNUSED(block);
+    });
 }
 
 TemplateSaveQueue::~TemplateSaveQueue()
