@@ -28,6 +28,9 @@ public:
     explicit IndentedLines(const QStringList &lines);
 
     void reserve(qsizetype count) { m_lines.reserve(size_t(count)); }
+    // How many lines the memory of an earlier snapshot, kept for reuse,
+    // holds (0 when none is kept): reserving that many costs nothing.
+    static qsizetype readyCapacity() { return qsizetype(LargePages::keptBytes() / sizeof(Line)); }
     void append(int indent, QString text) { m_lines.push_back(Line{indent, std::move(text)}); }
     bool isEmpty() const { return m_lines.empty(); }
     qsizetype size() const { return qsizetype(m_lines.size()); }

@@ -9,7 +9,9 @@
 // milliseconds; an array of at least LARGE bytes gets its own mapping,
 // aligned and advised for huge pages (2 MB), so filling it faults a few
 // times instead of once per 4 KB. Where the system gives no huge page the
-// mapping works as ordinary pages. Smaller arrays come from the heap.
+// mapping works as ordinary pages. The last mapping given back is kept for
+// the next array of its size (one snapshot's memory stays with the
+// program, as a heap would keep it). Smaller arrays come from the heap.
 namespace LargePages {
 
 constexpr std::size_t LARGE = std::size_t(1) << 20;
@@ -17,6 +19,9 @@ constexpr std::size_t LARGE = std::size_t(1) << 20;
 // Never null: throws std::bad_alloc as operator new does.
 void *allocate(std::size_t bytes);
 void deallocate(void *pointer, std::size_t bytes) noexcept;
+// The size of the mapping kept for reuse, 0 when none: an array of that
+// size costs no fresh page.
+std::size_t keptBytes();
 
 } // namespace LargePages
 
