@@ -52,7 +52,7 @@ QFuture<bool> TemplateSaveQueue::enqueue(const QString &path, IndentedLines line
     auto promise = std::make_shared<QPromise<bool>>();
     QFuture<bool> future = promise->future();
     promise->start();
-    m_pool.start([this, promise, path, lines = std::move(lines), sequence] {
+    m_pool.start([this, promise, path, lines = std::move(lines), sequence]() mutable {
         bool written = false;
         try {
             written = run(path, lines, sequence);
@@ -61,6 +61,9 @@ QFuture<bool> TemplateSaveQueue::enqueue(const QString &path, IndentedLines line
             QMutexLocker lock(&m_mutex);
             --m_pending;
         }
+        // Let go of the snapshot before the result is known: its memory
+        // is then ready for the next one (see LargePageAllocator).
+        lines = IndentedLines();
         promise->addResult(written);
         promise->finish();
     });
