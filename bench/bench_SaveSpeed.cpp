@@ -35,7 +35,7 @@ void BM_Save(benchmark::State &state)
     const int shape = int(state.range(0));
     const int lines = int(state.range(1));
     // The tree as a load gives it: its node texts lie in read order.
-    const std::unique_ptr<Node_Markable> root = TemplateLoad::readAndBuild(CorpusGenerator::file(shape, lines));
+    const std::shared_ptr<Node_Markable> root = TemplateLoad::readAndBuild(CorpusGenerator::file(shape, lines));
     const QByteArray bytes = ListSaverUTF8::encode(Normalizer().normalize(root.get()));
     QTemporaryDir dir;
     const QString floorFile = dir.filePath(QStringLiteral("floor.txt"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LargePageAllocator.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,15 +27,21 @@ public:
     // Every line as it stands, without indentation.
     explicit IndentedLines(const QStringList &lines);
 
+    void reserve(qsizetype count) { m_lines.reserve(size_t(count)); }
+    // How many lines the memory of an earlier snapshot, kept for reuse,
+    // holds (0 when none is kept): reserving that many costs nothing.
+    static qsizetype readyCapacity() { return qsizetype(LargePages::keptBytes() / sizeof(Line)); }
     void append(int indent, QString text) { m_lines.push_back(Line{indent, std::move(text)}); }
     bool isEmpty() const { return m_lines.empty(); }
     qsizetype size() const { return qsizetype(m_lines.size()); }
-    std::vector<Line>::const_iterator begin() const { return m_lines.cbegin(); }
-    std::vector<Line>::const_iterator end() const { return m_lines.cend(); }
+    using Lines = std::vector<Line, LargePageAllocator<Line>>;
+    Lines::const_iterator begin() const { return m_lines.cbegin(); }
+    Lines::const_iterator end() const { return m_lines.cend(); }
 
     // Each line with its indentation written out.
     QStringList toStringList() const;
 
 private:
-    std::vector<Line> m_lines;
+    // A big snapshot is filled at once on the GUI thread: see LargePageAllocator.
+    Lines m_lines;
 };

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <cstring>
+
 std::optional<QStringList> ListLoaderUTF8::load(const QString &file)
 {
     if (file.isEmpty())
@@ -23,6 +25,7 @@ std::optional<QStringList> ListLoaderUTF8::load(const QString &file)
 bool ListLoaderUTF8::load(const QString &file, const LineSplitter::Consumer &consumer)
 {
     m_validUtf8 = true;
+    m_sawNul = false;
     if (file.isEmpty())
         return false;
     const QFileInfo info(file);
@@ -40,11 +43,19 @@ bool ListLoaderUTF8::load(const QString &file, const LineSplitter::Consumer &con
         handleException(file + QStringLiteral(": ") + in.errorString());
         return false;
     }
-    // Block by block: the whole file is never in memory at once.
+    // Block by block: the whole file is never in memory at once. Only what
+    // the file held when it was opened: a file another program keeps
+    // appending to would otherwise never end.
+    qint64 left = in.size();
     LineSplitter splitter(consumer);
     QByteArray block(BLOCK_SIZE, Qt::Uninitialized);
     qint64 count = 0;
-    while ((count = in.read(block.data(), block.size())) > 0) {
+    while (left > 0 && (count = in.read(block.data(), qMin<qint64>(left, block.size()))) > 0) {
+        left -= count;
+        if (m_stopAtNul && std::memchr(block.constData(), 0, size_t(count))) {
+            m_sawNul = true;
+            return true;
+        }
         if (!splitter.addBytes(QByteArrayView(block.constData(), count))) {
             // The consumer has read all it wanted.
             m_validUtf8 = !splitter.hasError();

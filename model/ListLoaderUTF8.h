@@ -16,8 +16,10 @@ class ListLoaderUTF8
 public:
     ListLoaderUTF8() = default;
 
-    // The file's lines, or nothing when the file is missing or unreadable, is
-    // not a regular file (a folder, a pipe, a device), or when the path is empty.
+    // The file's lines as it was when opened (a file that grows meanwhile
+    // is read to its size at the opening), or nothing when the file is
+    // missing or unreadable, is not a regular file (a folder, a pipe, a
+    // device), or when the path is empty.
     std::optional<QStringList> load(const QString &file);
     // As load(), but hands each line to the consumer as soon as it is read
     // instead of keeping a list; the consumer may stop the reading. False,
@@ -25,6 +27,12 @@ public:
     bool load(const QString &file, const LineSplitter::Consumer &consumer);
     // As load(), but failures are not logged (for this reader from now on).
     std::optional<QStringList> loadSilently(const QString &file);
+
+    // From now on a load stops at a block holding a NUL byte (a binary
+    // file), before any line of that block, and succeeds; see sawNul().
+    void setStopAtNul(bool stop) { m_stopAtNul = stop; }
+    // True when the last load stopped at a NUL byte.
+    bool sawNul() const { return m_sawNul; }
 
     bool wantsLogging() const { return m_wantsLogging; }
     // False when the last load met bytes that are not UTF-8 (read as U+FFFD):
@@ -43,4 +51,6 @@ private:
     QStringList m_list;
     bool m_wantsLogging = true;
     bool m_validUtf8 = true;
+    bool m_stopAtNul = false;
+    bool m_sawNul = false;
 };

@@ -53,6 +53,17 @@ QStringList Normalizer::normalize(const Node_Markable *root)
 IndentedLines Normalizer::indentedLines(const Node_Markable *root)
 {
     IndentedLines lines;
+    // Sized once: growing by doubling would copy the records and touch
+    // twice their memory, whose page faults are most of a first save's
+    // cost. The memory of the last snapshot, where kept, is used as it is
+    // (a later save of the same Template fits it); otherwise room for every
+    // node and an empty line before each top-level one, at most what is
+    // written.
+    const qsizetype ready = IndentedLines::readyCapacity();
+    if (ready > 0)
+        lines.reserve(ready);
+    else if (root)
+        lines.reserve(qsizetype(root->nodeCount()) - 1 + root->childCount());
     walk(
         root,
         [&lines](const Node_Markable *node, int level, QString &&text) {

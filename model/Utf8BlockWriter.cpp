@@ -5,15 +5,15 @@
 #include <cstring>
 
 Utf8BlockWriter::Utf8BlockWriter(QIODevice &out)
-    : m_out(out), m_block(BLOCK_SIZE, Qt::Uninitialized)
+    : m_out(out), m_block(BLOCK_SIZE, Qt::Uninitialized), m_data(m_block.data())
 {
 }
 
-void Utf8BlockWriter::writeSpaces(qsizetype count)
+void Utf8BlockWriter::writeSpacesOut(qsizetype count)
 {
     while (count > 0) {
         const qsizetype part = qMin(count, room());
-        std::memset(m_block.data() + m_used, ' ', size_t(part));
+        std::memset(m_data + m_used, ' ', size_t(part));
         m_used += part;
         count -= part;
         if (room() == 0)
@@ -21,7 +21,7 @@ void Utf8BlockWriter::writeSpaces(qsizetype count)
     }
 }
 
-void Utf8BlockWriter::write(QStringView text)
+void Utf8BlockWriter::writeText(QStringView text)
 {
     const char16_t *p = text.utf16();
     const char16_t *const end = p + text.size();
@@ -31,7 +31,7 @@ void Utf8BlockWriter::write(QStringView text)
         // A UTF-16 unit takes at most 4 bytes (a surrogate pair 4 for two),
         // so this many units fit without a check.
         const char16_t *const stop = p + qMin<qsizetype>(end - p, room() / 4);
-        char *out = m_block.data() + m_used;
+        char *out = m_data + m_used;
         while (p < stop) {
             // Most text is ASCII: copy runs of it eight units at a time,
             // in a loop the compiler turns into vector instructions.
@@ -69,15 +69,8 @@ void Utf8BlockWriter::write(QStringView text)
                 *out++ = '?';
             }
         }
-        m_used = out - m_block.constData();
+        m_used = out - m_data;
     }
-}
-
-void Utf8BlockWriter::write(char c)
-{
-    if (room() == 0)
-        writeBlock();
-    m_block[m_used++] = c;
 }
 
 bool Utf8BlockWriter::finish()

@@ -12,9 +12,24 @@ class Utf8BlockWriter
 public:
     explicit Utf8BlockWriter(QIODevice &out);
 
-    void writeSpaces(qsizetype count);
-    void write(QStringView text);
-    void write(char c);
+    // Inline where there is nothing to do or one byte to put: a Template's
+    // every line comes with an indentation and a line end.
+    void writeSpaces(qsizetype count)
+    {
+        if (count > 0)
+            writeSpacesOut(count);
+    }
+    void write(QStringView text)
+    {
+        if (!text.isEmpty())
+            writeText(text);
+    }
+    void write(char c)
+    {
+        if (m_used == BLOCK_SIZE)
+            writeBlock();
+        m_data[m_used++] = c;
+    }
     // Writes what is left; false when any write failed.
     bool finish();
 
@@ -22,10 +37,13 @@ private:
     static constexpr qsizetype BLOCK_SIZE = 64 * 1024;
 
     qsizetype room() const { return BLOCK_SIZE - m_used; }
+    void writeSpacesOut(qsizetype count);
+    void writeText(QStringView text);
     void writeBlock();
 
     QIODevice &m_out;
     QByteArray m_block;
+    char *m_data; // m_block's bytes, never shared
     qsizetype m_used = 0;
     bool m_ok = true;
 };

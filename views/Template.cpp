@@ -1,16 +1,14 @@
 #include "Template.h"
 
 #include "LabelHandler.h"
-#include "ListLoaderUTF8.h"
 #include "MyLogger.h"
 #include "Normalizer.h"
-#include "PathPresence.h"
 #include "Prefs.h"
 #include "Prompter.h"
+#include "TemplateFileReader.h"
 #include "TemplateSaveQueue.h"
 #include "TemplateTransferHandler.h"
 #include "ThinScrollPane.h"
-#include "TreeMaker.h"
 #include "TreeNodeMatcher.h"
 #include "TreeSorter.h"
 #include "Trim.h"
@@ -21,7 +19,6 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <exception>
 #include <utility>
 
 namespace {
@@ -153,54 +150,8 @@ bool Template::loadTemplateUsingWorker(const std::optional<QString> &name)
 
 Template::LoadResult Template::loadFile(const std::optional<QString> &file)
 {
-    LoadResult result;
-    try {
-        if (!file) {
-            result.root = TreeMaker::makeRoot(std::nullopt);
-            return result;
-        }
-        const QFileInfo info(*file);
-        // Only a name with nothing behind it is a new, empty Template; a
-        // dangling link or a folder that may not be searched is not.
-        const bool absent = PathPresence::isAbsent(*file);
-        ListLoaderUTF8 loader;
-        // The tree is built while the file is read, without a list of lines.
-        TreeMaker maker;
-        maker.begin(info.fileName());
-        bool binary = false;
-        const bool read = loader.load(*file, [&maker, &binary](QStringView line) {
-            binary = line.contains(QChar(u'\0'));
-            if (!binary)
-                maker.addLine(line);
-            return !binary;
-        }); // logs its failures
-        if (!read) {
-            if (!absent) {
-                // There is a file, but it cannot be read: showing an empty
-                // tree would let the next edit save over it.
-                result.problem = QStringLiteral("Can't read Template: ") + *file;
-                return result;
-            }
-            result.root = TreeMaker::makeRoot(info.fileName());
-            return result;
-        }
-        if (binary) {
-            result.problem = QStringLiteral("Not a text file, Template not loaded: ") + *file;
-            return result;
-        }
-        // Bytes that are not UTF-8 would be written back as U+FFFD by the
-        // next save: the letters they stand for would be gone.
-        if (!loader.wasValidUtf8()) {
-            result.problem = QStringLiteral("Not UTF-8 text, Template not loaded: ") + *file;
-            return result;
-        }
-        result.root = maker.takeTree();
-    } catch (const std::exception &e) {
-        result.root.reset();
-        result.problem = QStringLiteral("Can't load Template: ") + file.value_or(QString()) + QStringLiteral(": ")
-                         + QString::fromLocal8Bit(e.what());
-    }
-    return result;
+    TemplateFileReader::Result read = TemplateFileReader::read(file);
+    return LoadResult{std::move(read.root), std::move(read.problem)};
 }
 
 bool Template::loadTreeUsingWorker()

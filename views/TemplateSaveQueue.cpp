@@ -2,6 +2,7 @@
 
 #include "ListSaverUTF8.h"
 
+#include <QByteArray>
 #include <QMutexLocker>
 #include <QPromise>
 
@@ -18,6 +19,13 @@ TemplateSaveQueue::TemplateSaveQueue()
     // One thread: the snapshots are written one at a time, in order.
     m_pool.setMaxThreadCount(1);
     m_pool.setExpiryTimeout(-1);
+    // The thread starts now (the queue is made by the first load), with
+    // memory of its own for a write's blocks, so that the first save, a
+    // user's first edit, waits for neither.
+    m_pool.start([] {
+        QByteArray block(64 * 1024, '\0');
+        Q_UNUSED(block);
+    });
 }
 
 TemplateSaveQueue::~TemplateSaveQueue()
@@ -44,7 +52,7 @@ QFuture<bool> TemplateSaveQueue::enqueue(const QString &path, IndentedLines line
     auto promise = std::make_shared<QPromise<bool>>();
     QFuture<bool> future = promise->future();
     promise->start();
-    m_pool.start([this, promise, path, lines = std::move(lines), sequence] {
+    m_pool.start([this, promise, path, lines = std::move(lines), sequence]() mutable {
         bool written = false;
         try {
             written = run(path, lines, sequence);
@@ -53,6 +61,9 @@ QFuture<bool> TemplateSaveQueue::enqueue(const QString &path, IndentedLines line
             QMutexLocker lock(&m_mutex);
             --m_pending;
         }
+        // Let go of the snapshot before the result is known: its memory
+        // is then ready for the next one (see LargePageAllocator).
+        lines = IndentedLines();
         promise->addResult(written);
         promise->finish();
     });

@@ -1,0 +1,63 @@
+#include "TemplateFileReader.h"
+
+#include "ListLoaderUTF8.h"
+#include "PathPresence.h"
+#include "TreeMaker.h"
+
+#include <QFileInfo>
+
+#include <exception>
+
+namespace TemplateFileReader {
+
+Result read(const std::optional<QString> &file)
+{
+    Result result;
+    try {
+        if (!file) {
+            result.root = TreeMaker::makeRoot(std::nullopt);
+            return result;
+        }
+        const QFileInfo info(*file);
+        // Only a name with nothing behind it is a new, empty Template; a
+        // dangling link or a folder that may not be searched is not.
+        const bool absent = PathPresence::isAbsent(*file);
+        ListLoaderUTF8 loader;
+        // A NUL is looked for in the bytes as they are read, not in every line.
+        loader.setStopAtNul(true);
+        TreeMaker maker;
+        maker.begin(info.fileName());
+        const bool read = loader.load(*file, [&maker](QStringView line) {
+            maker.addLine(line);
+            return true;
+        }); // logs its failures
+        if (!read) {
+            if (!absent) {
+                // There is a file, but it cannot be read: showing an empty
+                // tree would let the next edit save over it.
+                result.problem = QStringLiteral("Can't read Template: ") + *file;
+                return result;
+            }
+            result.root = TreeMaker::makeRoot(info.fileName());
+            return result;
+        }
+        if (loader.sawNul()) {
+            result.problem = QStringLiteral("Not a text file, Template not loaded: ") + *file;
+            return result;
+        }
+        // Bytes that are not UTF-8 would be written back as U+FFFD by the
+        // next save: the letters they stand for would be gone.
+        if (!loader.wasValidUtf8()) {
+            result.problem = QStringLiteral("Not UTF-8 text, Template not loaded: ") + *file;
+            return result;
+        }
+        result.root = maker.takeTree();
+    } catch (const std::exception &e) {
+        result.root.reset();
+        result.problem = QStringLiteral("Can't load Template: ") + file.value_or(QString()) + QStringLiteral(": ")
+                         + QString::fromLocal8Bit(e.what());
+    }
+    return result;
+}
+
+} // namespace TemplateFileReader
