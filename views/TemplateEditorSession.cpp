@@ -256,7 +256,17 @@ bool TemplateEditor::restoreFromScratchFile()
     TemplateSaveQueue::instance().waitUntilIdle();
     FileCopy backup;
     QString problem;
-    if (!readFile(*m_scratchFile, &backup, &problem) || !restoreTemplateFile(*m_currentFile, backup, &problem)) {
+    if (!readFile(*m_scratchFile, &backup, &problem)) {
+        logLine(cantSave(problem));
+        return false;
+    }
+    // The file holds the bytes already: nothing is written, so a Template its
+    // user may not write can still be left with Cancel.
+    FileCopy now;
+    QString unread;
+    if (readFile(*m_currentFile, &now, &unread) && now.bytes == backup.bytes)
+        return true;
+    if (!restoreTemplateFile(*m_currentFile, backup, &problem)) {
         logLine(cantSave(problem));
         return false;
     }

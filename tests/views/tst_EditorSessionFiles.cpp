@@ -267,6 +267,38 @@ private slots:
         QVERIFY(m_f->views().logText().contains(QStringLiteral("Can't save: ") + m_f->templateFile("Mail")));
     }
 
+    // Cancel on a file that still holds the backup's bytes writes nothing,
+    // so a read-only Template can be left; one changed meanwhile cannot be
+    // put back, and the session stays.
+    void cancelOnReadOnlyTemplate_data()
+    {
+        QTest::addColumn<bool>("changedMeanwhile");
+        QTest::newRow("unchanged") << false;
+        QTest::newRow("changed meanwhile") << true;
+    }
+
+    void cancelOnReadOnlyTemplate()
+    {
+        QFETCH(bool, changedMeanwhile);
+        if (changedMeanwhile && EditorFixture::runningAsRoot())
+            QSKIP("root may write read-only files");
+        m_f->write("Mail", "A\n");
+        const QString file = m_f->templateFile("Mail");
+        QVERIFY(setMode(file, 0444));
+        m_f->open(QStringLiteral("Mail"));
+        if (changedMeanwhile) {
+            QVERIFY(setMode(file, 0644));
+            m_f->write("Mail", "changed\n");
+            QVERIFY(setMode(file, 0444));
+        }
+        m_f->typeText(QStringLiteral("typed"));
+        QCOMPARE(m_f->editor()->requestCancel(), !changedMeanwhile);
+        QCOMPARE(m_f->editor()->isSessionOpen(), changedMeanwhile);
+        QCOMPARE(m_f->readNow("Mail"), QByteArray(changedMeanwhile ? "changed\n" : "A\n"));
+        QCOMPARE(modeOf(file), mode_t(0444));
+        QCOMPARE(QFileInfo::exists(m_f->backupFile("Mail")), changedMeanwhile);
+    }
+
     // Bytes that turned into something other than UTF-8 after the view read
     // the file: Done would save U+FFFD over them, so no session starts.
     void invalidUtf8OpensNoSession_data()
