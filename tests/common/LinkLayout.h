@@ -35,8 +35,8 @@ public:
     bool isLink(const QString &entry) const;
     // True when nothing at all is at the entry's path cleaned as text.
     bool isAbsentAsText(const QString &entry) const;
-    // The target of the "{F}/{N}" entry: the path the writer is given.
-    QString writtenPath() const { return path(QStringLiteral("{F}/{N}")); }
+    // The "{F}/{N}" entry: the path the writer is given.
+    QString givenPath() const { return path(QStringLiteral("{F}/{N}")); }
 
     // Everything below the root, links not followed, that is neither an
     // entry nor one of the extra paths (relative to the root).

@@ -58,7 +58,7 @@ private slots:
         QVERIFY(files.build(layout));
 
         // The Template form, as the save queue writes it.
-        QVERIFY(ListSaverUTF8().save(files.writtenPath(), IndentedLines(QStringList{"new"})));
+        QVERIFY(ListSaverUTF8().save(files.givenPath(), IndentedLines(QStringList{"new"})));
         QCOMPARE(readBytes(files.path(written)), QByteArray("new\n"));
         for (const QString &link : links)
             QVERIFY2(files.isLink(link), qPrintable(link));
@@ -69,7 +69,7 @@ private slots:
 
         // The whole-bytes form and a second save: the same file again.
         QString message;
-        QVERIFY(AtomicFileWriter::write(files.writtenPath(), QByteArray("again\n"), &message));
+        QVERIFY(AtomicFileWriter::write(files.givenPath(), QByteArray("again\n"), &message));
         QCOMPARE(readBytes(files.path(written)), QByteArray("again\n"));
         QCOMPARE(files.strays(layout, {written}), QStringList());
     }
@@ -91,9 +91,9 @@ private slots:
         QTemporaryDir dir;
         const LinkLayout files(dir.path(), QStringLiteral("Templates"), QStringLiteral("Notes.txt"));
         QVERIFY(files.build(layout));
-        QVERIFY(!ListSaverUTF8().save(files.writtenPath(), IndentedLines(QStringList{"new"})));
+        QVERIFY(!ListSaverUTF8().save(files.givenPath(), IndentedLines(QStringList{"new"})));
         QCOMPARE(m_log.size(), 1);
-        QCOMPARE(m_log.first(), "Can't save: " + files.writtenPath() + ": " + QString::fromLocal8Bit(std::strerror(ELOOP)));
+        QCOMPARE(m_log.first(), "Can't save: " + files.givenPath() + ": " + QString::fromLocal8Bit(std::strerror(ELOOP)));
         QCOMPARE(files.strays(layout, {}), QStringList());
         for (const QString &entry : layout) {
             if (entry.contains(QStringLiteral(" -> ")))
@@ -122,7 +122,7 @@ private slots:
         QVERIFY(files.build(layout));
         QString target;
         QString problem;
-        QVERIFY(LinkResolver::resolve(files.writtenPath(), &target, &problem));
+        QVERIFY(LinkResolver::resolve(files.givenPath(), &target, &problem));
         QCOMPARE(target, QDir(dir.path()).canonicalPath() + QLatin1Char('/') + expected);
         QVERIFY(problem.isEmpty());
     }
@@ -139,11 +139,11 @@ private slots:
         // Behind a link it fails the resolution itself.
         const LinkLayout files(dir.path(), QStringLiteral("Templates"), QStringLiteral("Notes.txt"));
         QVERIFY(files.build({"{F}/", "{F}/{N} -> ../missing/Notes.txt"}));
-        QVERIFY(!LinkResolver::resolve(files.writtenPath(), &target, &problem));
+        QVERIFY(!LinkResolver::resolve(files.givenPath(), &target, &problem));
         QCOMPARE(problem, QString::fromLocal8Bit(std::strerror(ENOENT)));
         QString message;
-        QVERIFY(!AtomicFileWriter::write(files.writtenPath(), QByteArray("x\n"), &message));
-        QCOMPARE(message, files.writtenPath() + ": " + problem);
+        QVERIFY(!AtomicFileWriter::write(files.givenPath(), QByteArray("x\n"), &message));
+        QCOMPARE(message, files.givenPath() + ": " + problem);
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
     }
 };
