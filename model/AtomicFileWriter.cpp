@@ -1,5 +1,7 @@
 #include "AtomicFileWriter.h"
 
+#include "LinkResolver.h"
+
 #include <QByteArrayView>
 #include <QDir>
 #include <QFile>
@@ -102,14 +104,20 @@ QString namePart(const QString &fileName)
     return part;
 }
 
-// The file that gets the content: a link's target, so the link stays.
-QString resolvedTarget(const QString &file)
+// How a write chooses the file's permission bits.
+struct Mode
 {
-    const QFileInfo info(file);
-    if (!info.isSymLink())
-        return file;
-    const QString target = info.symLinkTarget();
-    return target.isEmpty() ? file : target;
+    std::optional<mode_t> exact;   // always these (a copy); else an existing file's own
+    std::optional<mode_t> forNew;  // a new file's; else 0666 less the umask
+};
+
+// Refused: a file there that its user may not write (the effective ids, as
+// the system checks a write in place; root passes).
+int refusal(const QByteArray &target)
+{
+    if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) == 0)
+        return 0;
+    return errno == ENOENT ? 0 : errno;
 }
 
 bool writeAll(int fd, QByteArrayView bytes)
@@ -162,8 +170,10 @@ namespace AtomicFileWriter {
 
 bool isTemporaryName(const QString &name, qint64 *pid)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\..*\\.brindlow-save\\.([0-9]{1,10})\\.[A-Za-z0-9]{6}$"),
-                                            QRegularExpression::DotMatchesEverythingOption);
+    // The whole name: "$" would also match before a final line feed.
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("\\..*\\.brindlow-save\\.([0-9]{1,10})\\.[A-Za-z0-9]{6}")),
+        QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch match = pattern.match(name);
     if (!match.hasMatch())
         return false;
@@ -194,18 +204,31 @@ int removeLeftovers(const QString &folder)
     return removed;
 }
 
-bool write(const QString &file, const QByteArray &bytes, QString *message)
-{
-    return write(
-        file, [&bytes](QIODevice &out) { return out.write(bytes) == bytes.size(); }, message);
-}
+} // namespace AtomicFileWriter
 
-bool write(const QString &file, const Fill &fill, QString *message)
+namespace {
+
+bool writeFile(const QString &file, const AtomicFileWriter::Fill &fill, const Mode &mode, QString *message)
 {
-    const QString target = resolvedTarget(file);
+    QString target;
+    QString problem;
+    if (!LinkResolver::resolve(file, &target, &problem)) {
+        *message = file + QStringLiteral(": ") + problem;
+        return false;
+    }
+    const QByteArray targetName = QFile::encodeName(target);
+    struct stat old {};
+    const bool exists = ::stat(targetName.constData(), &old) == 0;
+    if (exists && !mode.exact) {
+        // Checked before anything is made: a refused save leaves nothing.
+        if (const int error = refusal(targetName)) {
+            *message = file + QStringLiteral(": ") + systemError(error);
+            return false;
+        }
+    }
     const QFileInfo targetInfo(target);
     const QString folder = targetInfo.absolutePath();
-    removeLeftovers(folder);
+    AtomicFileWriter::removeLeftovers(folder);
 
     const QString prefix = QDir(folder).filePath(QLatin1Char('.') + namePart(targetInfo.fileName()) + MARK
                                                  + QString::number(::getpid()) + QLatin1Char('.'));
@@ -232,8 +255,11 @@ bool write(const QString &file, const Fill &fill, QString *message)
         return false;
     };
 
-    struct stat old {};
-    if (::stat(QFile::encodeName(target).constData(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0)
+    std::optional<mode_t> bits = mode.exact;
+    if (!bits)
+        bits = exists ? std::optional<mode_t>(old.st_mode & 07777) : mode.forNew;
+    // Before any content: a private file is never readable by others.
+    if (bits && ::fchmod(fd, *bits) != 0)
         return fail(errno);
     try {
         DescriptorDevice out(fd);
@@ -250,9 +276,33 @@ bool write(const QString &file, const Fill &fill, QString *message)
     fd = -1;
     if (closed != 0)
         return fail(errno);
-    if (::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0)
+    if (::rename(tempName.constData(), targetName.constData()) != 0)
         return fail(errno);
     return true;
+}
+
+AtomicFileWriter::Fill bytesFill(const QByteArray &bytes)
+{
+    return [&bytes](QIODevice &out) { return out.write(bytes) == bytes.size(); };
+}
+
+} // namespace
+
+namespace AtomicFileWriter {
+
+bool write(const QString &file, const QByteArray &bytes, QString *message, std::optional<mode_t> newFileMode)
+{
+    return writeFile(file, bytesFill(bytes), Mode{std::nullopt, newFileMode}, message);
+}
+
+bool write(const QString &file, const Fill &fill, QString *message)
+{
+    return writeFile(file, fill, Mode{}, message);
+}
+
+bool writeCopy(const QString &file, const QByteArray &bytes, mode_t mode, QString *message)
+{
+    return writeFile(file, bytesFill(bytes), Mode{mode & 07777, std::nullopt}, message);
 }
 
 } // namespace AtomicFileWriter

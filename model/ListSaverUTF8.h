@@ -13,6 +13,8 @@
 // Writes a list of lines as a UTF-8 file without byte-order mark, "\n" after
 // every line. The file is replaced atomically: until the new content is
 // complete the old file stays as it was. Missing parent folders are created.
+// Symbolic links are followed as the system follows them, and a file its
+// user may not write is a failed save, never replaced (AtomicFileWriter).
 // A failure gives false and one log line ("Can't save: " + reason).
 class ListSaverUTF8
 {

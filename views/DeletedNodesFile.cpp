@@ -6,7 +6,6 @@
 #include "Loc.h"
 #include "PathMaker.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 const QString DeletedNodesFile::SEPARATOR = QStringLiteral("--");
@@ -17,23 +16,11 @@ DeletedNodesFile::DeletedNodesFile(const QString &file) : m_file(file) {}
 
 bool DeletedNodesFile::saveDeletedNode(const Node_Markable &node, const QString &header) const
 {
-    const QFileInfo info(m_file);
-    if (m_file.isEmpty() || info.isDir() || !PathMaker::makeFolderForFile(m_file))
+    if (m_file.isEmpty() || QFileInfo(m_file).isDir() || !PathMaker::makeFolderForFile(m_file))
         return false;
-    if (!info.exists() && !createPrivately())
-        return false;
-    ListSaver_AppendUTF8 saver;
+    // Created for its owner, and an older file made so before the record.
+    ListSaver_AppendUTF8 saver(ListSaver_AppendUTF8::Readers::OwnerOnly);
     return saver.save(m_file, recordLines(node, header));
-}
-
-bool DeletedNodesFile::createPrivately() const
-{
-    QFile file(m_file);
-    // NewOnly: a file that appeared meanwhile keeps its content and mode.
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                  QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return true;
-    return QFileInfo::exists(m_file);
 }
 
 QStringList DeletedNodesFile::recordLines(const Node_Markable &node, const QString &header)

@@ -11,8 +11,9 @@
 // text unchanged (empty texts kept). Nothing reads it back.
 //
 // Each record is appended with one write, so a crash or a full disk never
-// leaves half a record. The file is created readable and writable by its
-// owner only: the deleted nodes may hold passwords.
+// leaves half a record. The file is readable and writable by its owner
+// only, an older one made so before a record goes in: the deleted nodes may
+// hold passwords.
 class DeletedNodesFile
 {
 public:
@@ -39,7 +40,5 @@ public:
     static QString getDeletedNodeHeader(const QString &templateFile);
 
 private:
-    bool createPrivately() const;
-
     QString m_file;
 };

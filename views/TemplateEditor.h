@@ -9,6 +9,8 @@
 
 #include <optional>
 
+#include <sys/types.h>
+
 class Node_Markable;
 class Panel_EditorSearch;
 class QAction;
@@ -29,9 +31,13 @@ class TextSearcher;
 //
 // What a session guarantees:
 // - Opening takes a byte copy of the Template file as a backup, "~" + the
-//   file name in the data folder, written atomically (QSaveFile). When that
-//   fails, a stale backup of the same name is removed and the session has no
-//   backup: nothing is ever restored from it.
+//   file name in the data folder, written atomically with the Template's
+//   permissions (never more readable than it). When that fails, a stale
+//   backup of the same name is removed and the session has no backup:
+//   nothing is ever restored from it. A file whose bytes are not all UTF-8
+//   opens no session ("Can't load"): its text could not be saved unchanged.
+// - Every write follows symbolic links as the system does (LinkResolver),
+//   and a Template its user may not write is a failed save, never replaced.
 // - Every write of the Template file goes through TemplateSaveQueue (Done,
 //   Normalize) or waits for the queue to be empty first (restoring the
 //   backup), so a tree save still pending can never land after them.
@@ -217,8 +223,9 @@ private:
     // hidden, view reloaded.
     void endSessionUnchanged();
     void showWindow();
-    // Writes the backup from the bytes; on failure no backup is left.
-    bool writeBackup(const QByteArray &bytes);
+    // Writes the backup from the bytes, with the Template's mode; on failure
+    // no backup is left.
+    bool writeBackup(const QByteArray &bytes, mode_t mode);
     // This session has no backup; a file left by an older one is removed.
     void dropStaleBackup();
     // The text as the file will hold it: paragraph breaks as "\n", line

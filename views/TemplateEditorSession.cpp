@@ -2,8 +2,9 @@
 // question, Normalize, the refresh from the tree and marking a node's line.
 #include "TemplateEditor.h"
 
+#include "AtomicFileWriter.h"
 #include "LabelHandler.h"
-#include "ListLoaderUTF8.h"
+#include "LineSplitter.h"
 #include "Loc.h"
 #include "Node_Markable.h"
 #include "Normalizer.h"
@@ -21,11 +22,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,8 +36,15 @@ QString cleanPath(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+// A file's bytes and its permission bits.
+struct FileCopy
+{
+    QByteArray bytes;
+    mode_t mode = S_IRUSR | S_IWUSR;
+};
+
 // The whole file; false, with the reason, when it cannot be read.
-bool readBytes(const QString &path, QByteArray *bytes, QString *problem)
+bool readFile(const QString &path, FileCopy *copy, QString *problem)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile()) {
@@ -46,7 +55,12 @@ bool readBytes(const QString &path, QByteArray *bytes, QString *problem)
         *problem = path + QStringLiteral(": ") + file.errorString();
         return false;
     }
-    *bytes = file.readAll();
+    // The mode of the file read, whatever links led there; when unknown, the
+    // owner's alone.
+    struct stat info {};
+    if (::fstat(file.handle(), &info) == 0)
+        copy->mode = info.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
+    copy->bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         *problem = path + QStringLiteral(": ") + file.errorString();
         return false;
@@ -54,29 +68,43 @@ bool readBytes(const QString &path, QByteArray *bytes, QString *problem)
     return true;
 }
 
-// Replaces the file by the bytes atomically: until the new content is
-// complete, the old file stays as it was.
-bool writeBytes(const QString &path, const QByteArray &bytes, QString *problem)
+// The lines of the bytes by the reader's rules; none when some bytes are not
+// UTF-8: they would come back as U+FFFD and be saved so.
+std::optional<QStringList> utf8Lines(const QByteArray &bytes)
 {
-    if (!PathMaker::makeFolderForFile(path)) {
-        *problem = path + QStringLiteral(": can't create its folder");
-        return false;
-    }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
-        *problem = path + QStringLiteral(": ") + out.errorString();
-        return false;
-    }
-    if (out.write(bytes) != bytes.size()) {
-        *problem = path + QStringLiteral(": ") + out.errorString();
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit()) {
-        *problem = path + QStringLiteral(": ") + out.errorString();
-        return false;
-    }
-    return true;
+    QStringList lines;
+    LineSplitter splitter([&lines](QStringView line) {
+        lines.append(line.toString());
+        return true;
+    });
+    splitter.addBytes(bytes);
+    splitter.finish();
+    if (splitter.hasError())
+        return std::nullopt;
+    return lines;
+}
+
+bool makeFolderFor(const QString &path, QString *problem)
+{
+    if (PathMaker::makeFolderForFile(path))
+        return true;
+    *problem = path + QStringLiteral(": can't create its folder");
+    return false;
+}
+
+// The backup: the Template's bytes and mode, never more readable than it.
+// Written atomically, through links as the system follows them.
+bool writeBackupFile(const QString &path, const FileCopy &copy, QString *problem)
+{
+    return makeFolderFor(path, problem) && AtomicFileWriter::writeCopy(path, copy.bytes, copy.mode, problem);
+}
+
+// The backup's bytes back in the Template, which keeps its own mode (or gets
+// the backup's when it is gone). Written like any save of it: atomically,
+// through links, and never over a file its user may not write.
+bool restoreTemplateFile(const QString &path, const FileCopy &backup, QString *problem)
+{
+    return makeFolderFor(path, problem) && AtomicFileWriter::write(path, backup.bytes, problem, backup.mode);
 }
 
 // Something of that name is there: QFileInfo::exists follows a link, and a
@@ -145,11 +173,17 @@ bool TemplateEditor::loadFile(const std::optional<QString> &file)
     }
     // The file must hold every tree save asked for so far.
     TemplateSaveQueue::instance().waitUntilIdle();
-    QByteArray bytes;
+    FileCopy copy;
     QString problem;
     const bool exists = QFileInfo::exists(*file);
-    if (!readBytes(*file, &bytes, &problem) && exists) {
-        // An empty text on screen would let Done write it over the file.
+    std::optional<QStringList> lines;
+    if (readFile(*file, &copy, &problem)) {
+        lines = utf8Lines(copy.bytes);
+        if (!lines)
+            problem = *file + QStringLiteral(": not UTF-8 text");
+    }
+    if (!lines && exists) {
+        // An empty or altered text on screen would let Done write it over the file.
         logLine(problem);
         Prompter::instance()->showInformation(this, LabelHandler::get(QStringLiteral("ew"))
                                                         + QLatin1Char(' ') + *file);
@@ -159,14 +193,13 @@ bool TemplateEditor::loadFile(const std::optional<QString> &file)
     m_scratchFile = getScratchFile(*file);
     // The backup and the text come from the same bytes.
     if (exists) {
-        m_backupTaken = writeBackup(bytes);
+        m_backupTaken = writeBackup(copy.bytes, copy.mode);
     } else {
         logLine(cantSave(*m_scratchFile + QStringLiteral(": no Template file ") + *file));
         dropStaleBackup();
     }
     m_textArea_Editor->setReadOnly(false);
-    m_textArea_Editor->loadEditor(exists ? std::optional<QStringList>(ListLoaderUTF8::linesFromBytes(bytes))
-                                         : std::nullopt);
+    m_textArea_Editor->loadEditor(exists ? lines : std::nullopt);
     m_sessionOpen = true;
     setCurrentTitle(*file);
     setTextAreaFocus();
@@ -186,21 +219,21 @@ bool TemplateEditor::saveScratchFile()
         return false;
     TemplateSaveQueue::instance().waitUntilIdle();
     m_scratchFile = getScratchFile(*m_currentFile);
-    QByteArray bytes;
+    FileCopy copy;
     QString problem;
-    if (!readBytes(*m_currentFile, &bytes, &problem)) {
+    if (!readFile(*m_currentFile, &copy, &problem)) {
         logLine(cantSave(problem));
         dropStaleBackup();
         return false;
     }
-    m_backupTaken = writeBackup(bytes);
+    m_backupTaken = writeBackup(copy.bytes, copy.mode);
     return m_backupTaken;
 }
 
-bool TemplateEditor::writeBackup(const QByteArray &bytes)
+bool TemplateEditor::writeBackup(const QByteArray &bytes, mode_t mode)
 {
     QString problem;
-    if (writeBytes(*m_scratchFile, bytes, &problem))
+    if (writeBackupFile(*m_scratchFile, FileCopy{bytes, mode}, &problem))
         return true;
     logLine(cantSave(problem));
     dropStaleBackup();
@@ -221,9 +254,19 @@ bool TemplateEditor::restoreFromScratchFile()
         return false;
     // A tree save still pending must not land after the restored bytes.
     TemplateSaveQueue::instance().waitUntilIdle();
-    QByteArray bytes;
+    FileCopy backup;
     QString problem;
-    if (!readBytes(*m_scratchFile, &bytes, &problem) || !writeBytes(*m_currentFile, bytes, &problem)) {
+    if (!readFile(*m_scratchFile, &backup, &problem)) {
+        logLine(cantSave(problem));
+        return false;
+    }
+    // The file holds the bytes already: nothing is written, so a Template its
+    // user may not write can still be left with Cancel.
+    FileCopy now;
+    QString unread;
+    if (readFile(*m_currentFile, &now, &unread) && now.bytes == backup.bytes)
+        return true;
+    if (!restoreTemplateFile(*m_currentFile, backup, &problem)) {
         logLine(cantSave(problem));
         return false;
     }

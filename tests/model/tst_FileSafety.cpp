@@ -10,12 +10,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTest>
 
 #include <csignal>
+#include <cstring>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,6 +54,35 @@ pid_t goneProcess()
         ::_exit(0);
     ::waitpid(child, nullptr, 0);
     return child;
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & 07777) : mode_t(07777);
+}
+
+// What an unprivileged user's save of a read-only file must end with; 0 when
+// all holds, else the first check that failed.
+int readOnlySaveFails(const QString &folder, const QString &given, const QString &real)
+{
+    QStringList log;
+    ModelHooks::setLogger([&log](const QString &line) { log.append(line); });
+    const QStringList before = entries(folder);
+    QString message;
+    if (AtomicFileWriter::write(given, QByteArray("new\n"), &message))
+        return 1;
+    if (message != given + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EACCES)))
+        return 2;
+    if (ListSaverUTF8().save(given, QStringList{"new"}))
+        return 3;
+    if (log.size() != 1 || log.first() != QStringLiteral("Can't save: ") + message)
+        return 4;
+    if (readBytes(real) != "old\n" || modeOf(real) != 0444)
+        return 5;
+    if (entries(folder) != before)
+        return 6;
+    return 0;
 }
 
 } // namespace
@@ -211,6 +245,97 @@ private slots:
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(readBytes(target), QByteArray("new\n"));
         QCOMPARE(QFile(target).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    }
+
+    // A file its user may not write is a failed save, never replaced by the
+    // rename, even in a folder the user may write. Run as an unprivileged
+    // user: as root, a child process becomes "nobody" for the attempt.
+    void readOnlyFileIsNotReplaced_data()
+    {
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("the file") << false;
+        QTest::newRow("a link to it") << true;
+    }
+
+    void readOnlyFileIsNotReplaced()
+    {
+        QFETCH(bool, throughLink);
+        QTemporaryDir dir;
+        const QString real = dir.filePath("Notes.txt");
+        const QString given = throughLink ? dir.filePath("Link.txt") : real;
+        QVERIFY(writeBytes(real, "old\n"));
+        if (throughLink)
+            QVERIFY(QFile::link(real, given));
+        QCOMPARE(::chmod(QFile::encodeName(real).constData(), 0444), 0);
+        if (::geteuid() != 0) {
+            QCOMPARE(readOnlySaveFails(dir.path(), given, real), 0);
+            return;
+        }
+        const passwd *nobody = ::getpwnam("nobody");
+        if (!nobody)
+            QSKIP("no unprivileged user to run as");
+        // The user owns the folder and the file, as a user's Templates are.
+        for (const QString &path : {dir.path(), real})
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        if (throughLink)
+            QCOMPARE(::lchown(QFile::encodeName(given).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
+                ::_exit(100);
+            // The temporary folder's parents must let the user in.
+            if (::access(QFile::encodeName(dir.path()).constData(), W_OK | X_OK) != 0)
+                ::_exit(101);
+            ::_exit(readOnlySaveFails(dir.path(), given, real));
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 101)
+            QSKIP("the temporary folder is out of the unprivileged user's reach");
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(readBytes(real), QByteArray("old\n"));
+    }
+
+    // Root may write any file, and its saves go on doing so.
+    void rootStillReplacesReadOnlyFile()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root may write a read-only file");
+        QTemporaryDir dir;
+        const QString file = dir.filePath("Notes.txt");
+        QVERIFY(writeBytes(file, "old\n"));
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+        QVERIFY(ListSaverUTF8().save(file, QStringList{"new"}));
+        QCOMPARE(readBytes(file), QByteArray("new\n"));
+        QCOMPARE(modeOf(file), mode_t(0444));
+        QCOMPARE(m_log, QStringList());
+    }
+
+    // Only the whole name counts: a line break after a leftover's form
+    // makes another file, which stays.
+    void leftoverLookAlikesStay_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<bool>("leftover");
+        QTest::newRow("the form") << QString() << true;
+        QTest::newRow("a final line feed") << "\n" << false;
+        QTest::newRow("a final carriage return") << "\r" << false;
+        QTest::newRow("a line feed inside") << "\nAb3dE9" << false;
+    }
+
+    void leftoverLookAlikesStay()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(bool, leftover);
+        QTemporaryDir dir;
+        const QString dead = QString::number(goneProcess());
+        const QString name = ".Big.txt.brindlow-save." + dead + ".Ab3dE9" + suffix;
+        QCOMPARE(AtomicFileWriter::isTemporaryName(name), leftover);
+        QVERIFY(writeBytes(dir.filePath(name), "someone's file\n"));
+        QVERIFY(ListSaverUTF8().save(dir.filePath("Big.txt"), QStringList{"new"}));
+        QCOMPARE(QFileInfo::exists(dir.filePath(name)), !leftover);
     }
 
     // Saves killed at any moment leave either the old or the new file, and

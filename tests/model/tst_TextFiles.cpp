@@ -294,6 +294,42 @@ private slots:
         QVERIFY(m_log.isEmpty());
     }
 
+    // Owner-only files are created so and made so; the others keep their mode.
+    void appendReaders_data()
+    {
+        QTest::addColumn<bool>("ownerOnly");
+        QTest::addColumn<int>("before"); // -1: no file yet
+        QTest::addColumn<int>("after");
+        QTest::newRow("owner only, new") << true << -1 << 0600;
+        QTest::newRow("owner only, readable by all") << true << 0644 << 0600;
+        QTest::newRow("owner only, writable by the group") << true << 0620 << 0600;
+        QTest::newRow("as it is, readable by all") << false << 0644 << 0644;
+        QTest::newRow("as it is, owner only") << false << 0600 << 0600;
+    }
+
+    void appendReaders()
+    {
+        QFETCH(bool, ownerOnly);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        const mode_t oldMask = ::umask(0); // no help from the mask
+        const QString file = path("readers.txt");
+        QFile::remove(file);
+        if (before >= 0) {
+            writeBytes("readers.txt", "old\n");
+            QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(before)), 0);
+        }
+        using Readers = ListSaver_AppendUTF8::Readers;
+        const bool saved = ListSaver_AppendUTF8(ownerOnly ? Readers::OwnerOnly : Readers::AsTheFileIs)
+                               .save(file, QStringList{"new"});
+        ::umask(oldMask);
+        QVERIFY(saved);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(after));
+        QCOMPARE(readBytes("readers.txt"), QByteArray(before >= 0 ? "old\nnew\n" : "new\n"));
+    }
+
     void textToList_data()
     {
         QTest::addColumn<QString>("text");

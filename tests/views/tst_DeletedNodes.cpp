@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QDateTime kMoment(QDate(2024, 3, 5), QTime(14, 7));
@@ -103,6 +105,32 @@ private slots:
         QVERIFY(mode & QFile::ReadOwner);
         QVERIFY(mode & QFile::WriteOwner);
         QVERIFY(!(mode & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther)));
+    }
+
+    // An older record that others could read is made private before the
+    // next one goes in.
+    void existingFileMadeOwnerOnly_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("readable by all") << 0644;
+        QTest::newRow("writable by the group") << 0660;
+        QTest::newRow("owner only already") << 0600;
+        QTest::newRow("readable by others only") << 0604;
+    }
+
+    void existingFileMadeOwnerOnly()
+    {
+        QFETCH(int, mode);
+        TemplateViewFixture f;
+        QVERIFY(f.home().writeFile("Brindlow/Data/DeletedNodes.txt", "earlier\n"));
+        const QByteArray file = QFile::encodeName(Loc::getDeletedNodesFile());
+        QCOMPARE(::chmod(file.constData(), mode_t(mode)), 0);
+        QVERIFY(f.load("t", "password: x\n"));
+        QVERIFY(f.view()->handleDeleteNode(f.node("password: x")));
+        struct stat info {};
+        QCOMPARE(::stat(file.constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0600));
+        QCOMPARE(fileLines(Loc::getDeletedNodesFile()), QStringList({"earlier", "--", header(f, "t"), "password: x"}));
     }
 
     void translatedHeader()
