@@ -100,7 +100,7 @@ QStringView LineSplitter::decode(QByteArrayView bytes)
     return QStringView(begin, end - begin);
 }
 
-QStringList LineSplitter::split(QByteArrayView bytes)
+QStringList LineSplitter::split(QByteArrayView bytes, bool *notUtf8)
 {
     QStringList lines;
     LineSplitter splitter([&lines](QStringView line) {
@@ -109,5 +109,7 @@ QStringList LineSplitter::split(QByteArrayView bytes)
     });
     splitter.addBytes(bytes);
     splitter.finish();
+    if (notUtf8)
+        *notUtf8 = splitter.hasError();
     return lines;
 }

@@ -39,7 +39,8 @@ public:
     bool hasError() const { return m_error; }
 
     // Every line of the bytes at once.
-    static QStringList split(QByteArrayView bytes);
+    // `notUtf8`, when given, tells whether some bytes were not UTF-8.
+    static QStringList split(QByteArrayView bytes, bool *notUtf8 = nullptr);
 
 private:
     // Hands over the lines of bytes that end with a line end.

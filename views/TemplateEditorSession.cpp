@@ -72,14 +72,9 @@ bool readFile(const QString &path, FileCopy *copy, QString *problem)
 // UTF-8: they would come back as U+FFFD and be saved so.
 std::optional<QStringList> utf8Lines(const QByteArray &bytes)
 {
-    QStringList lines;
-    LineSplitter splitter([&lines](QStringView line) {
-        lines.append(line.toString());
-        return true;
-    });
-    splitter.addBytes(bytes);
-    splitter.finish();
-    if (splitter.hasError())
+    bool notUtf8 = false;
+    QStringList lines = LineSplitter::split(bytes, &notUtf8);
+    if (notUtf8)
         return std::nullopt;
     return lines;
 }
