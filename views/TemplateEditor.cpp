@@ -32,7 +32,6 @@ TemplateEditor::TemplateEditor(Template *templateView, QWidget *parent)
     : QWidget(parent, Qt::Window), m_template(templateView)
 {
     createActions();
-    createButtons();
     m_panel_Insert = Panel_Insert::create(*this);
     m_textArea_Editor = new TextArea_Editor;
     m_toolBar_Editor = ToolBar_Editor::create(*this);

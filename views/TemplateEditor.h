@@ -211,7 +211,6 @@ private:
     };
 
     void createActions();
-    void createButtons();
     void buildLayout();
     void trackTextFocus(QWidget *now);
 

@@ -1,8 +1,6 @@
 // The editor's command objects, its buttons and its tool bar.
 #include "TemplateEditor.h"
 
-#include "Button_Tiny.h"
-#include "Button_Toggle.h"
 #include "LabelHandler.h"
 #include "ToolBar_Etched.h"
 
@@ -66,27 +64,6 @@ void TemplateEditor::createActions()
     m_action_AddPageTitle->setCheckable(true);
 }
 
-void TemplateEditor::createButtons()
-{
-    m_toggle_AlwaysOnTop = new Button_Toggle(m_action_AlwaysOnTop);
-    m_toggle_WrapText = new Button_Toggle(m_action_WrapText);
-    m_button_Paste = new Button_Tiny(m_action_Paste);
-    m_button_Normalize = new Button_Tiny(m_action_Normalize);
-    m_button_EditUndo = new Button_Tiny(m_action_EditUndo);
-    m_button_EditRedo = new Button_Tiny(m_action_EditRedo);
-    m_button_Indent = new Button_Tiny(m_action_Indent);
-    m_button_Unindent = new Button_Tiny(m_action_Unindent);
-    m_button_EditCancel = new Button_Tiny(m_action_EditCancel);
-    m_button_ShowPrefs = new Button_Tiny(m_action_ShowPrefs);
-    // A click leaves the focus where it was: Paste needs the last text
-    // component, Undo and Indent the caret of the text area.
-    for (QToolButton *button : {m_toggle_AlwaysOnTop, m_toggle_WrapText, m_button_Paste,
-                                m_button_Normalize, m_button_EditUndo, m_button_EditRedo,
-                                m_button_Indent, m_button_Unindent, m_button_EditCancel,
-                                m_button_ShowPrefs})
-        button->setFocusPolicy(Qt::NoFocus);
-}
-
 QToolBar *TemplateEditor::ToolBar_Editor::create(TemplateEditor &editor)
 {
     QToolBar *toolBar = ToolBar_Etched::create(&editor);
@@ -96,18 +73,28 @@ QToolBar *TemplateEditor::ToolBar_Editor::create(TemplateEditor &editor)
     QFont font = toolBar->font();
     font.setPointSizeF(font.pointSizeF() * 0.9);
     toolBar->setFont(font);
-    toolBar->addWidget(editor.m_toggle_AlwaysOnTop);
-    toolBar->addWidget(editor.m_button_Paste);
-    toolBar->addWidget(editor.m_toggle_WrapText);
-    toolBar->addWidget(editor.m_button_Normalize);
-    toolBar->addWidget(editor.m_button_EditUndo);
-    toolBar->addWidget(editor.m_button_EditRedo);
-    toolBar->addWidget(editor.m_button_Indent);
-    toolBar->addWidget(editor.m_button_Unindent);
+    // Commands rather than button widgets: a narrow window then offers the
+    // buttons that do not fit in the bar's extension menu.
+    editor.m_toggle_AlwaysOnTop = ToolBar_Etched::addToggle(toolBar, editor.m_action_AlwaysOnTop);
+    editor.m_button_Paste = ToolBar_Etched::addCommand(toolBar, editor.m_action_Paste);
+    editor.m_toggle_WrapText = ToolBar_Etched::addToggle(toolBar, editor.m_action_WrapText);
+    editor.m_button_Normalize = ToolBar_Etched::addCommand(toolBar, editor.m_action_Normalize);
+    editor.m_button_EditUndo = ToolBar_Etched::addCommand(toolBar, editor.m_action_EditUndo);
+    editor.m_button_EditRedo = ToolBar_Etched::addCommand(toolBar, editor.m_action_EditRedo);
+    editor.m_button_Indent = ToolBar_Etched::addCommand(toolBar, editor.m_action_Indent);
+    editor.m_button_Unindent = ToolBar_Etched::addCommand(toolBar, editor.m_action_Unindent);
     auto *gap = new QWidget(toolBar);
     gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolBar->addWidget(gap);
-    toolBar->addWidget(editor.m_button_EditCancel);
-    toolBar->addWidget(editor.m_button_ShowPrefs);
+    editor.m_button_EditCancel = ToolBar_Etched::addCommand(toolBar, editor.m_action_EditCancel);
+    editor.m_button_ShowPrefs = ToolBar_Etched::addCommand(toolBar, editor.m_action_ShowPrefs);
+    // A click leaves the focus where it was: Paste needs the last text
+    // component, Undo and Indent the caret of the text area.
+    for (QToolButton *button : {editor.m_toggle_AlwaysOnTop, editor.m_toggle_WrapText,
+                                editor.m_button_Paste, editor.m_button_Normalize,
+                                editor.m_button_EditUndo, editor.m_button_EditRedo,
+                                editor.m_button_Indent, editor.m_button_Unindent,
+                                editor.m_button_EditCancel, editor.m_button_ShowPrefs})
+        button->setFocusPolicy(Qt::NoFocus);
     return toolBar;
 }
