@@ -28,13 +28,18 @@ run:
 
 test: deps test-plain test-asan
 
+# The test builds keep line tables and function names only (-g1): enough for the
+# sanitizers' and a crash's backtraces, at a fraction of the compile and link
+# cost of full debug information. `make build` keeps full debug information.
+TEST_ARGS ?= -DBRINDLOW_WERROR=ON -DBRINDLOW_DEBUG_INFO=-g1
+
 test-plain:
-	cmake -S . -B $(BUILD) $(CMAKE_ARGS) -DBRINDLOW_WERROR=ON
+	cmake -S . -B $(BUILD) $(CMAKE_ARGS) $(TEST_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 test-asan:
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DBRINDLOW_WERROR=ON -DBRINDLOW_SANITIZE=ON
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug $(TEST_ARGS) -DBRINDLOW_SANITIZE=ON
 	cmake --build $(ASAN) -j $(JOBS)
 	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 

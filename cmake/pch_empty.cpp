@@ -1,0 +1,1 @@
+// Gives the target that builds the widget tests' precompiled header a source.

@@ -1,0 +1,5 @@
+// Precompiled for the widget layers (support, views, shell).
+#include "pch_core.h"
+#include <QAction>
+#include <QApplication>
+#include <QWidget>
