@@ -14,8 +14,10 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QGroupBox>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -304,6 +306,47 @@ private slots:
                  std::optional<QString>(titleBox->isChecked() ? "true" : "false"));
         dialog->close();
         QVERIFY(!m_f->editor()->isSettingsDialogVisible());
+    }
+
+    // A narrow editor folds the right-hand buttons into the bar's extension
+    // menu, and running Cancel from there ends the session as the button does.
+    void narrowEditorOffersFoldedButtons()
+    {
+        openOn("keep\n");
+        m_f->editor()->resize(220, m_f->editor()->height());
+        QToolBar *toolBar = m_f->editor()->toolBar();
+        QTRY_VERIFY(!m_f->editor()->buttonCancel()->isVisible());
+        auto *more = toolBar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"),
+                                                       Qt::FindDirectChildrenOnly);
+        QVERIFY(more && more->isVisible());
+        m_f->area()->selectAll();
+        m_f->area()->insertPlainText(QStringLiteral("gone"));
+        QStringList shown;
+        QTimer inMenu; // the menu runs its own loop inside the click
+        inMenu.setSingleShot(true);
+        connect(&inMenu, &QTimer::timeout, this, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            QAction *cancel = nullptr;
+            for (QAction *action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                shown << action->text();
+                if (action->text() == QStringLiteral("Cancel"))
+                    cancel = action;
+            }
+            if (cancel)
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(cancel).center());
+            else
+                menu->close();
+        });
+        inMenu.start(0);
+        QTest::mouseClick(more, Qt::LeftButton);
+        QVERIFY(shown.contains(QStringLiteral("Cancel")));
+        QVERIFY(shown.contains(QStringLiteral("Settings")));
+        QTRY_VERIFY(!m_f->editor()->isVisible());
+        QCOMPARE(m_f->readNow(QStringLiteral("Doc")), QByteArray("keep\n"));
     }
 
     void cancelButtonRestores()
