@@ -1,10 +1,8 @@
 // The Templates Folder commands of the main window on real folders: the
-// lists at start, adding through the chooser, removing the selected folder,
-// choosing a folder in either list, and what a switch leaves behind.
+// lists at start, adding through the chooser and removing the selected folder.
 
-#include "BrindlowFixture.h"
+#include "FolderCommandsFixture.h"
 
-#include "Combo_Folders.h"
 #include "Comment.h"
 #include "Node_Markable.h"
 #include "Prefs.h"
@@ -28,30 +26,13 @@
 using Kind = ScriptedPrompter::Kind;
 using Settings = QMap<QString, QString>;
 
-namespace {
-
-const QString CANT_CHANGE = QStringLiteral("Can't change folder to");
-const QString KEEP_ONE = QStringLiteral("Must keep one Templates Folder");
-
-Combo_Folders *mainList(Brindlow &w)
-{
-    return static_cast<Combo_Folders *>(w.comboFolders());
-}
-
-Combo_Folders *prefsList(Brindlow &w)
-{
-    return static_cast<Combo_Folders *>(w.comboFolderPrefs());
-}
-
-} // namespace
-
-class tst_FolderCommands : public QObject
+class tst_FolderCommands : public FolderCommandsFixture
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
+    void init() { initFixture(); }
+    void cleanup() { cleanupFixture(); }
 
     void listsAtStart_data();
     void listsAtStart();
@@ -66,81 +47,7 @@ private slots:
     void removingTheOnlyFolder();
     void removalWithVanishedNeighbour();
     void removalWithNoOtherUsableFolder();
-    void vanishedFolderChosenInList_data();
-    void vanishedFolderChosenInList();
-    void unusableFolderChosenInList_data();
-    void unusableFolderChosenInList();
-    void currentFolderVanished();
-    void stateAfterSwitch();
-    void choosingCurrentFolderChangesNothing();
-    void switchWaitsForPendingSaves();
-    void switchAsksOpenEditor_data();
-    void switchAsksOpenEditor();
-
-private:
-    BrindlowFixture &f() { return *m_fixture; }
-    // A folder below the temporary home holding one Template per name.
-    QString makeFolder(const QString &name, const QStringList &templates = {});
-    void writeFoldersFile(const QStringList &lines);
-    QStringList foldersFileLines() const;
-    // Starts with the folders file listing these folders and the first
-    // Template of the current folder loaded.
-    std::unique_ptr<Brindlow> startIn(const QString &current, const QStringList &listed);
-    QString path(const QString &name) const { return m_fixture->home().filePath(name); }
-
-    std::unique_ptr<BrindlowFixture> m_fixture;
 };
-
-void tst_FolderCommands::init()
-{
-    m_fixture = std::make_unique<BrindlowFixture>();
-    QGuiApplication::clipboard()->clear();
-}
-
-void tst_FolderCommands::cleanup()
-{
-    TemplateSaveQueue::instance().waitUntilIdle();
-    TemplateSaveQueue::instance().setWriter({});
-    m_fixture.reset();
-}
-
-QString tst_FolderCommands::makeFolder(const QString &name, const QStringList &templates)
-{
-    QDir().mkpath(path(name));
-    for (const QString &t : templates)
-        f().home().writeFile(name + QLatin1Char('/') + t + QStringLiteral(".txt"),
-                             t.toUtf8() + " node\n");
-    return path(name);
-}
-
-void tst_FolderCommands::writeFoldersFile(const QStringList &lines)
-{
-    QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += line.toUtf8() + '\n';
-    f().home().writeFile(QStringLiteral("Brindlow/Data/Folders.txt"), bytes);
-}
-
-QStringList tst_FolderCommands::foldersFileLines() const
-{
-    const QByteArray bytes = m_fixture->home().readFile(QStringLiteral("Brindlow/Data/Folders.txt"));
-    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-std::unique_ptr<Brindlow> tst_FolderCommands::startIn(const QString &current, const QStringList &listed)
-{
-    for (const QString &name : listed)
-        makeFolder(name, {name.toLower()});
-    QStringList lines;
-    for (const QString &name : listed)
-        lines << path(name);
-    writeFoldersFile(lines);
-    return f().startWith({{QStringLiteral("folder.templates"), path(current)},
-                          {QStringLiteral("template.name"), current.toLower()}});
-}
 
 // ---- the lists at start -------------------------------------------------------
 
@@ -418,219 +325,6 @@ void tst_FolderCommands::removalWithNoOtherUsableFolder()
     QCOMPARE(prefsList(*w)->getComboBoxElements(), QStringList{path("F2")});
     QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(path("F2")));
     QCOMPARE(foldersFileLines(), QStringList{path("F2")});
-}
-
-// ---- choosing in a list ---------------------------------------------------------
-
-void tst_FolderCommands::vanishedFolderChosenInList_data()
-{
-    QTest::addColumn<bool>("inDialog");
-    QTest::newRow("main window's list") << false;
-    QTest::newRow("settings dialog's list") << true;
-}
-
-void tst_FolderCommands::vanishedFolderChosenInList()
-{
-    QFETCH(bool, inDialog);
-
-    std::unique_ptr<Brindlow> w = startIn("F1", {"F1", "F2"});
-    QVERIFY(w);
-    QVERIFY(QDir(path("F2")).removeRecursively());
-    Combo_Folders *list = inDialog ? prefsList(*w) : mainList(*w);
-    QSignalSpy chosen(list, &Combo_Folders::folderSelected);
-    if (inDialog) {
-        w->dialogPrefs()->show();
-        QVERIFY(QTest::qWaitForWindowActive(w->dialogPrefs()));
-    }
-    list->setFocus();
-    QTest::keyClick(list, Qt::Key_Down);
-
-    // One message; both lists reloaded without it and showing the current
-    // folder again; the loaded Template stays.
-    QCOMPARE(f().prompter().count(Kind::Information), 1);
-    QCOMPARE(f().prompter().last(Kind::Information).text, CANT_CHANGE + QLatin1Char(' ') + path("F2"));
-    QCOMPARE(mainList(*w)->getComboBoxElements(), QStringList{path("F1")});
-    QCOMPARE(prefsList(*w)->getComboBoxElements(), QStringList{path("F1")});
-    QCOMPARE(mainList(*w)->getSelectedFolder(), std::optional<QString>(path("F1")));
-    QCOMPARE(prefsList(*w)->getSelectedFolder(), std::optional<QString>(path("F1")));
-    QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(path("F1")));
-    QCOMPARE(w->templatesList()->getSelectedName(), std::optional<QString>("f1"));
-    // The vanished folder only: the reload selects the current folder silently.
-    QCOMPARE(chosen.count(), 1);
-    // The vanished line goes at the next save.
-    QCOMPARE(foldersFileLines(), (QStringList{path("F1"), path("F2")}));
-}
-
-void tst_FolderCommands::unusableFolderChosenInList_data()
-{
-    QTest::addColumn<bool>("readOnlyFolder"); // else a plain file of the name
-    QTest::newRow("read-only folder") << true;
-    QTest::newRow("plain file") << false;
-}
-
-void tst_FolderCommands::unusableFolderChosenInList()
-{
-    QFETCH(bool, readOnlyFolder);
-    if (readOnlyFolder && geteuid() == 0)
-        QSKIP("a read-only folder is writable for root");
-
-    std::unique_ptr<Brindlow> w = startIn("F1", {"F1", "F2"});
-    QVERIFY(w);
-    if (readOnlyFolder) {
-        QFile::setPermissions(path("F2"), QFile::ReadOwner | QFile::ExeOwner);
-        mainList(*w)->setFocus();
-        QTest::keyClick(mainList(*w), Qt::Key_Down);
-        QFile::setPermissions(path("F2"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    } else {
-        QVERIFY(QDir(path("F2")).removeRecursively());
-        QVERIFY(f().home().writeFile("F2", "x\n"));
-        w->userSelectedNewFolder(path("F2"));
-    }
-
-    // No message and the setting stays; the lists show the current folder,
-    // whose Templates are listed again with none selected.
-    QCOMPARE(f().prompter().count(Kind::Information), 0);
-    QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(path("F1")));
-    QCOMPARE(mainList(*w)->getSelectedFolder(), std::optional<QString>(path("F1")));
-    QCOMPARE(prefsList(*w)->getSelectedFolder(), std::optional<QString>(path("F1")));
-    QCOMPARE(w->templatesList()->names(), QStringList{"f1"});
-    QCOMPARE(w->windowTitle(), path("F1"));
-}
-
-// The current folder went away on disk and the user picks another vanished
-// one: the lists hold what is left, and none of it may look current, or
-// choosing it would change nothing.
-void tst_FolderCommands::currentFolderVanished()
-{
-    std::unique_ptr<Brindlow> w = startIn("F1", {"F1", "F2", "F3"});
-    QVERIFY(w);
-    QVERIFY(QDir(path("F1")).removeRecursively());
-    QVERIFY(QDir(path("F3")).removeRecursively());
-    mainList(*w)->setFocus();
-    QTest::keyClick(mainList(*w), Qt::Key_End);
-
-    QCOMPARE(f().prompter().count(Kind::Information), 1);
-    QCOMPARE(f().prompter().last(Kind::Information).text, CANT_CHANGE + QLatin1Char(' ') + path("F3"));
-    QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(path("F1")));
-    for (Combo_Folders *list : {mainList(*w), prefsList(*w)}) {
-        QCOMPARE(list->getComboBoxElements(), QStringList{path("F2")});
-        QCOMPARE(list->getSelectedFolder(), std::nullopt);
-    }
-
-    // Choosing the folder that is left switches to it.
-    QTest::keyClick(mainList(*w), Qt::Key_Home);
-    QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(path("F2")));
-    QCOMPARE(w->templatesList()->names(), QStringList{"f2"});
-    QCOMPARE(w->windowTitle(), path("F2"));
-    QCOMPARE(mainList(*w)->getSelectedFolder(), std::optional<QString>(path("F2")));
-    QCOMPARE(prefsList(*w)->getSelectedFolder(), std::optional<QString>(path("F2")));
-    QCOMPARE(f().prompter().count(Kind::Information), 1);
-}
-
-void tst_FolderCommands::stateAfterSwitch()
-{
-    std::unique_ptr<Brindlow> w = startIn("F1", {"F1", "F2"});
-    QVERIFY(w);
-    f().clickNode(*w, f().topNode(*w, 0));
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("f1 node"));
-    w->dialogPrefs()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w->dialogPrefs()));
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
-
-    mainList(*w)->setFocus();
-    QTest::keyClick(mainList(*w), Qt::Key_Down);
-
-    QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(path("F2")));
-    QCOMPARE(w->templatesList()->names(), QStringList{"f2"});
-    QCOMPARE(w->templatesList()->getSelectedName(), std::nullopt);
-    QCOMPARE(w->templateView()->getCurrentTemplate(), std::nullopt);
-    QCOMPARE(w->templateView()->getRoot()->childCount(), 0);
-    QCOMPARE(w->templateView()->model()->rowCount(), 0);
-    QCOMPARE(w->windowTitle(), path("F2"));
-    QCOMPARE(w->comment()->getText(), QString());
-    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
-    QCOMPARE(prefsList(*w)->getSelectedFolder(), std::optional<QString>(path("F2")));
-    QVERIFY(!w->dialogPrefs()->isVisible());
-    QCOMPARE(f().prompter().requests().size(), 0);
-    // The new folder reaches the file with the closing.
-    QVERIFY(w->close());
-    QVERIFY(f().settingsLines().contains("folder.templates=" + path("F2")));
-}
-
-void tst_FolderCommands::choosingCurrentFolderChangesNothing()
-{
-    std::unique_ptr<Brindlow> w = startIn("F1", {"F1", "F2"});
-    QVERIFY(w);
-    f().clickNode(*w, f().topNode(*w, 0));
-    w->userSelectedNewFolder(path("F1") + "/");
-    QCOMPARE(w->templatesList()->getSelectedName(), std::optional<QString>("f1"));
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("f1 node"));
-}
-
-void tst_FolderCommands::switchWaitsForPendingSaves()
-{
-    std::unique_ptr<Brindlow> w = startIn("F1", {"F1", "F2"});
-    QVERIFY(w);
-    // A slow disk: the save of the edit below is still on its way when the
-    // switch begins.
-    TemplateSaveQueue::instance().setWriter([](const QString &file, const QStringList &lines) {
-        QThread::msleep(300);
-        return TemplateSaveQueue::writeTemplate(file, lines);
-    });
-    f().clickNode(*w, f().topNode(*w, 0));
-    f().prompter().queueText(QStringLiteral("added"));
-    w->command("action_AddChild")->trigger();
-
-    w->userSelectedNewFolder(path("F2"));
-
-    QCOMPARE(f().home().readFile("F1/f1.txt"), QByteArray("f1 node\n added\n"));
-    QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(path("F2")));
-}
-
-void tst_FolderCommands::switchAsksOpenEditor_data()
-{
-    QTest::addColumn<bool>("typed");
-    QTest::addColumn<std::optional<bool>>("answer"); // none: no question
-    QTest::addColumn<QByteArray>("file");
-
-    QTest::newRow("unchanged") << false << std::optional<bool>() << QByteArray("f1 node\n");
-    QTest::newRow("changed, Yes") << true << std::optional<bool>(true)
-                                  << QByteArray("f1 node\n typed\n");
-    QTest::newRow("changed, No") << true << std::optional<bool>(false) << QByteArray("f1 node\n");
-}
-
-void tst_FolderCommands::switchAsksOpenEditor()
-{
-    QFETCH(bool, typed);
-    QFETCH(std::optional<bool>, answer);
-    QFETCH(QByteArray, file);
-
-    std::unique_ptr<Brindlow> w = startIn("F1", {"F1", "F2"});
-    QVERIFY(w);
-    w->command("action_EditTemplate")->trigger();
-    TemplateEditor *editor = w->templateEditor();
-    QVERIFY(editor->isVisible());
-    if (typed) {
-        QTextCursor cursor = editor->getTextArea()->textCursor();
-        cursor.movePosition(QTextCursor::End);
-        editor->getTextArea()->setTextCursor(cursor);
-        QTest::keyClicks(editor->getTextArea(), QStringLiteral(" typed"));
-    }
-    if (answer)
-        f().prompter().queueYesNo(*answer);
-
-    w->userSelectedNewFolder(path("F2"));
-
-    QCOMPARE(f().prompter().count(Kind::YesNo), answer ? 1 : 0);
-    if (answer)
-        QCOMPARE(f().prompter().last(Kind::YesNo).text, QStringLiteral("f1 Save changed Template?"));
-    QVERIFY(!editor->isVisible());
-    // The session ends on the file it was opened on, in the folder left.
-    QCOMPARE(f().home().readFile("F1/f1.txt"), file);
-    QVERIFY(!QFile::exists(f().productPath("Data/~f1.txt")));
-    QCOMPARE(w->templatesList()->names(), QStringList{"f2"});
-    QCOMPARE(w->templateView()->getRoot()->childCount(), 0);
 }
 
 QTEST_MAIN(tst_FolderCommands)
