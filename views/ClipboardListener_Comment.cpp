@@ -13,10 +13,7 @@ void ClipboardListener_Comment::attach()
 {
     if (m_attached)
         return;
-    const Comment::TextPart part = m_comment->textPart();
-    m_lastSource = part.source;
-    m_lastStart = part.start;
-    m_lastSize = part.size;
+    m_last = m_comment->textPart();
     connect(m_comment->document(), &QTextDocument::contentsChanged, this,
             &ClipboardListener_Comment::documentChanged);
     m_attached = true;
@@ -44,14 +41,11 @@ void ClipboardListener_Comment::documentChanged()
     const Comment::TextPart part = m_comment->textPart();
     // The same part of the same shared string is equal without comparing
     // megabytes.
-    const QStringView last = QStringView(m_lastSource).mid(m_lastStart, m_lastSize);
-    const bool same = part.size == m_lastSize
-                      && ((part.source.constData() == m_lastSource.constData() && part.start == m_lastStart)
-                          || part.view() == last);
+    const bool same = part.size == m_last.size
+                      && ((part.source.constData() == m_last.source.constData() && part.start == m_last.start)
+                          || part.view() == m_last.view());
     if (same)
         return;
-    m_lastSource = part.source;
-    m_lastStart = part.start;
-    m_lastSize = part.size;
+    m_last = part;
     ClipboardListener::sendTextToClipboard(m_comment, part.source, part.start, part.size);
 }

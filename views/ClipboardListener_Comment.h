@@ -1,11 +1,10 @@
 #pragma once
 
 #include "ClipboardListener.h"
+#include "Comment.h"
 
 #include <QObject>
 #include <QString>
-
-class Comment;
 
 // Keeps the clipboard in step with the content pane: every change of the
 // pane's text puts the whole new text on the clipboard.
@@ -29,8 +28,6 @@ private:
 
     Comment *m_comment;
     // The text last sent, as the pane's part of a string (not copied).
-    QString m_lastSource;
-    qsizetype m_lastStart = 0;
-    qsizetype m_lastSize = 0;
+    Comment::TextPart m_last;
     bool m_attached = false;
 };
