@@ -1,7 +1,6 @@
 #include "TreeNodeMatcher.h"
 
 TreeNodeMatcher::TreeNodeMatcher(Node_Markable *root)
-    : m_root(root)
 {
     if (!root)
         return;

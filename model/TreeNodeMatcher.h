@@ -19,7 +19,6 @@ private:
     bool matches(size_t position, const Node_Markable &target, int targetLevel,
                  int targetLeaves) const;
 
-    Node_Markable *m_root;
     // The walk, root excluded, with each node's level and leaf count worked out
     // once, so that matching in a deep or wide tree stays linear.
     std::vector<Node_Markable *> m_nodes;
