@@ -57,9 +57,6 @@ private slots:
     void pasteNothing();
     void pasteTitleFromLocalServer();
     void dropIsNotRewritten();
-
-private:
-    LocalHttpServer *m_server = nullptr;
 };
 
 void tst_TextArea_Editor::init()
