@@ -38,8 +38,13 @@ test-plain:
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The sanitizer run builds with clang, the plain run with GCC: every change meets
+# both compilers' warnings. Clang also compiles these instrumented Debug sources in
+# about half the time and memory of GCC, and reads precompiled headers lazily.
+ASAN_CXX ?= clang++
+
 test-asan:
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug $(TEST_ARGS) -DBRINDLOW_SANITIZE=ON
+	cmake -S . -B $(ASAN) -DCMAKE_CXX_COMPILER=$(ASAN_CXX) -DCMAKE_BUILD_TYPE=Debug $(TEST_ARGS) -DBRINDLOW_SANITIZE=ON
 	cmake --build $(ASAN) -j $(JOBS)
 	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 
