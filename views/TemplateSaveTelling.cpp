@@ -58,5 +58,10 @@ bool Template::mayClose(QWidget *parent)
         return true;
     const QString question = cantSave() + QStringLiteral(": ") + failing.join(QLatin1Char('\n'))
                              + QStringLiteral("\n\nClose anyway? The changes that were not saved are lost.");
-    return Prompter::instance()->askYesNoDefaultNo(parent, cantSave(), question);
+    if (!Prompter::instance()->askYesNoDefaultNo(parent, cantSave(), question))
+        return false;
+    // The user let those edits go.
+    for (const QString &path : failing)
+        queue.forgetFailure(path);
+    return true;
 }
