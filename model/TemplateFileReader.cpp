@@ -22,6 +22,7 @@ Result read(const std::optional<QString> &file)
         // Only a name with nothing behind it is a new, empty Template; a
         // dangling link or a folder that may not be searched is not.
         const bool absent = PathPresence::isAbsent(*file);
+        result.stamp = FileStamp::ofPath(*file);
         ListLoaderUTF8 loader;
         // A NUL is looked for in the bytes as they are read, not in every line.
         loader.setStopAtNul(true);
@@ -31,6 +32,9 @@ Result read(const std::optional<QString> &file)
             maker.addLine(line);
             return true;
         }); // logs its failures
+        // Taken around the read: equal stamps mean the lines are that file's.
+        if (result.stamp && FileStamp::ofPath(*file) != result.stamp)
+            result.stamp->size = -1;
         if (!read) {
             if (!absent) {
                 // There is a file, but it cannot be read: showing an empty

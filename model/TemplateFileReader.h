@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileStamp.h"
 #include "Node_Markable.h"
 
 #include <QString>
@@ -16,6 +17,10 @@ struct Result
 {
     std::shared_ptr<Node_Markable> root; // null: the load failed
     QString problem;                     // why, for the log
+    // The file as it was read (links followed); nothing when it cannot be
+    // told. A file that changed while it was read gets a stamp that no file
+    // has, so the next save keeps whatever is there as another's version.
+    std::optional<FileStamp> stamp;
 };
 
 // No file gives an empty tree. A file that is absent (nothing at all at

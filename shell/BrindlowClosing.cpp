@@ -26,6 +26,12 @@ void Brindlow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    // A save that failed would lose its edit with the window: the user may
+    // keep the window open instead.
+    if (!m_template->mayClose(this)) {
+        event->ignore();
+        return;
+    }
     m_closing = true;
     closePasswordGeneratorIfCreated();
     saveProgramPrefs();

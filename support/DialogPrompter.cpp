@@ -85,6 +85,16 @@ bool DialogPrompter::askYesNo(QWidget *parent, const QString &title, const QStri
     return box.exec() == QMessageBox::Yes;
 }
 
+bool DialogPrompter::askYesNoDefaultNo(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                    ownerWindow(parent));
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 std::optional<QString> DialogPrompter::askText(Dialogs &dialog, QWidget *parent,
                                                const QString &title)
 {

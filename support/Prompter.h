@@ -49,6 +49,11 @@ public:
     // Yes/No question with the question icon; true only for Yes. Escape and
     // the close control count as No.
     virtual bool askYesNo(QWidget *parent, const QString &title, const QString &text) = 0;
+    // The same where Yes loses something: No is the default button.
+    virtual bool askYesNoDefaultNo(QWidget *parent, const QString &title, const QString &text)
+    {
+        return askYesNo(parent, title, text);
+    }
 
     // Shows the dialog's scroll pane and text area in a modal OK/Cancel box.
     // The area already holds the (filtered) initial text. Returns the area's

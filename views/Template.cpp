@@ -6,6 +6,7 @@
 #include "Prefs.h"
 #include "Prompter.h"
 #include "TemplateFileReader.h"
+#include "TemplateFileStamps.h"
 #include "TemplateSaveQueue.h"
 #include "TemplateTransferHandler.h"
 #include "ThinScrollPane.h"
@@ -56,6 +57,7 @@ struct Template::LoadResult
 {
     std::shared_ptr<Node_Markable> root; // null: the load failed
     QString problem;                     // why, for the log
+    std::optional<FileStamp> stamp;      // the file as it was read
 };
 
 QString Template::LABEL_STRING()
@@ -71,6 +73,9 @@ Template::Template(QWidget *parent) : Tree_Markable(parent)
     removeF2KeyAction();
     installTransferHandler();
     m_templateScroll = new ThinScrollPane(this, parent);
+    // Queued: the queue emits on its own thread; the boxes open here.
+    connect(TemplateSaveQueue::instance().notifier(), &TemplateSaveNotifier::reportsReady, this,
+            &Template::tellSaveReports, Qt::QueuedConnection);
 }
 
 Template::~Template() = default;
@@ -90,8 +95,14 @@ bool Template::assureNotSorting()
 
 void Template::clearCurrentTemplate()
 {
+    // The file was deleted, archived or left: what it was is of no use now.
+    if (m_currentTemplate) {
+        TemplateFileStamps::instance().forget(*m_currentTemplate);
+        TemplateSaveQueue::instance().forgetFailure(*m_currentTemplate);
+    }
     m_templateName.reset();
     m_currentTemplate.reset();
+    m_shownTemplate.reset();
     m_foundNode = {};
     setRoot(std::shared_ptr<Node_Markable>());
 }
@@ -151,7 +162,7 @@ bool Template::loadTemplateUsingWorker(const std::optional<QString> &name)
 Template::LoadResult Template::loadFile(const std::optional<QString> &file)
 {
     TemplateFileReader::Result read = TemplateFileReader::read(file);
-    return LoadResult{std::move(read.root), std::move(read.problem)};
+    return LoadResult{std::move(read.root), std::move(read.problem), read.stamp};
 }
 
 bool Template::loadTreeUsingWorker()
@@ -171,6 +182,15 @@ bool Template::loadTreeUsingWorker()
         }
         return false;
     }
+    if (file) {
+        // The tree is the file as read now: a save compares the file with
+        // this, and edits whose save failed are gone from the view.
+        TemplateFileStamps::instance().noteRead(*file, result.stamp);
+        TemplateSaveQueue::instance().forgetFailure(*file);
+    }
+    if (m_shownTemplate && m_shownTemplate != file)
+        TemplateSaveQueue::instance().forgetFailure(*m_shownTemplate);
+    m_shownTemplate = file;
     std::shared_ptr<Node_Markable> oldRoot = getRootPtr();
     setRoot(result.root);
     releaseOnWorker(std::move(oldRoot));
@@ -209,7 +229,8 @@ void Template::saveTreeUsingWorker()
         return;
     // The snapshot is taken now, on the GUI thread: the file gets the tree
     // and the path as they are at this edit.
-    TemplateSaveQueue::instance().enqueue(*m_currentTemplate, Normalizer().indentedLines(getRoot()));
+    TemplateSaveQueue::instance().enqueue(*m_currentTemplate, Normalizer().indentedLines(getRoot()),
+                                          TemplateSaveQueue::Failure::QueueTells);
 }
 
 void Template::saveRevisedTreeUsingWorker()

@@ -87,6 +87,10 @@ public:
     bool saveCurrentTree();
     // The tree's lines as the Template file holds them.
     QStringList currentLines() const;
+    // Closing: once every queued save is written and told, true when the
+    // window may close; when a save failed, the user is asked (the failed
+    // files named) and keeping the window open is the default.
+    bool mayClose(QWidget *parent);
 
     void scrollLeft();
     void scrollTop();
@@ -219,10 +223,16 @@ private:
     // The message box for a file that is there but could not be shown.
     void tellLoadFailed(const std::optional<QString> &file);
     Node_Markable *findMatchingNode(const NodeRef &target) const;
+    // The save queue's reports (TemplateSaveTelling.cpp): a failed save, a
+    // version written outside the program and kept as a copy.
+    // Shows them one after another, never a second box from inside one.
+    void tellSaveReports();
 
     NodeRef m_foundNode;
     std::unique_ptr<TemplateTransferHandler> m_transferHandler;
     std::optional<QString> m_templateName;
     std::optional<QString> m_currentTemplate;
     ThinScrollPane *m_templateScroll = nullptr;
+    std::optional<QString> m_shownTemplate; // the file the shown tree was read from
+    bool m_tellingSaveReports = false;
 };

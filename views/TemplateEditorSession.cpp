@@ -3,6 +3,7 @@
 #include "TemplateEditor.h"
 
 #include "AtomicFileWriter.h"
+#include "TemplateFileStamps.h"
 #include "LabelHandler.h"
 #include "LineSplitter.h"
 #include "Loc.h"
@@ -265,6 +266,7 @@ bool TemplateEditor::restoreFromScratchFile()
         logLine(cantSave(problem));
         return false;
     }
+    TemplateFileStamps::instance().noteWritten(*m_currentFile); // our write, not another's
     return true;
 }
 

@@ -1,12 +1,26 @@
 #include "TemplateSaveQueue.h"
 
 #include "ListSaverUTF8.h"
+#include "MyLogger.h"
+#include "OutsideVersionCopy.h"
+#include "TemplateFileStamps.h"
 
 #include <QByteArray>
 #include <QMutexLocker>
 #include <QPromise>
 
 #include <utility>
+
+namespace {
+
+void logLine(const QString &text)
+{
+    MyLogger logger;
+    if (!logger.log(text))
+        qWarning().noquote() << text;
+}
+
+} // namespace
 
 TemplateSaveQueue &TemplateSaveQueue::instance()
 {
@@ -33,12 +47,12 @@ TemplateSaveQueue::~TemplateSaveQueue()
     m_pool.waitForDone();
 }
 
-QFuture<bool> TemplateSaveQueue::enqueue(const QString &path, const QStringList &lines)
+QFuture<bool> TemplateSaveQueue::enqueue(const QString &path, const QStringList &lines, Failure failure)
 {
-    return enqueue(path, IndentedLines(lines));
+    return enqueue(path, IndentedLines(lines), failure);
 }
 
-QFuture<bool> TemplateSaveQueue::enqueue(const QString &path, IndentedLines lines)
+QFuture<bool> TemplateSaveQueue::enqueue(const QString &path, IndentedLines lines, Failure failure)
 {
     quint64 sequence = 0;
     {
@@ -52,12 +66,13 @@ QFuture<bool> TemplateSaveQueue::enqueue(const QString &path, IndentedLines line
     auto promise = std::make_shared<QPromise<bool>>();
     QFuture<bool> future = promise->future();
     promise->start();
-    m_pool.start([this, promise, path, lines = std::move(lines), sequence]() mutable {
+    m_pool.start([this, promise, path, lines = std::move(lines), sequence, failure]() mutable {
         bool written = false;
         try {
-            written = run(path, lines, sequence);
+            written = run(path, lines, sequence, failure);
         } catch (...) {
             // Out of memory while writing: the old file is still whole.
+            noteOutcome(path, false, failure);
             QMutexLocker lock(&m_mutex);
             --m_pending;
         }
@@ -70,7 +85,8 @@ QFuture<bool> TemplateSaveQueue::enqueue(const QString &path, IndentedLines line
     return future;
 }
 
-bool TemplateSaveQueue::run(const QString &path, const IndentedLines &lines, quint64 sequence)
+bool TemplateSaveQueue::run(const QString &path, const IndentedLines &lines, quint64 sequence,
+                            Failure failure)
 {
     Writer writer;
     bool overtaken = false;
@@ -80,13 +96,89 @@ bool TemplateSaveQueue::run(const QString &path, const IndentedLines &lines, qui
         writer = m_writer;
     }
     bool written = true;
-    if (!overtaken)
-        written = writer ? writer(path, lines.toStringList()) : writeTemplate(path, lines);
+    if (!overtaken) {
+        written = checkAndWrite(path, lines, writer);
+        noteOutcome(path, written, failure);
+    }
     QMutexLocker lock(&m_mutex);
     if (!overtaken && m_latest.value(path) == sequence)
         m_latest.remove(path);
     --m_pending;
     return written;
+}
+
+bool TemplateSaveQueue::checkAndWrite(const QString &path, const IndentedLines &lines, const Writer &writer)
+{
+    TemplateFileStamps &stamps = TemplateFileStamps::instance();
+    const TemplateFileStamps::State state = stamps.check(path);
+    if (state == TemplateFileStamps::State::Changed) {
+        // Someone else wrote the file since the program read or wrote it:
+        // their version is kept before ours replaces it, or ours waits.
+        QString problem;
+        const QString copy = OutsideVersionCopy::keep(path, &problem);
+        if (copy.isEmpty()) {
+            logLine(QStringLiteral("Template changed outside Brindlow, not saved: ") + path
+                    + QStringLiteral(": can't keep its version: ") + problem);
+            return false;
+        }
+        logLine(QStringLiteral("Template changed outside Brindlow: ") + path
+                + QStringLiteral(": that version kept as ") + copy);
+        report(Report{Report::Kind::OutsideKept, path, copy});
+    } else if (state == TemplateFileStamps::State::Removed) {
+        logLine(QStringLiteral("Template removed outside Brindlow, written again: ") + path);
+    }
+    const bool written = writer ? writer(path, lines.toStringList()) : writeTemplate(path, lines);
+    if (written)
+        stamps.noteWritten(path);
+    return written;
+}
+
+void TemplateSaveQueue::noteOutcome(const QString &path, bool written, Failure failure)
+{
+    bool tell = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (written) {
+            m_failing.remove(path);
+            m_failingRun = false;
+            return;
+        }
+        m_failing.insert(path);
+        // Once per run of failing saves: the queued saves behind this one
+        // would fail alike. A caller that tells its own failure counts.
+        tell = !std::exchange(m_failingRun, true) && failure == Failure::QueueTells;
+    }
+    if (tell)
+        report(Report{Report::Kind::Failed, path, QString()});
+}
+
+void TemplateSaveQueue::report(Report report)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_reports.append(std::move(report));
+    }
+    emit m_notifier.reportsReady();
+}
+
+QList<TemplateSaveQueue::Report> TemplateSaveQueue::takeReports()
+{
+    QMutexLocker lock(&m_mutex);
+    return std::exchange(m_reports, {});
+}
+
+QStringList TemplateSaveQueue::failingPaths() const
+{
+    QMutexLocker lock(&m_mutex);
+    QStringList paths(m_failing.cbegin(), m_failing.cend());
+    paths.sort();
+    return paths;
+}
+
+void TemplateSaveQueue::forgetFailure(const QString &path)
+{
+    QMutexLocker lock(&m_mutex);
+    m_failing.remove(path);
 }
 
 void TemplateSaveQueue::waitUntilIdle()

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "IndentedLines.h"
+#include "TemplateSaveNotifier.h"
 
 #include <QFuture>
 #include <QHash>
+#include <QList>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
@@ -21,9 +24,28 @@
 //
 // Anything that reads, copies, moves, renames or deletes a Template file, or
 // switches folder, or closes the program, first calls waitUntilIdle().
+//
+// Before a write replaces a file, the queue checks that the file is still
+// what the program last read or wrote (TemplateFileStamps). When someone
+// else has written it since, that version is first kept as a copy
+// (OutsideVersionCopy); when it cannot be kept, the file is left alone and
+// the save fails. What the user must hear of (a version kept, the first
+// failure of a run of failing saves) is put in reports, which the GUI
+// thread takes when reportsReady() is emitted (from the save thread).
 class TemplateSaveQueue final
 {
 public:
+    struct Report
+    {
+        enum class Kind {
+            Failed,      // the first failed save after a success (or the start)
+            OutsideKept, // the file had changed outside: copy holds that version
+        };
+        Kind kind = Kind::Failed;
+        QString path;
+        QString copy;
+    };
+
     using Writer = std::function<bool(const QString &path, const QStringList &lines)>;
 
     static TemplateSaveQueue &instance();
@@ -33,10 +55,16 @@ public:
     TemplateSaveQueue(const TemplateSaveQueue &) = delete;
     TemplateSaveQueue &operator=(const TemplateSaveQueue &) = delete;
 
+    // Who tells the user of a failed save: the caller that waits for the
+    // result, or the queue (a report), for saves nobody waits for.
+    enum class Failure { CallerTells, QueueTells };
+
     // Queues the snapshot. The future gives whether the file was written
     // (true as well for a snapshot skipped because a newer one followed).
-    QFuture<bool> enqueue(const QString &path, IndentedLines lines);
-    QFuture<bool> enqueue(const QString &path, const QStringList &lines);
+    QFuture<bool> enqueue(const QString &path, IndentedLines lines,
+                          Failure failure = Failure::CallerTells);
+    QFuture<bool> enqueue(const QString &path, const QStringList &lines,
+                          Failure failure = Failure::CallerTells);
     // Blocks until every queued snapshot is written. GUI thread.
     void waitUntilIdle();
     bool isIdle() const;
@@ -50,8 +78,22 @@ public:
     static bool writeTemplate(const QString &path, const IndentedLines &lines);
     static bool writeTemplate(const QString &path, const QStringList &lines);
 
+    // The reports not taken yet, oldest first; taking them empties the list.
+    QList<Report> takeReports();
+    // Emits reportsReady() when there are reports (connect queued).
+    TemplateSaveNotifier *notifier() { return &m_notifier; }
+    // Files whose last save failed, and no later one succeeded nor did the
+    // view load them again (forgetFailure).
+    QStringList failingPaths() const;
+    // The view shows the file as it is again: its failed edits are gone.
+    void forgetFailure(const QString &path);
+
 private:
-    bool run(const QString &path, const IndentedLines &lines, quint64 sequence);
+    // Gives the outcome; the caller's lock is not held.
+    bool checkAndWrite(const QString &path, const IndentedLines &lines, const Writer &writer);
+    void noteOutcome(const QString &path, bool written, Failure failure);
+    void report(Report report);
+    bool run(const QString &path, const IndentedLines &lines, quint64 sequence, Failure failure);
 
     QThreadPool m_pool;
     mutable QMutex m_mutex;
@@ -59,4 +101,8 @@ private:
     quint64 m_sequence = 0;
     int m_pending = 0;
     Writer m_writer;
+    QList<Report> m_reports;
+    QSet<QString> m_failing;  // paths whose last save failed
+    bool m_failingRun = false; // the last write failed, and that was told
+    TemplateSaveNotifier m_notifier;
 };

@@ -121,6 +121,8 @@ private slots:
     void closingWritesSettingsOnce();
     void closingKeepsNameWithoutTemplate();
     void closingDrainsSaveQueue();
+    void closingWithAFailedSaveAsksFirst();
+    void closingAfterAFailureMendedAsksNothing();
     void processEndsWithoutClosingOtherWindows();
     void onTopAfterStartEditAndActivation();
     void onTopToggleKeepsWindowShown();
@@ -233,6 +235,58 @@ void tst_Closing::closingDrainsSaveQueue()
 
     QVERIFY(w->close());
     QVERIFY(TemplateSaveQueue::instance().isIdle());
+    QCOMPARE(f().templateBytes("t"), QByteArray("changed\n\nsecond\n"));
+}
+
+void tst_Closing::closingWithAFailedSaveAsksFirst()
+{
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    const QString file = f().templatesFolder() + QStringLiteral("/t.txt");
+    WriteCounter writes(f().productPath("Data"), "Settings.txt");
+    QVERIFY(writes.isValid());
+    // A full disk: every save of the tree fails.
+    bool fail = true;
+    TemplateSaveQueue::instance().setWriter([&fail](const QString &path, const QStringList &lines) {
+        return !fail && TemplateSaveQueue::writeTemplate(path, lines);
+    });
+    f().topNode(*w, 0)->setText(QStringLiteral("changed"));
+    w->templateView()->saveTreeUsingWorker();
+
+    // The user keeps the window, and with it the edit.
+    f().prompter().queueYesNo(false);
+    QVERIFY(!w->close());
+    QVERIFY(w->isVisible());
+    QCOMPARE(f().prompter().count(ScriptedPrompter::Kind::YesNo), 1);
+    const QString question = f().prompter().last(ScriptedPrompter::Kind::YesNo).text;
+    QVERIFY2(question.startsWith(QStringLiteral("Can't save: ") + file), qPrintable(question));
+    QCOMPARE(writes.count(), 0);
+    QCOMPARE(f().topNode(*w, 0)->getText(), QStringLiteral("changed"));
+
+    // Yes: the window closes as always, the file as it was.
+    f().prompter().queueYesNo(true);
+    QVERIFY(w->close());
+    QCOMPARE(f().prompter().count(ScriptedPrompter::Kind::YesNo), 2);
+    QCOMPARE(writes.count(), 1);
+    QCOMPARE(f().templateBytes("t"), QByteArray("first\nsecond\n"));
+}
+
+void tst_Closing::closingAfterAFailureMendedAsksNothing()
+{
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    bool fail = true;
+    TemplateSaveQueue::instance().setWriter([&fail](const QString &path, const QStringList &lines) {
+        return !fail && TemplateSaveQueue::writeTemplate(path, lines);
+    });
+    f().topNode(*w, 0)->setText(QStringLiteral("changed"));
+    w->templateView()->saveTreeUsingWorker();
+    TemplateSaveQueue::instance().waitUntilIdle();
+    // Space again: the next save writes the edit.
+    fail = false;
+    w->templateView()->saveTreeUsingWorker();
+    QVERIFY(w->close());
+    QCOMPARE(f().prompter().count(ScriptedPrompter::Kind::YesNo), 0);
     QCOMPARE(f().templateBytes("t"), QByteArray("changed\n\nsecond\n"));
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+#include <sys/types.h>
+
+// What a file is at one moment, as far as needed to tell that someone else
+// has written it since: which file (device and inode), its size and its
+// modification and change times with nanoseconds. Any write changes the
+// times; a tool that sets the modification time back still changes the
+// change time, which no program can set. A replacement by rename (how most
+// editors and other instances save) changes the inode.
+struct FileStamp
+{
+    bool present = false; // false: nothing at the path
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 mtimeSeconds = 0;
+    long mtimeNanoseconds = 0;
+    qint64 ctimeSeconds = 0;
+    long ctimeNanoseconds = 0;
+
+    // The file at the path, links followed. An absent stamp when nothing is
+    // there; nothing when it cannot be told (a folder that may not be
+    // searched).
+    static std::optional<FileStamp> ofPath(const QString &path);
+    // The open file.
+    static std::optional<FileStamp> ofDescriptor(int fd);
+
+    bool operator==(const FileStamp &other) const;
+    bool operator!=(const FileStamp &other) const { return !(*this == other); }
+};
