@@ -14,6 +14,7 @@ public:
     void showInformation(QWidget *parent, const QString &text,
                          const QString &title = QString()) override;
     bool askYesNo(QWidget *parent, const QString &title, const QString &text) override;
+    Answer askYesNoCancel(QWidget *parent, const QString &title, const QString &text) override;
     std::optional<QString> askText(Dialogs &dialog, QWidget *parent, const QString &title) override;
     std::optional<QString> askLine(QWidget *parent, const QString &title,
                                    const QStringList &messageLines,
