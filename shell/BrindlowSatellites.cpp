@@ -11,6 +11,7 @@
 #include "PasswordGenerator.h"
 #include "RevisedNameGui.h"
 #include "Template.h"
+#include "TemplateEditor.h"
 #include "TranslationsFile.h"
 
 #include <QDialog>
@@ -20,13 +21,15 @@
 namespace {
 
 // An editor still open on the Template would, with Done or Cancel later,
-// write the old path and bring the file back: it finishes first, as with
-// Done. False when it could not finish (its write failed; it stays open).
+// write the old path and bring the file back: its session ends first. An
+// untouched one closes without writing (the file moves byte for byte, its
+// backup stays); typed text is saved or dropped only as the user answers.
+// False when the session goes on (Cancel, or its save failed).
 std::function<bool()> editorSessionEnder(Brindlow *window)
 {
     return [window] {
-        window->finishTemplateEditorIfVisible();
-        return !window->isTemplateEditorVisible();
+        TemplateEditor *editor = window->templateEditor();
+        return !editor || editor->requestSaveOrClose();
     };
 }
 

@@ -45,9 +45,9 @@ public:
     {
         TemplatesList *list = nullptr;   // its selected name is renamed
         QWidget *owner = nullptr;        // owner of the dialogs and messages
-        // Ends an open editor session (Done or Cancel) once a new name is
-        // known and before the file is renamed; false stops the command.
-        // Empty: there is no editor to end.
+        // Ends an open editor session once a new name is known and before
+        // the file is renamed (TemplateEditor::requestSaveOrClose); false
+        // stops the command. Empty: there is no editor to end.
         std::function<bool()> endEditorSession;
     };
     // The whole Rename Template command on the GUI thread: "Select a Template

@@ -95,6 +95,23 @@ bool DialogPrompter::askYesNoDefaultNo(QWidget *parent, const QString &title, co
     return box.exec() == QMessageBox::Yes;
 }
 
+Prompter::Answer DialogPrompter::askYesNoCancel(QWidget *parent, const QString &title,
+                                                const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, title, text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, ownerWindow(parent));
+    box.setTextFormat(Qt::PlainText);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 std::optional<QString> DialogPrompter::askText(Dialogs &dialog, QWidget *parent,
                                                const QString &title)
 {

@@ -15,6 +15,7 @@ public:
                          const QString &title = QString()) override;
     bool askYesNo(QWidget *parent, const QString &title, const QString &text) override;
     bool askYesNoDefaultNo(QWidget *parent, const QString &title, const QString &text) override;
+    Answer askYesNoCancel(QWidget *parent, const QString &title, const QString &text) override;
     std::optional<QString> askText(Dialogs &dialog, QWidget *parent, const QString &title) override;
     std::optional<QString> askLine(QWidget *parent, const QString &title,
                                    const QStringList &messageLines,

@@ -10,6 +10,11 @@ Prompter *s_installed = nullptr;
 
 Prompter::~Prompter() = default;
 
+Prompter::Answer Prompter::askYesNoCancel(QWidget *, const QString &, const QString &)
+{
+    return Answer::Cancel;
+}
+
 Prompter *Prompter::instance()
 {
     if (s_installed)

@@ -55,6 +55,12 @@ public:
         return askYesNo(parent, title, text);
     }
 
+    // Yes/No/Cancel question with the question icon. Escape and the close
+    // control count as Cancel: the asker then changes nothing. A prompter
+    // that cannot ask it answers Cancel.
+    enum class Answer { Yes, No, Cancel };
+    virtual Answer askYesNoCancel(QWidget *parent, const QString &title, const QString &text);
+
     // Shows the dialog's scroll pane and text area in a modal OK/Cancel box.
     // The area already holds the (filtered) initial text. Returns the area's
     // text on OK, nothing on Cancel, Escape or close.

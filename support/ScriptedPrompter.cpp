@@ -55,6 +55,13 @@ bool ScriptedPrompter::askYesNo(QWidget *parent, const QString &title, const QSt
     return takeFront(m_yesNo, false);
 }
 
+Prompter::Answer ScriptedPrompter::askYesNoCancel(QWidget *parent, const QString &title,
+                                                  const QString &text)
+{
+    record(Kind::YesNoCancel, parent, title, text);
+    return takeFront(m_yesNoCancel, Answer::Cancel);
+}
+
 std::optional<QString> ScriptedPrompter::askText(Dialogs &dialog, QWidget *parent,
                                                  const QString &title)
 {

@@ -13,11 +13,11 @@
 // A prompter for tests: shows nothing, records every request and answers from
 // queues. While it lives it is the current Prompter::instance(); the one
 // before it comes back when it is destroyed.
-// Empty queues answer No, Cancel (nothing) and Cancel (nothing).
+// Empty queues answer No, Cancel (nothing), Cancel (nothing) and Cancel.
 class ScriptedPrompter final : public Prompter
 {
 public:
-    enum class Kind { Information, YesNo, Text, Folder, Widget, MessageWindow, Line };
+    enum class Kind { Information, YesNo, Text, Folder, Widget, MessageWindow, Line, YesNoCancel };
 
     struct Request
     {
@@ -36,6 +36,7 @@ public:
     ~ScriptedPrompter() override;
 
     void queueYesNo(bool yes) { m_yesNo.push_back(yes); }
+    void queueYesNoCancel(Answer answer) { m_yesNoCancel.push_back(answer); }
     // A text is entered into the dialog's area as the user would type it,
     // so the dialog's input rule applies; nothing means Cancel. Line
     // requests take their answers from the same queue.
@@ -51,6 +52,7 @@ public:
     void showInformation(QWidget *parent, const QString &text,
                          const QString &title = QString()) override;
     bool askYesNo(QWidget *parent, const QString &title, const QString &text) override;
+    Answer askYesNoCancel(QWidget *parent, const QString &title, const QString &text) override;
     std::optional<QString> askText(Dialogs &dialog, QWidget *parent, const QString &title) override;
     std::optional<QString> askLine(QWidget *parent, const QString &title,
                                    const QStringList &messageLines,
@@ -82,6 +84,7 @@ private:
     Prompter *m_previous = nullptr;
     QList<Request> m_requests;
     std::deque<bool> m_yesNo;
+    std::deque<Answer> m_yesNoCancel;
     std::deque<std::optional<QString>> m_texts;
     std::deque<std::optional<QString>> m_folders;
 };

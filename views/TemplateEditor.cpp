@@ -116,8 +116,11 @@ void TemplateEditor::saveFramePrefs()
 
 void TemplateEditor::closeWindowAndSavePrefs()
 {
-    // A hidden editor holds no session; its backup, if any, stays.
+    // A hidden editor holds no session; its backup, if any, stays, and
+    // from now on is a crash copy like any other.
     m_sessionOpen = false;
+    m_backup.release();
+    m_sessionBytes.reset();
     hide();
     saveFramePrefs();
 }

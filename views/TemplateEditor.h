@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TemplateEditorBackup.h"
+
 #include <QByteArray>
 #include <QPointer>
 #include <QRect>
@@ -30,12 +32,15 @@ class TextSearcher;
 // until Done, Cancel or Close.
 //
 // What a session guarantees:
-// - Opening takes a byte copy of the Template file as a backup, "~" + the
-//   file name in the data folder, written atomically with the Template's
-//   permissions (never more readable than it). When that fails, a stale
-//   backup of the same name is removed and the session has no backup:
-//   nothing is ever restored from it. A file whose bytes are not all UTF-8
+// - Opening reads the Template file once: the session keeps those bytes
+//   and its text comes from them. A file whose bytes are not all UTF-8
 //   opens no session ("Can't load"): its text could not be saved unchanged.
+// - The same bytes go into a backup in the data folder, "~" + the file name
+//   (TemplateEditorBackup): the copy the user has after a crash. The session
+//   locks it while it lasts; one held by another live session, or left by a
+//   dead one with other bytes, is never written, used or deleted: the
+//   session takes "~Name (2).txt" and so on instead. A backup that cannot be
+//   written is logged; the session goes on without one.
 // - Every write follows symbolic links as the system does (LinkResolver),
 //   and a Template its user may not write is a failed save, never replaced.
 // - Every write of the Template file goes through TemplateSaveQueue (Done,
@@ -44,8 +49,9 @@ class TextSearcher;
 // - Done writes the text first and removes the backup only once the file is
 //   written. A failed write keeps the window, the text and the backup and
 //   shows "Can't save" with the path.
-// - Cancel (and No to the save question) writes the backup's bytes back
-//   atomically, then removes the backup. A session whose text was not
+// - Cancel (and No to the save question) writes back the bytes the session
+//   read, from its own copy (never from a file another instance could have
+//   replaced), then removes its backup. A session whose text was not
 //   changed since it was loaded, normalised or refreshed from the tree ends
 //   without restoring: the file already holds what the editor shows.
 // - The session stays on the file it was opened on, whatever the Template
@@ -59,6 +65,8 @@ class TextSearcher;
 // - after switching Template or Templates Folder: requestSaveOrNotIfVisible();
 // - when the tree or the Templates list gains the focus: requestDone() when
 //   isVisible();
+// - before it archives or renames the current Template: requestSaveOrClose(),
+//   and stop when it says false;
 // - when it removes or archives the current Template: requestClose();
 // - the sort toggle: refuse it while isVisible();
 // - on closing itself: nothing (an open editor is neither saved nor closed,
@@ -94,8 +102,16 @@ public:
     // Ends the session by restoring the backup; false (session kept) when
     // the Template file could not be written.
     bool requestCancel();
-    // Hides the window and saves its bounds; the backup stays.
+    // Hides the window and saves its bounds; nothing is written and the
+    // backup stays.
     void requestClose();
+    // Before the Template file moves away (archive, rename): an untouched
+    // session closes as requestClose, writing nothing. Typed text is neither
+    // written nor dropped unasked: the save question with Yes, No and
+    // Cancel; Yes is Done, No closes as requestClose (the text is dropped,
+    // the file and the backup stay as they are), Cancel keeps the session.
+    // True when no session is left, so the file may move.
+    bool requestSaveOrClose();
     void requestSaveOrNotIfVisible();
     // Rewrites the text from the tree while the window shows a session on the
     // tree's file; replaces unsaved typing, as the tree now holds the file.
@@ -110,8 +126,12 @@ public:
     // break) to the file through the save queue and waits; true when written.
     bool saveFile(const QString &file);
     bool saveCurrentFile();
+    // The backup's usual name; a session may hold another (getScratchFile()).
     static QString getScratchFile(const QString &templateFile);
+    // Writes the session's bytes as its backup; false (logged) when none
+    // could be written.
     bool saveScratchFile();
+    // Writes the session's own bytes back into its Template file.
     bool restoreFromScratchFile();
     bool deleteScratchFile();
     // Yes: Done. No or the box closed: Cancel. Unchanged text: the session
@@ -222,11 +242,6 @@ private:
     // hidden, view reloaded.
     void endSessionUnchanged();
     void showWindow();
-    // Writes the backup from the bytes, with the Template's mode; on failure
-    // no backup is left.
-    bool writeBackup(const QByteArray &bytes, mode_t mode);
-    // This session has no backup; a file left by an older one is removed.
-    void dropStaleBackup();
     // The text as the file will hold it: paragraph breaks as "\n", line
     // separators (U+2028) kept inside their line.
     QString documentText() const;
@@ -243,8 +258,12 @@ private:
     QPointer<Template> m_template;
     std::optional<QString> m_currentFile;
     std::optional<QString> m_scratchFile;
+    // The Template's bytes and mode as the session read them; none when the
+    // file was missing then.
+    std::optional<QByteArray> m_sessionBytes;
+    mode_t m_sessionMode = 0600;
+    TemplateEditorBackup m_backup;
     bool m_sessionOpen = false;
-    bool m_backupTaken = false;
     // Set while a session step runs: a step asked for meanwhile (a focus
     // change while a question is open) does nothing.
     bool m_busy = false;

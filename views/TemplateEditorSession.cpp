@@ -88,27 +88,12 @@ bool makeFolderFor(const QString &path, QString *problem)
     return false;
 }
 
-// The backup: the Template's bytes and mode, never more readable than it.
-// Written atomically, through links as the system follows them.
-bool writeBackupFile(const QString &path, const FileCopy &copy, QString *problem)
-{
-    return makeFolderFor(path, problem) && AtomicFileWriter::writeCopy(path, copy.bytes, copy.mode, problem);
-}
-
-// The backup's bytes back in the Template, which keeps its own mode (or gets
+// The session's bytes back in the Template, which keeps its own mode (or gets
 // the backup's when it is gone). Written like any save of it: atomically,
 // through links, and never over a file its user may not write.
 bool restoreTemplateFile(const QString &path, const FileCopy &backup, QString *problem)
 {
     return makeFolderFor(path, problem) && AtomicFileWriter::write(path, backup.bytes, problem, backup.mode);
-}
-
-// Something of that name is there: QFileInfo::exists follows a link, and a
-// link whose target is gone must go too.
-bool isOnDisk(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
 }
 
 QString cantSave(const QString &problem)
@@ -164,6 +149,8 @@ bool TemplateEditor::loadFile(const std::optional<QString> &file)
     if (!file) {
         clearEditorData();
         m_sessionOpen = false;
+        m_backup.release();
+        m_sessionBytes.reset();
         m_textArea_Editor->setReadOnly(true);
         return false;
     }
@@ -185,14 +172,21 @@ bool TemplateEditor::loadFile(const std::optional<QString> &file)
                                                         + QLatin1Char(' ') + *file);
         return false;
     }
+    // A new session on the same file replaces its own backup; another
+    // file's backup stays as its crash copy.
+    if (m_backup.isHeld() && m_currentFile && cleanPath(*m_currentFile) == cleanPath(*file))
+        deleteScratchFile();
+    m_backup.release();
     m_currentFile = *file;
-    m_scratchFile = getScratchFile(*file);
-    // The backup and the text come from the same bytes.
+    m_scratchFile.reset();
+    // The text, the backup and what Cancel restores come from the same bytes.
     if (exists) {
-        m_backupTaken = writeBackup(copy.bytes, copy.mode);
+        m_sessionBytes = copy.bytes;
+        m_sessionMode = copy.mode;
+        saveScratchFile();
     } else {
-        logLine(cantSave(*m_scratchFile + QStringLiteral(": no Template file ") + *file));
-        dropStaleBackup();
+        m_sessionBytes.reset();
+        logLine(cantSave(getScratchFile(*file) + QStringLiteral(": no Template file ") + *file));
     }
     m_textArea_Editor->setReadOnly(false);
     m_textArea_Editor->loadEditor(exists ? lines : std::nullopt);
@@ -206,63 +200,41 @@ bool TemplateEditor::loadFile(const std::optional<QString> &file)
 
 QString TemplateEditor::getScratchFile(const QString &templateFile)
 {
-    return QDir(Loc::getDataFolder()).filePath(QLatin1Char('~') + QFileInfo(templateFile).fileName());
+    return TemplateEditorBackup::usualPath(templateFile);
 }
 
 bool TemplateEditor::saveScratchFile()
 {
-    if (!m_currentFile)
+    if (!m_currentFile || !m_sessionBytes)
         return false;
-    TemplateSaveQueue::instance().waitUntilIdle();
-    m_scratchFile = getScratchFile(*m_currentFile);
-    FileCopy copy;
     QString problem;
-    if (!readFile(*m_currentFile, &copy, &problem)) {
+    if (!m_backup.take(*m_currentFile, *m_sessionBytes, m_sessionMode, &problem)) {
+        m_scratchFile.reset();
         logLine(cantSave(problem));
-        dropStaleBackup();
         return false;
     }
-    m_backupTaken = writeBackup(copy.bytes, copy.mode);
-    return m_backupTaken;
-}
-
-bool TemplateEditor::writeBackup(const QByteArray &bytes, mode_t mode)
-{
-    QString problem;
-    if (writeBackupFile(*m_scratchFile, FileCopy{bytes, mode}, &problem))
-        return true;
-    logLine(cantSave(problem));
-    dropStaleBackup();
-    return false;
-}
-
-void TemplateEditor::dropStaleBackup()
-{
-    m_backupTaken = false;
-    // An older session's backup must never pass for this one's.
-    if (m_scratchFile && isOnDisk(*m_scratchFile) && !QFile::remove(*m_scratchFile))
-        logLine(QStringLiteral("Can't delete old backup: ") + *m_scratchFile);
+    m_scratchFile = m_backup.path();
+    const QString usual = getScratchFile(*m_currentFile);
+    if (*m_scratchFile != usual)
+        logLine(QStringLiteral("Backup kept, it is another session's or an older one: ") + usual
+                + QStringLiteral("; this session's backup: ") + *m_scratchFile);
+    return true;
 }
 
 bool TemplateEditor::restoreFromScratchFile()
 {
-    if (!m_currentFile || !m_scratchFile || !m_backupTaken)
+    if (!m_currentFile || !m_sessionBytes)
         return false;
     // A tree save still pending must not land after the restored bytes.
     TemplateSaveQueue::instance().waitUntilIdle();
-    FileCopy backup;
-    QString problem;
-    if (!readFile(*m_scratchFile, &backup, &problem)) {
-        logLine(cantSave(problem));
-        return false;
-    }
     // The file holds the bytes already: nothing is written, so a Template its
     // user may not write can still be left with Cancel.
     FileCopy now;
     QString unread;
-    if (readFile(*m_currentFile, &now, &unread) && now.bytes == backup.bytes)
+    if (readFile(*m_currentFile, &now, &unread) && now.bytes == *m_sessionBytes)
         return true;
-    if (!restoreTemplateFile(*m_currentFile, backup, &problem)) {
+    QString problem;
+    if (!restoreTemplateFile(*m_currentFile, FileCopy{*m_sessionBytes, m_sessionMode}, &problem)) {
         logLine(cantSave(problem));
         return false;
     }
@@ -272,12 +244,10 @@ bool TemplateEditor::restoreFromScratchFile()
 
 bool TemplateEditor::deleteScratchFile()
 {
-    m_backupTaken = false;
-    if (!m_scratchFile || !isOnDisk(*m_scratchFile))
+    QString problem;
+    if (m_backup.remove(&problem))
         return true;
-    if (QFile::remove(*m_scratchFile))
-        return true;
-    logLine(QStringLiteral("Can't delete backup: ") + *m_scratchFile);
+    logLine(QStringLiteral("Can't delete backup: ") + problem);
     return false;
 }
 
@@ -355,14 +325,12 @@ bool TemplateEditor::requestCancel()
     const QScopedValueRollback<bool> busy(m_busy, true);
     if (closedWithoutSession())
         return true;
-    if (m_backupTaken) {
-        // The backup goes only once its bytes are back in the file.
-        if (!restoreFromScratchFile()) {
-            showCantSave(*m_currentFile);
-            return false;
-        }
-        deleteScratchFile();
+    // The backup goes only once the session's bytes are back in the file.
+    if (m_sessionBytes && !restoreFromScratchFile()) {
+        showCantSave(*m_currentFile);
+        return false;
     }
+    deleteScratchFile();
     closeWindowAndSavePrefs();
     if (m_template)
         m_template->reloadTemplateUsingWorker();
@@ -388,6 +356,40 @@ void TemplateEditor::requestClose()
     closeWindowAndSavePrefs();
     if (wasOpen)
         emit sessionEnded();
+}
+
+bool TemplateEditor::requestSaveOrClose()
+{
+    if (m_busy)
+        return false;
+    if (!m_sessionOpen) {
+        if (isVisible())
+            closeWindowAndSavePrefs();
+        return true;
+    }
+    // Untouched: the file already holds what the editor shows, byte for byte.
+    if (!m_textArea_Editor->hasChanged()) {
+        requestClose();
+        return true;
+    }
+    Prompter::Answer answer = Prompter::Answer::Cancel;
+    {
+        const QScopedValueRollback<bool> busy(m_busy, true);
+        showWindow();
+        answer = Prompter::instance()->askYesNoCancel(this, LabelHandler::get(QStringLiteral("O")),
+                                                      getSaveMessage());
+    }
+    switch (answer) {
+    case Prompter::Answer::Yes:
+        return requestDone();
+    case Prompter::Answer::No:
+        requestClose();
+        return true;
+    case Prompter::Answer::Cancel:
+        break;
+    }
+    getFocus();
+    return false;
 }
 
 void TemplateEditor::requestSaveOrNotIfVisible()

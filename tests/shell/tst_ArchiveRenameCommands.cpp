@@ -44,12 +44,17 @@ private slots:
     void renameWithNothingSelected();
     void movesWaitForPendingSaves_data();
     void movesWaitForPendingSaves();
-    void movesEndTheOpenEditorFirst_data();
-    void movesEndTheOpenEditorFirst();
+    void movesWithUntouchedEditorWriteNothing_data();
+    void movesWithUntouchedEditorWriteNothing();
+    void movesWithTypedEditorTextAsk_data();
+    void movesWithTypedEditorTextAsk();
 
 private:
     BrindlowFixture &f() { return *m_fixture; }
     QStringList logTexts();
+    // "Notes" as a hand-edited file (CR LF, a tab) and "Other"; started on
+    // Notes with the editor opened from its button.
+    std::unique_ptr<Brindlow> startEditingHandEditedNotes();
 
     std::unique_ptr<BrindlowFixture> m_fixture;
 };
@@ -267,29 +272,41 @@ void tst_ArchiveRenameCommands::movesWaitForPendingSaves()
     QVERIFY(f().shapeOfFile(f().productPath(movedTo)).contains(QStringLiteral("1:added late")));
 }
 
-void tst_ArchiveRenameCommands::movesEndTheOpenEditorFirst_data()
+// Line ends and a tab that a save of the editor's text would change.
+const QByteArray HAND_EDITED("Zulu: last\r\nAlpha\r\n\tchild one\r\n\tchild two\r\n");
+
+std::unique_ptr<Brindlow> tst_ArchiveRenameCommands::startEditingHandEditedNotes()
+{
+    f().writeTemplate(QStringLiteral("Other"), {QStringLiteral("x")});
+    if (!f().home().writeFile("Brindlow/Templates/Notes.txt", HAND_EDITED))
+        return nullptr;
+    std::unique_ptr<Brindlow> w = f().startOn(QStringLiteral("Notes"));
+    if (!w)
+        return nullptr;
+    auto *edit = w->findChild<QToolButton *>(QStringLiteral("button_EditTemplate"));
+    if (!edit)
+        return nullptr;
+    QTest::mouseClick(edit, Qt::LeftButton);
+    if (!QTest::qWaitForWindowExposed(w->templateEditor()) || !w->templateEditor()->isSessionOpen())
+        return nullptr;
+    return w;
+}
+
+void tst_ArchiveRenameCommands::movesWithUntouchedEditorWriteNothing_data()
 {
     movesWaitForPendingSaves_data();
 }
 
-// An editor open on the Template finishes (as with Done) before the file
-// moves: the typed text is in the moved file, and no later Done or Cancel
-// can write the old path and bring the old file back.
-void tst_ArchiveRenameCommands::movesEndTheOpenEditorFirst()
+// An editor left untouched closes without a word and without writing: the
+// file moves byte for byte, and the session's backup stays where it was.
+void tst_ArchiveRenameCommands::movesWithUntouchedEditorWriteNothing()
 {
     QFETCH(QString, field);
     QFETCH(QString, answer);
     QFETCH(QString, movedTo);
-    std::unique_ptr<Brindlow> w = f().startWithNotes();
+    std::unique_ptr<Brindlow> w = startEditingHandEditedNotes();
     QVERIFY(w);
-    auto *edit = w->findChild<QToolButton *>(QStringLiteral("button_EditTemplate"));
-    QVERIFY(edit);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QVERIFY(QTest::qWaitForWindowExposed(w->templateEditor()));
-    TextArea_Editor *typing = w->templateEditor()->getTextArea();
-    QTest::keyClick(typing, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClick(typing, Qt::Key_Return);
-    QTest::keyClicks(typing, QStringLiteral("typed in editor"));
+    QCOMPARE(f().home().readFile("Brindlow/Data/~Notes.txt"), HAND_EDITED);
 
     f().prompter().queueText(answer);
     w->command(field)->trigger();
@@ -297,15 +314,102 @@ void tst_ArchiveRenameCommands::movesEndTheOpenEditorFirst()
     QCoreApplication::processEvents();
 
     QVERIFY(!w->isTemplateEditorVisible());
-    // (The editor may indent the new line like the one above it.)
-    const QStringList moved = f().shapeOfFile(f().productPath(movedTo));
-    QVERIFY2(std::any_of(moved.cbegin(), moved.cend(),
-                         [](const QString &node) { return node.endsWith(QStringLiteral(":typed in editor")); }),
-             qPrintable(moved.join(QLatin1Char('|'))));
+    QVERIFY(!w->templateEditor()->isSessionOpen());
     QVERIFY(!QFileInfo::exists(f().templateFile("Notes")));
-    // The session is over: its backup is gone, and nothing restores the old file.
-    QVERIFY(!QFileInfo::exists(f().productPath("Data/~Notes.txt")));
+    QCOMPARE(f().home().readFile("Brindlow/" + movedTo), HAND_EDITED);
+    QCOMPARE(f().home().readFile("Brindlow/Data/~Notes.txt"), HAND_EDITED);
+    QCOMPARE(f().prompter().count(Kind::YesNoCancel), 0);
     QCOMPARE(f().prompter().count(Kind::Information), 0);
+}
+
+void tst_ArchiveRenameCommands::movesWithTypedEditorTextAsk_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("answer");  // to the rename question
+    QTest::addColumn<QString>("movedTo"); // below the product folder
+    QTest::addColumn<Prompter::Answer>("choice");
+    const struct
+    {
+        const char *name;
+        const char *field;
+        const char *answer;
+        const char *movedTo;
+    } commands[] = {{"Archive", "action_ArchiveTemplate", "", "Archives/Notes.txt"},
+                    {"Rename", "action_RenameTemplate", "Work", "Templates/Work.txt"}};
+    for (const auto &command : commands) {
+        const QByteArray name(command.name);
+        QTest::newRow(name + ", Yes saves first") << command.field << command.answer << command.movedTo
+                                                 << Prompter::Answer::Yes;
+        QTest::newRow(name + ", No drops the text") << command.field << command.answer << command.movedTo
+                                                   << Prompter::Answer::No;
+        QTest::newRow(name + ", Cancel stops") << command.field << command.answer << command.movedTo
+                                              << Prompter::Answer::Cancel;
+    }
+}
+
+// Text typed in the editor is never written unasked nor dropped without the
+// user's word: the save question comes before the file moves, and its
+// answer is what happens.
+void tst_ArchiveRenameCommands::movesWithTypedEditorTextAsk()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, answer);
+    QFETCH(QString, movedTo);
+    QFETCH(Prompter::Answer, choice);
+    std::unique_ptr<Brindlow> w = startEditingHandEditedNotes();
+    QVERIFY(w);
+    TemplateEditor *editor = w->templateEditor();
+    TextArea_Editor *typing = editor->getTextArea();
+    QTest::keyClick(typing, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(typing, Qt::Key_Return);
+    QTest::keyClicks(typing, QStringLiteral("typed in editor"));
+    const QString typed = editor->getText();
+
+    f().prompter().queueText(answer);
+    f().prompter().queueYesNoCancel(choice);
+    w->command(field)->trigger();
+    TemplateSaveQueue::instance().waitUntilIdle();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(f().prompter().count(Kind::YesNoCancel), 1);
+    const ScriptedPrompter::Request question = f().prompter().last(Kind::YesNoCancel);
+    QCOMPARE(question.title, QStringLiteral("Save Template"));
+    QCOMPARE(question.text, QStringLiteral("Notes Save changed Template?"));
+    QCOMPARE(question.parent.data(), static_cast<QWidget *>(editor));
+    QCOMPARE(f().prompter().count(Kind::Information), 0);
+    const QString backup = QStringLiteral("Brindlow/Data/~Notes.txt");
+
+    switch (choice) {
+    case Prompter::Answer::Yes: {
+        // Saved as Done saves, then moved; the session is over.
+        QVERIFY(!w->isTemplateEditorVisible());
+        QVERIFY(!QFileInfo::exists(f().templateFile("Notes")));
+        const QStringList moved = f().shapeOfFile(f().productPath(movedTo));
+        QVERIFY2(std::any_of(moved.cbegin(), moved.cend(),
+                             [](const QString &node) { return node.endsWith(QStringLiteral(":typed in editor")); }),
+                 qPrintable(moved.join(QLatin1Char('|'))));
+        QVERIFY(!QFileInfo::exists(f().productPath("Data/~Notes.txt")));
+        break;
+    }
+    case Prompter::Answer::No:
+        // Dropped at the user's word; the file moved as it was, its backup kept.
+        QVERIFY(!w->isTemplateEditorVisible());
+        QVERIFY(!editor->isSessionOpen());
+        QVERIFY(!QFileInfo::exists(f().templateFile("Notes")));
+        QCOMPARE(f().home().readFile("Brindlow/" + movedTo), HAND_EDITED);
+        QCOMPARE(f().home().readFile(backup), HAND_EDITED);
+        break;
+    case Prompter::Answer::Cancel:
+        // Nothing happened: the file, the list, the editor and its text stay.
+        QVERIFY(w->isTemplateEditorVisible());
+        QVERIFY(editor->isSessionOpen());
+        QCOMPARE(editor->getText(), typed);
+        QCOMPARE(f().templateBytes("Notes"), HAND_EDITED);
+        QVERIFY(!QFileInfo::exists(f().productPath(movedTo)));
+        QCOMPARE(f().home().readFile(backup), HAND_EDITED);
+        QCOMPARE(w->templatesList()->getSelectedName(), std::optional<QString>("Notes"));
+        break;
+    }
 }
 
 QTEST_MAIN(tst_ArchiveRenameCommands)

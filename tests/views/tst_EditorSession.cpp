@@ -72,12 +72,17 @@ private slots:
         QCOMPARE(m_f->area()->document()->blockCount(), 8); // seven lines and the empty one after them
     }
 
-    void openReplacesAnOlderBackup()
+    // An older backup of other bytes may be the copy a crash left: it stays,
+    // and this session's backup takes the next name.
+    void openKeepsAnOlderBackup()
     {
         m_f->write("Mail", "new\n");
         QVERIFY(m_f->home().writeFile(QStringLiteral("Brindlow/Data/~Mail.txt"), "old backup\n"));
         m_f->open("Mail");
-        QCOMPARE(m_f->readPath(m_f->backupFile("Mail")), QByteArray("new\n"));
+        QCOMPARE(m_f->readPath(m_f->backupFile("Mail")), QByteArray("old backup\n"));
+        const QString mine = Loc::getDataFolder() + QStringLiteral("/~Mail (2).txt");
+        QCOMPARE(m_f->editor()->getScratchFile(), std::optional<QString>(mine));
+        QCOMPARE(m_f->readPath(mine), QByteArray("new\n"));
     }
 
     void doneWritesTheTextAndRemovesTheBackup()

@@ -179,6 +179,10 @@ private slots:
         const QString data = QDir(m_f->home().path()).relativeFilePath(Loc::getDataFolder());
         const LinkLayout files(m_f->home().path(), data, QStringLiteral("~Notes.txt"));
         QVERIFY(files.build(layout));
+        // An empty file there: one with other bytes would be kept as a crash copy.
+        QFile target(files.path(written));
+        if (target.exists())
+            QVERIFY(target.resize(0));
         m_f->write("Notes", "mine\n");
         m_f->open(QStringLiteral("Notes"));
         QCOMPARE(m_f->readPath(files.path(written)), QByteArray("mine\n"));
@@ -188,8 +192,8 @@ private slots:
 
     // ---- modes ----
 
-    // The backup gets the Template's permissions, whatever an older backup
-    // or the mask would give.
+    // The backup gets the Template's permissions, whatever the mask would
+    // give; an older backup keeps its own.
     void backupHasTheTemplatesMode_data()
     {
         QTest::addColumn<int>("mode");
@@ -213,8 +217,13 @@ private slots:
             QVERIFY(setMode(backup, mode_t(olderBackup)));
         }
         m_f->open(QStringLiteral("Mail"));
-        QCOMPARE(m_f->readPath(backup), QByteArray("secret\n"));
-        QCOMPARE(modeOf(backup), mode_t(mode));
+        const std::optional<QString> mine = m_f->editor()->getScratchFile();
+        QVERIFY(mine);
+        QCOMPARE(*mine == backup, olderBackup < 0);
+        QCOMPARE(m_f->readPath(*mine), QByteArray("secret\n"));
+        QCOMPARE(modeOf(*mine), mode_t(mode));
+        if (olderBackup >= 0)
+            QCOMPARE(modeOf(backup), mode_t(olderBackup));
         // The Template itself is left as it was.
         QCOMPARE(modeOf(m_f->templateFile("Mail")), mode_t(mode));
     }

@@ -153,19 +153,20 @@ private slots:
         QCOMPARE(m_f->readNow("Other"), QByteArray("O\n"));
     }
 
-    // A failed backup leaves no older "~" file that a Cancel could restore.
-    void failedBackupRemovesTheOldOneAndRestoresNothing()
+    // A session on a missing file has nothing to restore; an older "~" file
+    // never passes for its backup, and stays as the copy it is.
+    void missingTemplateRestoresNothingAndKeepsAnOlderBackup()
     {
         QVERIFY(m_f->home().writeFile(QStringLiteral("Brindlow/Data/~Mail.txt"), "stale\n"));
         QVERIFY(m_f->view()->loadTemplateUsingWorker(QStringLiteral("Mail"))); // no file yet
         m_f->editor()->requestEditTemplate();
         QVERIFY(m_f->editor()->isSessionOpen());
-        QVERIFY(!QFileInfo::exists(m_f->backupFile("Mail")));
+        QVERIFY(!m_f->editor()->getScratchFile());
         m_f->typeText(QStringLiteral("typed"));
         QVERIFY(m_f->editor()->requestNormalize());
         QVERIFY(m_f->editor()->requestCancel());
         QCOMPARE(m_f->readNow("Mail"), QByteArray("typed\n"));
-        QVERIFY(!QFileInfo::exists(m_f->backupFile("Mail")));
+        QCOMPARE(m_f->readPath(m_f->backupFile("Mail")), QByteArray("stale\n"));
     }
 
     void backupThatCannotBeWritten()
@@ -180,9 +181,9 @@ private slots:
         QCOMPARE(m_f->readNow("Mail"), QByteArray("A\n"));
     }
 
-    // The Template is there but its backup can't be written over an older
-    // one: the older one never passes for this session's, so Cancel
-    // restores nothing and the file keeps what the session wrote.
+    // The Template is there but no backup can be written beside an older
+    // one: the older one stays as it is, and Cancel still puts back the
+    // bytes the session read.
     void failedBackupOverAnOlderOne_data()
     {
         QTest::addColumn<bool>("readOnlyDataFolder"); // else a link into nowhere
@@ -206,14 +207,21 @@ private slots:
         }
 
         m_f->open("Mail");
-        if (!readOnlyDataFolder)
-            QVERIFY(!QFileInfo(m_f->backupFile("Mail")).isSymLink());
+        if (readOnlyDataFolder)
+            QVERIFY(!m_f->editor()->getScratchFile());
+        else
+            QVERIFY(QFileInfo(m_f->backupFile("Mail")).isSymLink());
         m_f->typeText(QStringLiteral("typed"));
         QVERIFY(m_f->editor()->requestNormalize());
+        QCOMPARE(m_f->readNow("Mail"), QByteArray("typed\n"));
         QVERIFY(m_f->editor()->requestCancel());
         QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY(!m_f->editor()->isVisible());
-        QCOMPARE(m_f->readNow("Mail"), QByteArray("typed\n"));
+        QCOMPARE(m_f->readNow("Mail"), QByteArray("A\n"));
+        if (readOnlyDataFolder)
+            QCOMPARE(m_f->readPath(m_f->backupFile("Mail")), QByteArray("stale\n"));
+        else
+            QVERIFY(QFileInfo(m_f->backupFile("Mail")).isSymLink());
     }
 
     void unreadableTemplateOpensNoSession()
