@@ -14,7 +14,9 @@ public:
     // value (a file name may hold one) would start a line of its own, and that
     // line would add or override a key on the next load.
     static QStringList convert(const QMap<QString, QString> &map);
-    // True when the line key + "=" + value reads back as this key and value
-    // (values are trimmed on reading, so blanks at their ends do not count).
+    // True when the line key + "=" + value, written and read back, gives
+    // exactly this key and value. The one rule for every stored setting (see
+    // Prefs::put). The reader trims values, so a value with blanks at its
+    // ends fails: "/x/trail " would come back as another folder, "/x/trail".
     static bool readsBack(const QString &key, const QString &value);
 };

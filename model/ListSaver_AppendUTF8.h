@@ -4,6 +4,10 @@
 
 // The writer for files that only grow (the log, the deleted-nodes file): the
 // lines are appended at the end with one write, the file created when missing.
+// A record goes in whole or not at all: when the write fails (a full disk) the
+// file is cut back to its size before it, under an exclusive lock that every
+// appender takes, and the message names the system's reason. A record never
+// joins a line left without its line end: it then starts on a line of its own.
 class ListSaver_AppendUTF8 : public ListSaverUTF8
 {
 public:

@@ -10,6 +10,7 @@
 #include "Template.h"
 #include "TemplateSaveQueue.h"
 #include "ThinScrollPane.h"
+#include "Trim.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -59,8 +60,11 @@ void Brindlow::saveProgramPrefs()
     Prefs::putBoolean(QStringLiteral("doubleclick"), m_radiobutton_WantsDoubleClick->isChecked());
     Prefs::putBoolean(QStringLiteral("wantsenter"), m_checkbox_WantsBrowserOnEnter->isChecked());
     if (m_template->getCurrentTemplate()) {
+        // Trimmed, as the settings file gives it back anyway: a name with
+        // blanks at its ends would be refused, and the list finds " x" from
+        // "x" (TemplatesList::nameForStoredName).
         if (const std::optional<QString> name = m_template->getTemplateName())
-            Prefs::put(QStringLiteral("template.name"), *name);
+            Prefs::put(QStringLiteral("template.name"), Trim::trim(*name));
     }
     // A failed write is logged by the writer; closing goes on.
     Prefs::savePrefsMap();

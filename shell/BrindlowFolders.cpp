@@ -90,8 +90,9 @@ void Brindlow::handleFolderChooserRequest()
         return;
     if (!Combo_Folders::isStorablePath(Combo_Folders::normalizePath(*chosen))) {
         // A line break in its path would write other folders' lines into
-        // the folders file.
-        MyLogger().log(QStringLiteral("Folder refused, its path would not read back as one line: ")
+        // the folders file; blanks at its ends would read back from the
+        // settings file as another folder.
+        MyLogger().log(QStringLiteral("Folder refused, its path would not read back as itself: ")
                        + Combo_Folders::printablePath(*chosen));
         handleInvalidFolderRequest(*chosen);
     } else if (FileChecker::isLegalExistingFolder(*chosen)) {
@@ -103,7 +104,8 @@ void Brindlow::handleFolderChooserRequest()
 
 void Brindlow::handleInvalidFolderRequest(const QString &folder)
 {
-    // On one line, so a line break in the path shows where it is.
+    // On one line, so a line break in the path shows where it is, and a
+    // blank at its ends shows at all.
     showStandardMessage(LabelHandler::get(QStringLiteral("ev")) + QLatin1Char(' ')
                         + Combo_Folders::printablePath(folder));
 }

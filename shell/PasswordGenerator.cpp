@@ -5,6 +5,8 @@
 #include "Button_Tiny.h"
 #include "LabelHandler.h"
 #include "Prefs.h"
+#include "Prompter.h"
+#include "Template.h"
 #include "TextField_Limited.h"
 #include "TextField_Lower.h"
 #include "TextField_Numbers.h"
@@ -255,14 +257,29 @@ void PasswordGenerator::saveFramePrefs()
     Prefs::putBoolean(QStringLiteral("pw.numbers"), m_checkboxNumbers->isChecked());
     Prefs::putBoolean(QStringLiteral("pw.special"), m_checkboxSpecial->isChecked());
     // No entry chosen is stored as the empty text, which reads back as none wanted.
-    Prefs::put(QStringLiteral("pw.c.length"), m_comboLength->currentText());
-    Prefs::put(QStringLiteral("pw.c.numbers"), m_comboNumbers->currentText());
-    Prefs::put(QStringLiteral("pw.c.special"), m_comboSpecial->currentText());
-    Prefs::put(QStringLiteral("pw.t.lower"), m_textfieldLower->text());
-    Prefs::put(QStringLiteral("pw.t.numbers"), m_textfieldNumbers->text());
-    Prefs::put(QStringLiteral("pw.t.special"), m_textfieldSpecial->text());
-    Prefs::put(QStringLiteral("pw.t.upper"), m_textfieldUpper->text());
+    storeOption(QStringLiteral("pw.c.length"), m_comboLength->currentText());
+    storeOption(QStringLiteral("pw.c.numbers"), m_comboNumbers->currentText());
+    storeOption(QStringLiteral("pw.c.special"), m_comboSpecial->currentText());
+    storeOption(QStringLiteral("pw.t.lower"), m_textfieldLower->text());
+    storeOption(QStringLiteral("pw.t.numbers"), m_textfieldNumbers->text());
+    storeOption(QStringLiteral("pw.t.special"), m_textfieldSpecial->text());
+    storeOption(QStringLiteral("pw.t.upper"), m_textfieldUpper->text());
     Prefs::savePrefsMap();
+}
+
+void PasswordGenerator::storeOption(const QString &key, const QString &value)
+{
+    if (Prefs::put(key, value)) {
+        m_refused.remove(key);
+        return;
+    }
+    // " !@# " would come back as "!@#": the stored value stays, and the user
+    // hears of it once, not at every later save of the same text.
+    if (m_refused.contains(key) && m_refused.value(key) == value)
+        return;
+    m_refused.insert(key, value);
+    QWidget *parent = m_template ? static_cast<QWidget *>(m_template) : this;
+    Prompter::instance()->showInformation(parent, Prefs::refusalText(key, value));
 }
 
 void PasswordGenerator::closeEvent(QCloseEvent *event)

@@ -3,6 +3,7 @@
 #include "ClipboardListener.h"
 #include "RandomString.h"
 
+#include <QHash>
 #include <QRandomGenerator>
 #include <QRect>
 #include <QString>
@@ -78,7 +79,9 @@ public:
     // Template; nothing without a current Template or a password.
     void addPassword();
     // Stores bounds and options in the settings map and writes the settings
-    // file. Never the password.
+    // file. Never the password. An option that the settings file would not
+    // give back as it is (blanks at the ends of the special characters) is
+    // not stored: its old value stays and the user is told once.
     void saveFramePrefs();
 
     // The node text Add hands over for a password; nothing when no form of
@@ -132,11 +135,14 @@ private:
     void setInitialSettingsToDefaults();
     void setFocusOnButton();
     void showValidationMessage(const QString &key);
+    void storeOption(const QString &key, const QString &value);
 
     Template *m_template;
     AddChildHandler m_addChild;
     QRandomGenerator &m_random;
     ClipboardListener m_clipboardListener;
+    // Options refused at the last save, with the text refused.
+    QHash<QString, QString> m_refused;
 
     QWidget *m_panelMain = nullptr;
     QAction *m_actionGeneratePassword = nullptr;

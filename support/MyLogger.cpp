@@ -41,7 +41,9 @@ bool MyLogger::log(const QString &text)
     if (t_depth >= 2)
         return false;
     ++t_depth;
-    ListSaver_AppendUTF8 writer;
+    // Owner-only, as the deleted-nodes file: a failed save's line may quote
+    // a node's text.
+    ListSaver_AppendUTF8 writer(ListSaver_AppendUTF8::Readers::OwnerOnly);
     const bool written = writer.save(*file, formatText(text));
     --t_depth;
     return written;

@@ -6,7 +6,9 @@
 
 // Appends one dated line per event to Log.txt in the data folder. Make one for
 // every event: the constructor points the log at the current location, so a
-// moved base folder is followed at once. Any thread may log.
+// moved base folder is followed at once. Any thread may log. The log is
+// readable and writable by its owner only (an older one is made so before the
+// next line goes in): its lines may quote node texts.
 class MyLogger
 {
 public:

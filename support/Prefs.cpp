@@ -1,10 +1,14 @@
 #include "Prefs.h"
 
 #include "Converter_ListToMap.h"
+#include "Converter_MapToList.h"
 #include "FileChecker.h"
 #include "ListLoaderUTF8.h"
 #include "ListSaverUTF8.h"
+#include "LabelHandler.h"
 #include "Loc.h"
+#include "MyLogger.h"
+#include "PrintableText.h"
 #include "ResourceLoaderUTF8.h"
 #include "Trim.h"
 
@@ -107,12 +111,31 @@ std::optional<QString> Prefs::getTemplateForName(const QString &name)
     return path + trimmed + QStringLiteral(".txt");
 }
 
-void Prefs::put(const QString &key, const QString &value)
+bool Prefs::put(const QString &key, const QString &value)
 {
+    if (!isStorable(key, value)) {
+        // Stored, it would come back as another value at the next start
+        // (another folder, which would then be written to).
+        MyLogger().log(QStringLiteral("Setting not stored, it would not read back as itself: ")
+                       + PrintableText::of(key) + QLatin1Char('=') + PrintableText::of(value));
+        return false;
+    }
     QMutexLocker lock(&state().mutex);
     if (!state().map)
         state().map = Map();
     state().map->insert(key, value);
+    return true;
+}
+
+bool Prefs::isStorable(const QString &key, const QString &value)
+{
+    return Converter_MapToList::readsBack(key, value);
+}
+
+QString Prefs::refusalText(const QString &key, const QString &value)
+{
+    return LabelHandler::get(QStringLiteral("C")) + QStringLiteral(": ") + PrintableText::of(key)
+           + QLatin1Char('=') + PrintableText::of(value);
 }
 
 void Prefs::putBoolean(const QString &key, bool flag)
@@ -180,8 +203,7 @@ bool Prefs::setFolderIfLegal(const QString &key, const QString &folder)
     if (!FileChecker::isLegalExistingFolder(folder))
         return false;
     // One spelling per folder: "/a/T/" and "/a/T" are stored alike.
-    put(key, QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
-    return true;
+    return put(key, QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
 }
 
 bool Prefs::setTemplatesFolderIfLegal(const QString &folder)

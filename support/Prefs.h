@@ -36,10 +36,22 @@ public:
     // a name.
     static std::optional<QString> getTemplateForName(const QString &name);
 
-    static void put(const QString &key, const QString &value);
+    // Stores the value, when the settings file would give it back as it is
+    // (isStorable); else false, the map unchanged and a log line naming the
+    // value. Every setting goes in through here.
+    static bool put(const QString &key, const QString &value);
     static void putBoolean(const QString &key, bool flag);
     static void putInteger(const QString &key, int number);
     static void remove(const QString &key);
+
+    // Whether key=value, written to the settings file and read back, gives
+    // this key and value: no line break, no blank at either end of the value
+    // (the reader trims it), nothing UTF-8 cannot carry.
+    static bool isStorable(const QString &key, const QString &value);
+    // What the user is told when a value is refused: "Can't save" (text "C"),
+    // ": ", the key, "=" and the value with its end blanks and control
+    // characters shown as "\uXXXX".
+    static QString refusalText(const QString &key, const QString &value);
 
     // The key=value rule over the lines; nothing for no list or no lines.
     static std::optional<Map> convertToMap(const std::optional<QStringList> &lines);
@@ -56,7 +68,8 @@ public:
     // The same for the settings file of the current base folder.
     static bool savePrefsMap();
 
-    // Stores the folder's absolute path when it passes the folder test.
+    // Stores the folder's absolute path when it passes the folder test and
+    // is storable; false, nothing changed, otherwise.
     static bool setFolderIfLegal(const QString &key, const QString &folder);
     static bool setTemplatesFolderIfLegal(const QString &folder);
 

@@ -6,6 +6,8 @@
 #include "ListSaverUTF8.h"
 #include "Loc.h"
 #include "MyLogger.h"
+#include "Prefs.h"
+#include "PrintableText.h"
 
 #include <QAbstractItemView>
 #include <QDebug>
@@ -89,27 +91,15 @@ QString Combo_Folders::normalizePath(const QString &path)
 bool Combo_Folders::isStorablePath(const QString &path)
 {
     // The very round trip of the folders file: the writer's bytes, split
-    // into lines by the reader.
-    return ListLoaderUTF8::linesFromBytes(ListSaverUTF8::encode({path})) == QStringList{path};
+    // into lines by the reader; and of the settings file, where a chosen
+    // folder goes as the current one (its reader trims values).
+    return ListLoaderUTF8::linesFromBytes(ListSaverUTF8::encode({path})) == QStringList{path}
+           && Prefs::isStorable(QStringLiteral("folder.templates"), path);
 }
 
 QString Combo_Folders::printablePath(const QString &path)
 {
-    QString text;
-    text.reserve(path.size());
-    for (qsizetype i = 0; i < path.size(); ++i) {
-        const QChar c = path.at(i);
-        const bool pair = c.isHighSurrogate() && i + 1 < path.size() && path.at(i + 1).isLowSurrogate();
-        if (pair) {
-            text += c;
-            text += path.at(++i);
-        } else if (c.category() == QChar::Other_Control || c.isSurrogate()) {
-            text += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        } else {
-            text += c;
-        }
-    }
-    return text;
+    return PrintableText::of(path);
 }
 
 bool Combo_Folders::addFolderIfRequired(const std::optional<QString> &folder)
@@ -118,7 +108,7 @@ bool Combo_Folders::addFolderIfRequired(const std::optional<QString> &folder)
         return false;
     const QString path = normalizePath(*folder);
     if (!isStorablePath(path)) {
-        logLine(QStringLiteral("Folder not listed, its path would not read back as one line: ")
+        logLine(QStringLiteral("Folder not listed, its path would not read back as itself: ")
                 + printablePath(path));
         return false;
     }
@@ -156,8 +146,16 @@ bool Combo_Folders::loadFoldersFromFileIfPossible(const QString &file)
     for (const QString &line : *lines) {
         // Lines as written, not trimmed; only existing folders stay (a
         // plain file is no Templates Folder).
-        if (!line.isEmpty() && QFileInfo(line).isDir())
-            folders.append(normalizePath(line));
+        if (line.isEmpty() || !QFileInfo(line).isDir())
+            continue;
+        const QString path = normalizePath(line);
+        // Chosen, it would be stored as another folder.
+        if (!isStorablePath(path)) {
+            logLine(QStringLiteral("Folder not listed, its path would not read back as itself: ")
+                    + printablePath(path));
+            continue;
+        }
+        folders.append(path);
     }
     removeItemListeners();
     setFolders(folders);
@@ -216,7 +214,7 @@ bool Combo_Folders::saveCurrentList(const QString &file)
         if (isStorablePath(path))
             lines.append(path);
         else
-            logLine(QStringLiteral("Folder not saved, its path would not read back as one line: ")
+            logLine(QStringLiteral("Folder not saved, its path would not read back as itself: ")
                     + printablePath(path));
     }
     ListSaverUTF8 saver; // logs its failures

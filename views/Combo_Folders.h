@@ -24,8 +24,9 @@
 // - Saving writes one path per line through QSaveFile; a folders file that
 //   exists but could not be read is never overwritten by the list.
 // - A path that would not read back as itself from one line of the folders
-//   file (a line break in a folder's name) is never listed nor written: it
-//   would add other folders' lines to the file.
+//   file (a line break in a folder's name: it would add other folders' lines
+//   to the file) or from the settings file (blanks at its ends, which that
+//   reader trims: another folder) is never listed nor written.
 //
 // The main window must: make two lists (its own and the settings
 // dialog's); connect folderSelected(path) of both to its userSelectedNewFolder
@@ -50,12 +51,13 @@ public:
     static QString pathToolTip(const QString &path);
     // The one normalisation: the clean absolute path.
     static QString normalizePath(const QString &path);
-    // Whether the path, written as one line of the folders file, reads back
-    // as itself: no CR, no LF, nothing that UTF-8 cannot carry.
+    // Whether the path, written as one line of the folders file and as the
+    // current folder in the settings file, reads back as itself: no CR, no
+    // LF, no blank at either end, nothing that UTF-8 cannot carry.
     static bool isStorablePath(const QString &path);
     // The path for a message or a log line, on one line: each control
-    // character (line breaks among them) and stray surrogate as a backslash,
-    // "u" and four hex digits.
+    // character (line breaks among them), stray surrogate and blank at either
+    // end as a backslash, "u" and four hex digits (PrintableText).
     static QString printablePath(const QString &path);
 
     // Adds the folder when it passes the folder test and selects it; false,

@@ -124,20 +124,21 @@ std::optional<QString> TemplatesList::nameForStoredName(const QStringList &names
     return found;
 }
 
-QStringList TemplatesList::loadListModel(const QString &folder)
+QStringList TemplatesList::loadListModel(const QString &folder, QStringList *unlisted)
 {
-    const std::optional<QStringList> files = loadTemplateFileNames(folder);
+    const std::optional<QStringList> files = loadTemplateFileNames(folder, unlisted);
     if (!files || files->isEmpty())
         return {};
     return createListModelFromFiles(*files);
 }
 
-std::optional<QStringList> TemplatesList::loadTemplateFileNames(const QString &folder)
+std::optional<QStringList> TemplatesList::loadTemplateFileNames(const QString &folder,
+                                                                QStringList *unlisted)
 {
     const QFileInfo info(folder);
     if (folder.isEmpty() || !info.isDir() || !info.isReadable())
         return std::nullopt;
-    return FilenameFilter_Text::list(folder);
+    return FilenameFilter_Text::list(folder, unlisted);
 }
 
 void TemplatesList::loadTemplatesList()
@@ -151,7 +152,15 @@ void TemplatesList::loadTemplatesList()
     // Saves killed half-way leave hidden temporary files; a look at the
     // folder is the moment to take them away.
     AtomicFileWriter::removeLeftovers(*folder);
-    setModelNames(loadListModel(*folder));
+    QStringList unlisted;
+    setModelNames(loadListModel(*folder, &unlisted));
+    // No name in the list can stand for such a file; without a line here
+    // it would be missing without a word.
+    for (const QString &name : unlisted) {
+        MyLogger logger;
+        logger.log(QStringLiteral("Name not UTF-8, Template not listed: ")
+                   + QDir(*folder).filePath(name));
+    }
 }
 
 void TemplatesList::reloadTemplatesList()

@@ -34,10 +34,14 @@ public:
     static std::optional<QString> nameForStoredName(const QStringList &names,
                                                     const QString &stored);
     // The names of the folder's Template files; empty when there are none.
-    static QStringList loadListModel(const QString &folder);
+    // unlisted, when given, gets the Template files whose names are not
+    // UTF-8 (FilenameFilter_Text::list).
+    static QStringList loadListModel(const QString &folder, QStringList *unlisted = nullptr);
     // The folder's Template file names; nothing when it cannot be listed.
-    static std::optional<QStringList> loadTemplateFileNames(const QString &folder);
-    // Fills the list from the current Templates Folder.
+    static std::optional<QStringList> loadTemplateFileNames(const QString &folder,
+                                                            QStringList *unlisted = nullptr);
+    // Fills the list from the current Templates Folder; a Template file whose
+    // name is not UTF-8 cannot be listed and gets one log line per listing.
     void loadTemplatesList();
     // Loads the list again, keeping the selected name.
     void reloadTemplatesList();

@@ -179,7 +179,8 @@ void tst_FolderCommands::addedFolderStartsInParentOfCurrent()
 }
 
 // A line break in the chosen folder's path would write other folders' lines
-// into the folders file ("evil" and "/etc" for "evil\n/etc").
+// into the folders file ("evil" and "/etc" for "evil\n/etc"); a blank at its
+// end would read back from the settings file as another folder.
 void tst_FolderCommands::folderWithALineBreakIsRefused_data()
 {
     QTest::addColumn<QString>("chosen");  // below the home; "<home>" is the home itself
@@ -189,6 +190,11 @@ void tst_FolderCommands::folderWithALineBreakIsRefused_data()
     QTest::newRow("CR LF") << "evil\r\n/etc" << "evil\\u000d\\u000a/etc";
     QTest::newRow("a line break at the end") << "evil\n" << "evil\\u000a";
     QTest::newRow("a usable folder's path after it") << "evil\n<home>/A0" << "evil\\u000a<home>/A0";
+    // The settings file trims what it reads: "F1 " would come back as the
+    // other folder "F1", which would then be written to.
+    QTest::newRow("a blank at the end, beside its trimmed twin") << "F1 " << "F1\\u0020";
+    QTest::newRow("blanks at the end") << "T  " << "T\\u0020\\u0020";
+    QTest::newRow("a tab at the end") << "T\t" << "T\\u0009";
 }
 
 void tst_FolderCommands::folderWithALineBreakIsRefused()

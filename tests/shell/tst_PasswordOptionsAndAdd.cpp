@@ -37,6 +37,8 @@ private slots:
     void optionRestore_data();
     void optionRestore();
     void boundsAndOptionsSavedOnClose();
+    void optionThatWouldNotReadBackIsRefused_data();
+    void optionThatWouldNotReadBackIsRefused();
     void boundsFallBack();
     void hugeStoredSizeFitsTheScreen();
     void addWithNothingSelected();
@@ -176,6 +178,53 @@ void tst_PasswordOptionsAndAdd::boundsAndOptionsSavedOnClose()
     QCOMPARE(again.comboLength()->currentText(), QStringLiteral("12"));
     QCOMPARE(again.textfieldLower()->text(), QStringLiteral("qrs"));
     QVERIFY(again.textfieldGenerate()->text().isEmpty());
+}
+
+// The settings file trims what it reads: " !@# " would come back as "!@#".
+// Such a text is not stored, the user is told once, and the stored one stays.
+void tst_PasswordOptionsAndAdd::optionThatWouldNotReadBackIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // in the message; empty: stored, no message
+    QTest::newRow("blanks at both ends") << " !@# " << "\\u0020!@#\\u0020";
+    QTest::newRow("a blank at the end") << "%&* " << "%&*\\u0020";
+    QTest::newRow("a blank inside") << "!@ #" << "";
+    QTest::newRow("no blank") << "%&" << "";
+}
+
+void tst_PasswordOptionsAndAdd::optionThatWouldNotReadBackIsRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    SatellitesFixture world;
+    Prefs::put("pw.t.special", "!@#$");
+    QRandomGenerator random(5);
+    const QString file = world.productPath("Data/Settings.txt");
+    {
+        PasswordGenerator generator(nullptr, {}, random);
+        generator.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&generator));
+        generator.textfieldSpecial()->setText(typed);
+        generator.textfieldLower()->setText("qrs");
+        QVERIFY(generator.close());
+        // Closed again with the same text: nothing new to tell.
+        generator.show();
+        QVERIFY(generator.close());
+    }
+    const QString saved = QString::fromUtf8(world.readFile(file));
+    // The other options are saved as ever.
+    QVERIFY(saved.contains("\npw.t.lower=qrs\n"));
+    const QString stored = shown.isEmpty() ? typed : QStringLiteral("!@#$");
+    QVERIFY2(saved.contains("\npw.t.special=" + stored + "\n"), qPrintable(saved));
+    QCOMPARE(Prefs::get("pw.t.special"), std::optional<QString>(stored));
+    QCOMPARE(world.prompter().count(ScriptedPrompter::Kind::Information), shown.isEmpty() ? 0 : 1);
+    if (!shown.isEmpty())
+        QCOMPARE(world.prompter().last(ScriptedPrompter::Kind::Information).text,
+                 "Can't save: pw.t.special=" + shown);
+    // The next run reads what was stored.
+    QVERIFY(Prefs::loadPrefsFromFile(file));
+    PasswordGenerator again(nullptr, {}, random);
+    QCOMPARE(again.textfieldSpecial()->text(), stored);
 }
 
 void tst_PasswordOptionsAndAdd::boundsFallBack()

@@ -12,7 +12,17 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
+
+unsigned modeOf(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0xFFFF;
+    return info.st_mode & 07777;
+}
 
 QStringList logLines(const QString &file)
 {
@@ -48,6 +58,9 @@ private slots:
     void unwritableLogGivesFalseAndStops();
     void deleteLogFile();
     void workersLogWholeLines();
+    void createdForItsOwnerOnly();
+    void existingLogMadeOwnerOnly_data();
+    void existingLogMadeOwnerOnly();
 
 private:
     std::unique_ptr<ServicesFixture> m_home;
@@ -136,6 +149,39 @@ void tst_MyLogger::workersLogWholeLines()
     QCOMPARE(lines.size(), threads * perThread);
     for (const QString &line : lines)
         QVERIFY2(line.contains(QStringLiteral(": worker ")), qPrintable(line));
+}
+
+// Its lines may quote node texts ("Can't save: bank [pin 4711]"): only its
+// owner reads it, whatever the umask lets through.
+void tst_MyLogger::createdForItsOwnerOnly()
+{
+    const mode_t old = ::umask(0);
+    const bool logged = MyLogger().log(QStringLiteral("Can't save: bank [pin 4711]"));
+    ::umask(old);
+    QVERIFY(logged);
+    QCOMPARE(modeOf(Loc::getLogFile()), 0600u);
+}
+
+void tst_MyLogger::existingLogMadeOwnerOnly_data()
+{
+    QTest::addColumn<unsigned>("mode");
+    QTest::newRow("readable by all") << 0644u;
+    QTest::newRow("writable by the group") << 0660u;
+    QTest::newRow("readable by others only") << 0604u;
+    QTest::newRow("owner only already") << 0600u;
+}
+
+void tst_MyLogger::existingLogMadeOwnerOnly()
+{
+    QFETCH(unsigned, mode);
+    QVERIFY(m_home->writeFile(QStringLiteral("Brindlow/Data/Log.txt"), "earlier\n"));
+    QCOMPARE(::chmod(QFile::encodeName(Loc::getLogFile()).constData(), mode_t(mode)), 0);
+    QVERIFY(MyLogger().log(QStringLiteral("secret")));
+    QCOMPARE(modeOf(Loc::getLogFile()), 0600u);
+    const QStringList lines = logLines(Loc::getLogFile());
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.first(), QStringLiteral("earlier"));
+    QVERIFY(lines.last().endsWith(QStringLiteral(": secret")));
 }
 
 QTEST_GUILESS_MAIN(tst_MyLogger)

@@ -45,6 +45,10 @@ private slots:
     void templateLocations_data();
     void templateLocations();
     void setTemplatesFolderIfLegal();
+    void storedOnlyWhatReadsBack_data();
+    void storedOnlyWhatReadsBack();
+    void folderWithEndBlanksRefused_data();
+    void folderWithEndBlanksRefused();
     void workerReadsWhileGuiWrites();
 
 private:
@@ -256,6 +260,75 @@ void tst_Prefs::setTemplatesFolderIfLegal()
     QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(m_home->filePath(QStringLiteral("Templates"))));
     QCOMPARE(QDir(m_home->filePath(QStringLiteral("Templates"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
+}
+
+// The settings file trims what it reads: a value with blanks at its ends
+// would come back as another value, so it is never stored.
+void tst_Prefs::storedOnlyWhatReadsBack_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("shown"); // in the log and the message
+    QTest::newRow("folder, blank at the end") << "folder.templates" << "/x/trail " << false << "/x/trail\\u0020";
+    QTest::newRow("folder, blank at the start") << "folder.templates" << " /x" << false << "\\u0020/x";
+    QTest::newRow("blanks at both ends") << "pw.t.special" << " !@# " << false << "\\u0020!@#\\u0020";
+    QTest::newRow("tab at the end") << "pw.t.special" << "!@#\t" << false << "!@#\\u0009";
+    QTest::newRow("only blanks") << "pw.t.special" << "  " << false << "\\u0020\\u0020";
+    QTest::newRow("line feed") << "template.name" << "a\nb=c" << false << "a\\u000ab=c";
+    QTest::newRow("stray surrogate") << "pw.t.special" << QString(QStringLiteral("!") + QChar(0xD800)) << false
+                                     << "!\\ud800";
+    QTest::newRow("blanks inside") << "pw.t.special" << "! @ #" << true << "! @ #";
+    QTest::newRow("no-break space at the end, not trimmed") << "pw.t.special" << "!@#\u00a0" << true << "!@#\u00a0";
+    QTest::newRow("equals and hash") << "pw.t.special" << "=#!" << true << "=#!";
+    QTest::newRow("folder without end blanks") << "folder.templates" << "/x/trail" << true << "/x/trail";
+    QTest::newRow("empty") << "pw.t.special" << "" << true << "";
+}
+
+void tst_Prefs::storedOnlyWhatReadsBack()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(bool, stored);
+    QFETCH(QString, shown);
+    Prefs::setMap(Map{{key, "before"}});
+    QCOMPARE(Prefs::isStorable(key, value), stored);
+    QCOMPARE(Prefs::put(key, value), stored);
+    QCOMPARE(Prefs::get(key), std::optional<QString>(stored ? value : QStringLiteral("before")));
+    QCOMPARE(Prefs::refusalText(key, value), "Can't save: " + key + "=" + shown);
+    QFile log(Loc::getLogFile());
+    const QString logged = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    QCOMPARE(logged.contains("Setting not stored, it would not read back as itself: " + key + "=" + shown + "\n"),
+             !stored);
+    // What was stored is what the next start reads.
+    QVERIFY(Prefs::savePrefsMap());
+    Prefs::setMap(Map());
+    QVERIFY(Prefs::loadPrefsFromFile(Loc::getPrefsFile()));
+    QCOMPARE(Prefs::get(key), std::optional<QString>(stored ? value : QStringLiteral("before")));
+}
+
+// "/x/trail " and "/x/trail" are two folders: the first stored would be the
+// second at the next start, and written to.
+void tst_Prefs::folderWithEndBlanksRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("blank at the end") << "trail " << false;
+    QTest::newRow("blanks at the end") << "trail  " << false;
+    QTest::newRow("tab at the end") << "trail\t" << false;
+    QTest::newRow("blank inside") << "tr ail" << true;
+}
+
+void tst_Prefs::folderWithEndBlanksRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, stored);
+    QVERIFY(QDir(m_home->path()).mkdir(QStringLiteral("trail")));
+    QVERIFY(QDir(m_home->path()).mkdir(name));
+    Prefs::setMap(Map{{"folder.templates", "/before"}});
+    const QString folder = m_home->filePath(name);
+    QCOMPARE(Prefs::setTemplatesFolderIfLegal(folder), stored);
+    QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(stored ? folder : QStringLiteral("/before")));
 }
 
 void tst_Prefs::workerReadsWhileGuiWrites()

@@ -102,12 +102,18 @@ private slots:
         QTest::newRow("plain file") << QStringList{"%1/plain", "%1/Notes"} << QStringList{"Notes"};
         QTest::newRow("empty file") << QStringList{} << QStringList{};
         QTest::newRow("nested") << QStringList{"%1/Work/Notes", "%1/Notes"} << QStringList{"Notes", "Work/Notes"};
+        // Chosen, it would be stored in the settings file, which gives it
+        // back trimmed: another folder.
+        QTest::newRow("folder whose name ends in a blank")
+            << QStringList{"%1/trail ", "%1/trail", "%1/b"} << QStringList{"b", "trail"};
     }
 
     void loadTable()
     {
         QFETCH(QStringList, lines);
         QFETCH(QStringList, items);
+        QVERIFY(QDir().mkpath(path("trail ")));
+        QVERIFY(QDir().mkpath(path("trail")));
         writeFoldersFile(lines);
         QSignalSpy switches(m_combo.get(), &Combo_Folders::folderSelected);
         QVERIFY(m_combo->loadFoldersFromFileIfPossible());
@@ -278,7 +284,8 @@ private slots:
     }
 
     // A line break in a folder's name would turn its one line into several
-    // folders' lines: such a folder is neither listed nor written.
+    // folders' lines, and a blank at its end would make the settings file
+    // give back another folder: such a folder is neither listed nor written.
     void lineBreakInAPath_data()
     {
         QTest::addColumn<QString>("name"); // below the base folder; "%1" is the base folder
@@ -286,6 +293,8 @@ private slots:
         QTest::newRow("CR") << "evil\r/a";
         QTest::newRow("CR LF") << "evil\r\n/a";
         QTest::newRow("a listed folder's path after it") << "evil\n%1/b";
+        QTest::newRow("blank at the end") << "b ";
+        QTest::newRow("tab at the end") << "b\t";
     }
 
     void lineBreakInAPath()
@@ -321,7 +330,8 @@ private slots:
         QTest::addColumn<bool>("storable");
         QTest::addColumn<QString>("printable");
         QTest::newRow("plain") << "/a/b" << true << "/a/b";
-        QTest::newRow("blanks at the ends") << "/a/ b " << true << "/a/ b ";
+        QTest::newRow("blank inside") << "/a/ b" << true << "/a/ b";
+        QTest::newRow("blank at the end") << "/a/ b " << false << "/a/ b\\u0020";
         QTest::newRow("tab") << "/a/b\tc" << true << "/a/b\\u0009c";
         QTest::newRow("LF") << "/a/b\n/etc" << false << "/a/b\\u000a/etc";
         QTest::newRow("CR") << "/a/b\r" << false << "/a/b\\u000d";

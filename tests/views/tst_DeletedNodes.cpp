@@ -9,8 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -27,6 +32,76 @@ QStringList fileLines(const QString &path)
         text.chop(1);
     return text.split(QLatin1Char('\n'));
 }
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
+           && file.flush();
+}
+
+// A small file system of its own, so that a record can fill it; unmounted
+// when it goes. Mounting needs root and a system that lets it.
+class SmallDisk
+{
+public:
+    SmallDisk()
+    {
+        if (m_dir.isValid())
+            m_mounted = ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0,
+                                "size=64k,mode=0700") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+// Writes past this many bytes fail with EFBIG ("File too large") while it
+// lives: a failed write without a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        m_set = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (m_set)
+            ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_old {};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_set = false;
+};
 
 } // namespace
 
@@ -165,6 +240,57 @@ private slots:
         QVERIFY(QDir().mkpath(f.templateFile("t")));
         QVERIFY(f.view()->handleDeleteNode(f.node("A")));
         QCOMPARE(fileLines(Loc::getDeletedNodesFile()).last(), QStringLiteral("A"));
+    }
+
+    // A record that does not fit leaves the file as it was, the log says
+    // why, and the next record starts on its own line.
+    void failedAppendLeavesNoHalfRecord_data()
+    {
+        QTest::addColumn<QString>("cause");      // how the write is made to fail
+        QTest::addColumn<QByteArray>("earlier"); // the file before
+        QTest::addColumn<QByteArray>("before");  // what the next record follows
+        QTest::newRow("full disk") << "disk" << QByteArray("--\nH\nold\n") << QByteArray("--\nH\nold\n");
+        QTest::newRow("full disk, an empty file") << "disk" << QByteArray() << QByteArray();
+        QTest::newRow("full disk, a line left open before")
+            << "disk" << QByteArray("--\nH\nol") << QByteArray("--\nH\nol\n");
+        QTest::newRow("file size limit") << "limit" << QByteArray("--\nH\nold\n") << QByteArray("--\nH\nold\n");
+    }
+
+    void failedAppendLeavesNoHalfRecord()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QByteArray, earlier);
+        QFETCH(QByteArray, before);
+        TemplateViewFixture f;
+        SmallDisk disk;
+        QTemporaryDir plain;
+        if (cause == "disk" && !disk.isMounted())
+            QSKIP("a small tmpfs can't be mounted here");
+        const QString file = cause == "disk" ? disk.filePath("DeletedNodes.txt") : plain.filePath("DeletedNodes.txt");
+        QVERIFY(writeBytes(file, earlier));
+        // More than the small disk holds, and than the limit lets through.
+        const auto big = TestTrees::build({"Big", " " + QString(100 * 1024, 'x'), " tail"});
+        const auto small = TestTrees::build({"Next", " child"});
+        DeletedNodesFile deleted(file);
+        bool saved = true;
+        {
+            FileSizeLimit limit(64 * 1024);
+            if (cause == "limit") {
+                QVERIFY(limit.isSet());
+                saved = deleted.saveDeletedNode(*big->firstChild(), "H");
+            }
+        }
+        if (cause == "disk")
+            saved = deleted.saveDeletedNode(*big->firstChild(), "H");
+        QVERIFY(!saved);
+        QCOMPARE(readBytes(file), earlier);
+        QCOMPARE(QFileInfo(file).size(), qint64(earlier.size()));
+        const QString reason = qt_error_string(cause == "disk" ? ENOSPC : EFBIG);
+        QVERIFY2(f.logText().contains("Can't save: " + file + ": " + reason), qPrintable(f.logText()));
+        QVERIFY(!f.logText().contains("Unknown error"));
+
+        QVERIFY(deleted.saveDeletedNode(*small->firstChild(), "H2"));
+        QCOMPARE(readBytes(file), before + "--\nH2\nNext\n child\n");
     }
 
     void deepSubtree()

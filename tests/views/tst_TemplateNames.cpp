@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -184,10 +185,15 @@ private slots:
         QFETCH(std::optional<QString>, selected);
         for (const QString &name : names)
             write(name, name.toUtf8() + "\n");
-        // Through the settings file, as from one run to the next.
+        // Through the settings file, as from one run to the next: a name
+        // with end blanks is not stored as it is (it would not read back),
+        // so its line is as an older run wrote it; the reader trims it.
         const QString settings = m_home->filePath(QStringLiteral("Settings.txt"));
-        Prefs::put(QStringLiteral("template.name"), closedOn);
         QVERIFY(Prefs::savePrefsMap(settings));
+        QFile file(settings);
+        QVERIFY(file.open(QIODevice::Append));
+        QVERIFY(file.write("template.name=" + closedOn.toUtf8() + "\n") > 0);
+        file.close();
         QVERIFY(Prefs::loadPrefsFromFile(settings));
         m_list->loadAndSelectTemplatesList();
         QCOMPARE(m_list->getSelectedName(), selected);

@@ -19,6 +19,10 @@
 #include <QStringListModel>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 class tst_TemplatesList : public QObject
 {
     Q_OBJECT
@@ -69,6 +73,34 @@ private slots:
         std::sort(names.begin(), names.end());
         QCOMPARE(names, QStringList({"a", "b", "x.txt"}));
         QVERIFY(!m_list->getSelectedName());
+    }
+
+    // Qt's listing skips a name that is not UTF-8: the file would be missing
+    // from the list without a word. Each listing says so once, in the log.
+    void nameNotUtf8IsLogged()
+    {
+        write("a.txt");
+        write("b.txt");
+        const QByteArray dir = QFile::encodeName(folder());
+        const int fd = ::open((dir + "/Caf\xe9 \xff.txt").constData(), O_CREAT | O_WRONLY | O_EXCL, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        // Not Templates, whatever their bytes: no line for them.
+        QCOMPARE(::mkdir((dir + "/old\xff.txt").constData(), 0700), 0);
+        const int other = ::open((dir + "/notes\xff.doc").constData(), O_CREAT | O_WRONLY | O_EXCL, 0600);
+        QVERIFY(other >= 0);
+        ::close(other);
+
+        const QString line = "Name not UTF-8, Template not listed: " + folder() + "/Caf\\xe9 \\xff.txt";
+        for (int listing = 1; listing <= 2; ++listing) {
+            m_list->loadTemplatesList();
+            QCOMPARE(m_list->names(), QStringList({"a", "b"}));
+            QFile log(MyLogger::getLogFile().value_or(QString()));
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(log.readAll());
+            QCOMPARE(text.count(line), listing);
+            QCOMPARE(text.count("not UTF-8"), listing);
+        }
     }
 
     void removeExtension_data()
