@@ -65,7 +65,7 @@ QStringView Searcher_Boolean::excludedText(const QString &term)
 
 QString Searcher_Boolean::toLower(const QString &text) const
 {
-    return m_locale.toLower(text);
+    return m_case.toLower(text);
 }
 
 bool Searcher_Boolean::findTermsInLine(const QString &line) const

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QLocale>
+#include "SearchCase.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +10,7 @@
 // the text after that "!" must not occur ("a && !b": "a " occurs, "b" does
 // not). Unless exactMatch, case is
 // ignored by lower-casing the terms (when the searcher is made) and every
-// line with the rules of the user's locale (QLocale() when the searcher is
+// line by the rule of SearchCase (the user's locale when the searcher is
 // made), not by Qt's case folding: "ſ" does not match "s", and a final "Σ"
 // becomes "ς", not "σ". No text positions are reported, so a lower-cased
 // line may differ in length from the line.
@@ -44,5 +45,5 @@ public:
 protected:
     QStringList m_terms;
     bool m_exactMatch = false;
-    QLocale m_locale;
+    SearchCase m_case;
 };

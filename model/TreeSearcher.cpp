@@ -7,7 +7,7 @@ TreeSearcher::TreeSearcher(Node_Markable *root)
 
 Node_Markable *TreeSearcher::searchNew(const QString &text)
 {
-    m_searchTerm = text;
+    m_searchTerm = m_case.toLower(text);
     m_next = m_root ? m_root->nextPreorder(m_root) : nullptr;
     return searchAgain();
 }
@@ -25,7 +25,7 @@ Node_Markable *TreeSearcher::searchAgain()
 
 Node_Markable *TreeSearcher::find(Node_Markable *node) const
 {
-    if (node && node->getText().contains(m_searchTerm, Qt::CaseInsensitive))
+    if (node && m_case.contains(node->getText(), m_searchTerm))
         return node;
     return nullptr;
 }

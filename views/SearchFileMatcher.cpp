@@ -84,14 +84,25 @@ SearchFileMatcher::Look SearchFileMatcher::lookForTerms(const QString &file) con
             }
         }
         // Once every term is seen the tree decides; reading it checks the
-        // rest of the file for NUL.
+        // rest of the file for NUL and for bytes that are not UTF-8.
         return missing > 0;
     });
     if (!read)
         return Look::Unreadable;
     if (notText)
         return Look::NotText;
-    return missing == 0 ? Look::MayHoldHits : Look::NoHits;
+    if (missing == 0)
+        return Look::MayHoldHits; // the tree's reading checks the rest
+    // The whole file was read: the view would refuse it.
+    return loader.wasValidUtf8() ? Look::NoHits : Look::NotUtf8;
+}
+
+void SearchFileMatcher::logRefused(Look look, const QString &file)
+{
+    if (look == Look::NotText)
+        logLine(QStringLiteral("Not a text file, not searched: ") + file);
+    else if (look == Look::NotUtf8)
+        logLine(QStringLiteral("Not UTF-8 text, not searched: ") + file);
 }
 
 SearchFileMatcher::Found SearchFileMatcher::find(const QString &file) const
@@ -99,8 +110,7 @@ SearchFileMatcher::Found SearchFileMatcher::find(const QString &file) const
     Found found;
     if (!m_required.empty()) {
         const Look look = lookForTerms(file);
-        if (look == Look::NotText)
-            logLine(QStringLiteral("Not a text file, not searched: ") + file);
+        logRefused(look, file);
         if (look != Look::MayHoldHits)
             return found;
     }
@@ -116,8 +126,12 @@ SearchFileMatcher::Found SearchFileMatcher::find(const QString &file) const
     });
     if (!read)
         return found;
-    if (notText) {
-        logLine(QStringLiteral("Not a text file, not searched: ") + file);
+    // The Template view refuses the same files (TemplateFileReader): a hit
+    // there would lead nowhere, and its U+FFFD would match what the file
+    // does not hold.
+    const Look look = notText ? Look::NotText : loader.wasValidUtf8() ? Look::MayHoldHits : Look::NotUtf8;
+    if (look != Look::MayHoldHits) {
+        logRefused(look, file);
         return found;
     }
     found.tree = maker.takeTree();

@@ -23,8 +23,9 @@ class Node_Markable;
 // 2. Then the tree, built while the file is read again (from the page
 //    cache), as the Template loader builds it, and the model's Boolean
 //    search over its nodes.
-// A file holding a NUL character is not text: it gives no nodes, and the
-// reason is logged (one line per file), as is a file that cannot be read.
+// A file the Template view would not open gives no nodes: one holding a NUL
+// character (not text) or bytes that are not UTF-8 (the reader's own check).
+// The reason is logged (one line per file), as is a file that cannot be read.
 class SearchFileMatcher
 {
 public:
@@ -42,9 +43,10 @@ public:
     Found find(const QString &file) const;
 
 private:
-    enum class Look { MayHoldHits, NoHits, NotText, Unreadable };
+    enum class Look { MayHoldHits, NoHits, NotText, NotUtf8, Unreadable };
 
     Look lookForTerms(const QString &file) const;
+    static void logRefused(Look look, const QString &file);
     // Whether the line may hold the term (a necessary condition).
     bool lineMayHold(size_t term, QStringView line) const;
 

@@ -33,8 +33,9 @@ class Node_Markable;
 // - Deleting the worker cancels it; its threads end after their current file
 //   and nothing reaches the deleted object.
 //
-// A file that cannot be read, or that is not text (it holds a NUL
-// character), gives no rows but counts as searched; the reason is logged.
+// A file that cannot be read, or that the Template view would refuse (a NUL
+// character, bytes that are not UTF-8), gives no rows but counts as
+// searched; the reason is logged.
 class SearchWorker : public QObject
 {
     Q_OBJECT
@@ -75,7 +76,7 @@ public:
     // ---- the steps, callable from any thread ----
     // Reads the file as the Template loader does and finds the nodes whose
     // whole text satisfies the query. No tree and no nodes when the file
-    // cannot be read or is not text.
+    // cannot be read or is not UTF-8 text.
     static MatchingNodes getMatchingNodesForFile(const QString &file, const QString &query,
                                                  bool exactMatch);
     // The Template files of the folder (absolute paths), in the order the

@@ -1,4 +1,5 @@
 #include "Searcher_Boolean.h"
+#include "TreeSearcher.h"
 #include "TreeSearcher_Boolean.h"
 #include "TestTrees.h"
 
@@ -18,6 +19,8 @@ private slots:
     void lowerCasedWithTheLocale_data();
     void lowerCasedWithTheLocale();
     void treeSearchUsesTheSameRule();
+    void plainSearchUsesTheSameRule_data();
+    void plainSearchUsesTheSameRule();
 };
 
 void tst_BooleanLocaleCase::lowerCasedWithTheLocale_data()
@@ -75,6 +78,42 @@ void tst_BooleanLocaleCase::treeSearchUsesTheSameRule()
     for (const Node_Markable *node : TreeSearcher_Boolean(root.get(), "ος:", false).findAll())
         hits << node->getText();
     QCOMPARE(hits, QStringList{"ΚΟΣ: word"});
+}
+
+// The plain search (the search box) ignores case by the same rule: a text
+// finds a node exactly where the Boolean search finds it with that text.
+void tst_BooleanLocaleCase::plainSearchUsesTheSameRule_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<bool>("match");
+
+    QTest::newRow("i in İstanbul") << "en_US" << "i" << "İstanbul" << true;
+    QTest::newRow("ſ is not s") << "en_US" << "ſ" << "Dose" << false;
+    QTest::newRow("s is not ſ") << "en_US" << "s" << "ſun" << false;
+    QTest::newRow("ASCII, any case") << "en_US" << "PHONE" << "Home: phone 555" << true;
+    QTest::newRow("final ΟΣ is ος") << "en_US" << "ος" << "ΚΟΣ" << true;
+    QTest::newRow("final ΟΣ is not σ") << "en_US" << "σ" << "ΚΟΣ" << false;
+    QTest::newRow("Turkish ı in ILIK") << "tr_TR" << "ı" << "ILIK" << true;
+    QTest::newRow("Turkish i not in ILIK") << "tr_TR" << "i" << "ILIK" << false;
+    QTest::newRow("Turkish I in ılık") << "tr_TR" << "I" << "ılık" << true;
+    QTest::newRow("Turkish ASCII elsewhere") << "tr_TR" << "DOSE" << "Dose" << true;
+    QTest::newRow("ı not in ILIK") << "en_US" << "ı" << "ILIK" << false;
+}
+
+void tst_BooleanLocaleCase::plainSearchUsesTheSameRule()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(QString, node);
+    QFETCH(bool, match);
+
+    QLocale::setDefault(QLocale(locale));
+    const auto root = TestTrees::build({node});
+    const Node_Markable *found = TreeSearcher(root.get()).searchNew(text);
+    QCOMPARE(found != nullptr, match);
+    QCOMPARE(Searcher_Boolean(text, false).findTermsInLine(node), match);
 }
 
 QTEST_MAIN(tst_BooleanLocaleCase)

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QToolButton>
 #include <QtTest>
 
@@ -87,6 +88,8 @@ private slots:
     void searchEndsWhenTreeChanges_data();
     void searchEndsWhenTreeChanges();
     void changedTextKeepsTheWalk();
+    void caseFollowsTheLocale_data();
+    void caseFollowsTheLocale();
 
 private:
     BrindlowFixture &f() { return *m_fixture; }
@@ -103,6 +106,7 @@ void tst_SearchBox::init()
 
 void tst_SearchBox::cleanup()
 {
+    QLocale::setDefault(QLocale::c());
     // Saves asked for by a test are written before its home goes.
     TemplateSaveQueue::instance().waitUntilIdle();
     m_fixture.reset();
@@ -339,6 +343,50 @@ void tst_SearchBox::changedTextKeepsTheWalk()
     QVERIFY(nextEnabled(*w));
     perform(*w, QStringLiteral("<next>"));
     QCOMPARE(selectedText(*w), QStringLiteral("Abc def"));
+}
+
+
+// The box ignores case as the Boolean search does: both sides lower-cased
+// with the user's locale, not folded.
+void tst_SearchBox::caseFollowsTheLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("selected");
+
+    // "İ" lower-cases to "i" and a combining dot.
+    QTest::newRow("i finds İstanbul") << "en_US" << "i" << "İstanbul";
+    // The long s is a small letter already, not "s".
+    QTest::newRow("ſ misses Dose") << "en_US" << "ſ" << "";
+    QTest::newRow("DOSE finds Dose") << "en_US" << "DOSE" << "Dose";
+    QTest::newRow("dotless ı misses ILIK") << "en_US" << "ı" << "";
+    // In Turkish "I" is the capital of "ı", "İ" that of "i".
+    QTest::newRow("Turkish ı finds ILIK") << "tr_TR" << "ı" << "ILIK";
+    QTest::newRow("Turkish I finds ILIK") << "tr_TR" << "I" << "ILIK";
+    QTest::newRow("Turkish i finds İstanbul") << "tr_TR" << "i" << "İstanbul";
+    QTest::newRow("Turkish ik misses ILIK") << "tr_TR" << "ik" << "";
+    QTest::newRow("Turkish DOSE finds Dose") << "tr_TR" << "DOSE" << "Dose";
+}
+
+void tst_SearchBox::caseFollowsTheLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, selected);
+
+    QLocale::setDefault(QLocale(locale));
+    f().writeTemplate(QStringLiteral("t"),
+                      {QStringLiteral("Dose"), QStringLiteral("İstanbul"), QStringLiteral("ILIK")});
+    std::unique_ptr<Brindlow> w = f().startOn(QStringLiteral("t"));
+    QVERIFY(w);
+    QLineEdit *box = w->textFieldSearch();
+    // Typed key by key with its text, as a keyboard of that language does.
+    for (const QChar c : typed)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+
+    QCOMPARE(box->text(), typed);
+    QCOMPARE(selectedText(*w), selected);
+    QCOMPARE(nextEnabled(*w), !selected.isEmpty());
 }
 
 QTEST_MAIN(tst_SearchBox)

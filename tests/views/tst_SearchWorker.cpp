@@ -9,6 +9,7 @@
 #include "MyLogger.h"
 #include "Node_Markable.h"
 #include "Prefs.h"
+#include "TemplateFileReader.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
@@ -324,6 +325,62 @@ private slots:
         QCOMPARE(shown, labels);
         QCOMPARE(got.finishedCount, 1);
         QCOMPARE(logText().contains(QStringLiteral("Not a text file, not searched: ") + file("t.txt")), notText);
+    }
+
+    // A file the Template view refuses (bytes that are not UTF-8) gives no
+    // rows, whether a term is found before, after or not at all, and is
+    // logged once; the view's reader refuses exactly the same files.
+    void notUtf8FilesGiveNoRows_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("labels");
+        const QByteArray filler = lines(20000, "filler ");
+        QTest::newRow("Latin-1 é") << QByteArray("Caf\xe9 x\n") << "caf" << QStringList();
+        QTest::newRow("only a term that must not occur") << QByteArray("Caf\xe9\n") << "!banana"
+                                                         << QStringList();
+        QTest::newRow("term missing") << QByteArray("Caf\xe9\n") << "zz" << QStringList();
+        QTest::newRow("bad byte a block after the term") << QByteArray("x a\n") + filler + "\xff\n" << "x"
+                                                         << QStringList();
+        QTest::newRow("sequence cut at the end") << QByteArray("x a\n\xc3") << "x" << QStringList();
+        QTest::newRow("overlong form") << QByteArray("x \xc0\xaf\n") << "x" << QStringList();
+        QTest::newRow("encoded surrogate") << QByteArray("x \xed\xa0\x80\n") << "x" << QStringList();
+        QTest::newRow("UTF-8 é is searched") << QByteArray("Caf\xc3\xa9 x\n") << "caf"
+                                             << QStringList{QStringLiteral("Café x")};
+        QTest::newRow("UTF-8, not term") << QByteArray("Caf\xc3\xa9\n") << "!banana"
+                                         << QStringList{QStringLiteral("Café")};
+    }
+
+    void notUtf8FilesGiveNoRows()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, query);
+        QFETCH(QStringList, labels);
+        write("t.txt", bytes);
+        Worker_SingleFile worker(file("t.txt"), query, false, 1);
+        const Collected got = run(worker);
+        QStringList shown;
+        for (const SearchHit &row : got.rows)
+            shown << row.label;
+        QCOMPARE(shown, labels);
+        QCOMPARE(got.finishedCount, 1);
+        const bool refused = !TemplateFileReader::read(file("t.txt")).root;
+        const QString logged = QStringLiteral("Not UTF-8 text, not searched: ") + file("t.txt");
+        QCOMPARE(logText().count(logged), refused ? 1 : 0);
+        // The rows lead where the view goes: a refused file has none.
+        QCOMPARE(refused, shown.isEmpty());
+    }
+
+    void notUtf8FileAmongTemplates()
+    {
+        write("a.txt", "apple\n");
+        write("b.txt", "Caf\xe9\n");
+        write("c.txt", "cherry\nbanana split\n");
+        Worker_MultiFile worker(folder(), "!banana", false, 1);
+        const Collected got = run(worker);
+        QCOMPARE(hitsOf(got.rows), QStringList({"a:apple", "c:cherry"}));
+        QCOMPARE(got.filesAtBatch.last(), 3);
+        QCOMPARE(logText().count(QStringLiteral("Not UTF-8 text, not searched: ") + file("b.txt")), 1);
     }
 
     void fileDeletedBeforeItIsRead()
