@@ -262,6 +262,9 @@ void Brindlow::createComponents()
     createTemplateEditor();
     m_templatesList = createTemplatesList();
     m_comment = new Comment;
+    // Every change of the pane's text goes to the clipboard: a keyboard
+    // user's Tab must move on, not type a tab that replaces the clipboard.
+    m_comment->setTabChangesFocus(true);
     m_combo_Folders = createCombo_Folders();
     m_combo_Folders->setObjectName(QStringLiteral("combo_Folders"));
     m_combo_FolderPrefs = createCombo_Folders();

@@ -76,6 +76,7 @@ public:
         left->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         // Narrower than its first button, it shows only its extension, so the
         // outer bar never has to fold Password away (minimum width below).
+        ToolBar_Etched::letFirstButtonFold(left);
         w.m_button_EditTemplate = addButton(left, w.m_action_EditTemplate, "button_EditTemplate");
         w.m_button_DeselectNodes = addButton(left, w.m_action_DeselectNodes, "button_DeselectNodes");
         w.m_button_ClearAndCollapse =

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidget>
 #include <qdrawutil.h>
 
 namespace {
@@ -57,6 +58,18 @@ QToolButton *ToolBar_Etched::addCommand(QToolBar *bar, QAction *command)
     // Flat until pointed at, as a tool bar shows the buttons put into it.
     button->setAutoRaise(true);
     return button;
+}
+
+void ToolBar_Etched::letFirstButtonFold(QToolBar *bar)
+{
+    if (!bar)
+        return;
+    auto *start = new QWidget;
+    start->setObjectName(QStringLiteral("toolBar_foldStart"));
+    start->setFixedSize(0, 0);
+    start->setFocusPolicy(Qt::NoFocus);
+    const QList<QAction *> actions = bar->actions();
+    bar->insertWidget(actions.isEmpty() ? nullptr : actions.first(), start);
 }
 
 QToolButton *ToolBar_Etched::addToggle(QToolBar *bar, QAction *command)

@@ -21,4 +21,12 @@ QToolButton *addCommand(QToolBar *bar, QAction *command);
 // Button_Toggle).
 QToolButton *addToggle(QToolBar *bar, QAction *command);
 
+// Lets the bar fold its first button too. Qt's tool bar always places its
+// first item, squeezed to whatever width the bar has, so a bar narrower than
+// its first button draws that button cut off. This puts an empty item of no
+// width in front: that one is always placed, and every button is then either
+// shown whole or offered by the extension button. Call it once, on a bar that
+// is not in a main window.
+void letFirstButtonFold(QToolBar *bar);
+
 } // namespace ToolBar_Etched

@@ -40,7 +40,7 @@ QStringList describe(QToolBar *bar)
         } else if (auto *button = qobject_cast<QToolButton *>(widget)) {
             lines << button->objectName() + QLatin1Char('|') + BrindlowFixture::shownText(button)
                          + QLatin1Char('|') + button->toolTip();
-        } else if (widget) {
+        } else if (widget && widget->maximumWidth() > 0) { // not the empty lead item
             lines << widget->objectName();
         }
     }
@@ -147,6 +147,25 @@ QStringList reachableCommands(QToolBar &bar)
     return reachable;
 }
 
+// The buttons of the bar and its inner bars that show but are narrower than
+// their text and icon need, or reach past their bar: "text width/hint".
+QStringList cutButtons(QToolBar &bar)
+{
+    QStringList cut;
+    for (QToolButton *button : bar.findChildren<QToolButton *>()) {
+        if (!button->isVisible() || button->objectName() == QLatin1String("qt_toolbar_ext_button"))
+            continue;
+        auto *owner = qobject_cast<QToolBar *>(button->parentWidget());
+        const bool inside = owner && button->geometry().left() >= 0
+                            && button->geometry().right() < owner->width();
+        if (button->width() < button->sizeHint().width() || !inside)
+            cut << QStringLiteral("%1 %2/%3").arg(BrindlowFixture::shownText(button))
+                       .arg(button->width())
+                       .arg(button->sizeHint().width());
+    }
+    return cut;
+}
+
 QStringList entries(QMenu *menu)
 {
     QStringList texts;
@@ -174,6 +193,8 @@ private slots:
     void passwordAtRightEnd();
     void everyTemplateCommandWithinReach_data();
     void everyTemplateCommandWithinReach();
+    void noButtonDrawnCut_data();
+    void noButtonDrawnCut();
     void everyApplicationCommandWithinReach_data();
     void everyApplicationCommandWithinReach();
     void foldedExpandRunsFromMenu();
@@ -290,7 +311,8 @@ void tst_ToolBars::passwordAtRightEnd()
         QVERIFY(password->isVisible());
         const int gap = bar->contentsRect().right() - password->mapTo(bar, QPoint(password->width() - 1, 0)).x();
         QVERIFY2(gap >= 0 && gap <= 8, qPrintable(QString::number(gap)));
-        QVERIFY(edit->mapTo(bar, QPoint(0, 0)).x() <= 8);
+        // At the left end, after the bar's empty lead item and its spacing.
+        QVERIFY(edit->mapTo(bar, QPoint(0, 0)).x() <= 12);
     };
     check();
     // Growing the window keeps it there.
@@ -319,6 +341,38 @@ void tst_ToolBars::everyTemplateCommandWithinReach()
     const QStringList reachable = reachableCommands(*w->toolBarTemplate());
     QCOMPARE(reachable, (QStringList{"Edit Template", "Deselect", "C & C", "Clear", "Collapse",
                                      "Expand", "Sort", "Password"}));
+}
+
+void tst_ToolBars::noButtonDrawnCut_data()
+{
+    QTest::addColumn<int>("width");
+    for (int width : {280, 300, 310, 320, 330, 340, 360})
+        QTest::newRow(qPrintable(QString::number(width))) << width;
+}
+
+// Narrow windows fold whole buttons; none is drawn narrower than its text.
+void tst_ToolBars::noButtonDrawnCut()
+{
+    QFETCH(int, width);
+    std::unique_ptr<Brindlow> w = startWithTemplates({{"app.width", QString::number(width)}});
+    QVERIFY(w);
+    QTRY_COMPARE(w->width(), qMax(width, w->minimumSizeHint().width()));
+    const QStringList all{"Edit Template", "Deselect", "C & C", "Clear", "Collapse",
+                          "Expand", "Sort", "Password"};
+    QVERIFY2(cutButtons(*w->toolBarTemplate()).isEmpty(),
+             qPrintable(cutButtons(*w->toolBarTemplate()).join(QLatin1String(", "))));
+    QVERIFY2(cutButtons(*w->toolBarApp()).isEmpty(),
+             qPrintable(cutButtons(*w->toolBarApp()).join(QLatin1String(", "))));
+    QCOMPARE(reachableCommands(*w->toolBarTemplate()), all);
+    // Narrowing the shown window a pixel at a time folds them the same way.
+    for (int narrower = width + 40; narrower >= width - 20; narrower -= 3) {
+        w->resize(narrower, w->height());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        QVERIFY2(cutButtons(*w->toolBarTemplate()).isEmpty(),
+                 qPrintable(QString::number(w->width()) + QLatin1String(": ")
+                            + cutButtons(*w->toolBarTemplate()).join(QLatin1String(", "))));
+    }
 }
 
 void tst_ToolBars::everyApplicationCommandWithinReach_data()
