@@ -1,7 +1,11 @@
 #include "AtomicFileWriter.h"
 
+#include "FileIdentity.h"
+#include "InPlaceWrite.h"
 #include "LinkResolver.h"
+#include "TempFileLock.h"
 
+#include <QBuffer>
 #include <QByteArrayView>
 #include <QDir>
 #include <QFile>
@@ -22,6 +26,7 @@
 namespace {
 
 const QString MARK = QStringLiteral(".brindlow-save.");
+const QString ARCHIVING = QStringLiteral(".archiving-");
 constexpr int NAME_PART = 40;
 
 // Temporary files of this process that a write is using right now.
@@ -185,47 +190,51 @@ bool isTemporaryName(const QString &name, qint64 *pid)
 int removeLeftovers(const QString &folder)
 {
     const QDir dir(folder);
-    const QStringList names = dir.entryList({QStringLiteral(".*") + MARK + QLatin1Char('*')},
+    const QStringList names = dir.entryList({QStringLiteral(".*") + MARK + QLatin1Char('*'), ARCHIVING + QLatin1Char('*')},
                                             QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     int removed = 0;
     for (const QString &name : names) {
         qint64 pid = 0;
-        if (!isTemporaryName(name, &pid) || !processIsGone(pid))
+        if (isTemporaryName(name, &pid)) {
+            // Writers before the lock left only their process id as a mark.
+            if (!processIsGone(pid))
+                continue;
+        } else if (!isArchivingName(name)) {
             continue;
+        }
         const QString path = dir.filePath(name);
         if (isInFlight(path))
             continue;
-        struct stat info {};
-        if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-            continue;
-        if (::unlink(QFile::encodeName(path).constData()) == 0)
+        if (TempFileLock::removeIfUnheld(QFile::encodeName(path)))
             ++removed;
     }
     return removed;
+}
+
+bool isArchivingName(const QString &name)
+{
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("\\.archiving-[A-Za-z0-9]{6}")));
+    return pattern.match(name).hasMatch();
+}
+
+QString archivingPrefix()
+{
+    return ARCHIVING;
 }
 
 } // namespace AtomicFileWriter
 
 namespace {
 
-bool writeFile(const QString &file, const AtomicFileWriter::Fill &fill, const Mode &mode, QString *message)
+// How a replacement went: done, failed (message set), or not possible
+// without changing what the file is (the file is then written in place).
+enum class Replaced { Done, Failed, CannotKeep };
+
+Replaced replaceFile(const QString &file, const QString &target, const AtomicFileWriter::Fill &fill,
+                     const Mode &mode, const FileIdentity::Identity *old, QString *message)
 {
-    QString target;
-    QString problem;
-    if (!LinkResolver::resolve(file, &target, &problem)) {
-        *message = file + QStringLiteral(": ") + problem;
-        return false;
-    }
     const QByteArray targetName = QFile::encodeName(target);
-    struct stat old {};
-    const bool exists = ::stat(targetName.constData(), &old) == 0;
-    if (exists && !mode.exact) {
-        // Checked before anything is made: a refused save leaves nothing.
-        if (const int error = refusal(targetName)) {
-            *message = file + QStringLiteral(": ") + systemError(error);
-            return false;
-        }
-    }
     const QFileInfo targetInfo(target);
     const QString folder = targetInfo.absolutePath();
     AtomicFileWriter::removeLeftovers(folder);
@@ -238,29 +247,42 @@ bool writeFile(const QString &file, const AtomicFileWriter::Fill &fill, const Mo
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = prefix + randomTag();
         guard.hold(temp);
-        fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = TempFileLock::createLocked(QFile::encodeName(temp), 0666);
         if (fd < 0 && errno != EEXIST)
             break;
     }
     if (fd < 0) {
+        // A folder its user may not write, around a file they may.
+        if (old && (errno == EACCES || errno == EPERM))
+            return Replaced::CannotKeep;
         *message = file + QStringLiteral(": ") + systemError(errno);
-        return false;
+        return Replaced::Failed;
     }
     const QByteArray tempName = QFile::encodeName(temp);
+    int lock = -1; // holds the lock from the content's close to the rename
     const auto fail = [&](int error) {
         if (fd >= 0)
             ::close(fd);
         ::unlink(tempName.constData());
+        if (lock >= 0)
+            ::close(lock);
         *message = file + QStringLiteral(": ") + systemError(error);
-        return false;
+        return Replaced::Failed;
     };
 
-    std::optional<mode_t> bits = mode.exact;
-    if (!bits)
-        bits = exists ? std::optional<mode_t>(old.st_mode & 07777) : mode.forNew;
     // Before any content: a private file is never readable by others.
-    if (bits && ::fchmod(fd, *bits) != 0)
-        return fail(errno);
+    if (old) {
+        QString why;
+        if (!FileIdentity::applyExactly(fd, *old, &why)) {
+            ::close(fd);
+            ::unlink(tempName.constData());
+            return Replaced::CannotKeep;
+        }
+    } else {
+        const std::optional<mode_t> bits = mode.exact ? mode.exact : mode.forNew;
+        if (bits && ::fchmod(fd, *bits) != 0)
+            return fail(errno);
+    }
     try {
         DescriptorDevice out(fd);
         errno = 0;
@@ -272,13 +294,79 @@ bool writeFile(const QString &file, const AtomicFileWriter::Fill &fill, const Mo
     }
     if (::fsync(fd) != 0)
         return fail(errno);
+    lock = ::dup(fd);
+    if (lock < 0)
+        return fail(errno);
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0)
         return fail(errno);
     if (::rename(tempName.constData(), targetName.constData()) != 0)
         return fail(errno);
+    ::close(lock);
+    return Replaced::Done;
+}
+
+bool writeInPlace(const QString &file, const QByteArray &target, const FileIdentity::Identity &old,
+                  const AtomicFileWriter::Fill &fill, QString *message)
+{
+    // The whole content first: a fill that gives up leaves the file untouched.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!fill(buffer)) {
+        *message = file + QStringLiteral(": ") + systemError(EIO);
+        return false;
+    }
+    buffer.close();
+    QString reason;
+    if (!InPlaceWrite::write(target, old.info, bytes, &reason)) {
+        *message = file + QStringLiteral(": ") + reason;
+        return false;
+    }
     return true;
+}
+
+bool writeFile(const QString &file, const AtomicFileWriter::Fill &fill, const Mode &mode, QString *message)
+{
+    QString target;
+    QString problem;
+    if (!LinkResolver::resolve(file, &target, &problem)) {
+        *message = file + QStringLiteral(": ") + problem;
+        return false;
+    }
+    const QByteArray targetName = QFile::encodeName(target);
+    FileIdentity::Identity old;
+    // What is not there yet is made new; the temporary file meets and
+    // reports any other trouble with the folder.
+    const bool exists = FileIdentity::capture(targetName, &old);
+    if (exists) {
+        // Never replaced nor opened: a named pipe's open would wait for a writer.
+        const QString kind = FileIdentity::kindProblem(old.info.st_mode);
+        if (!kind.isEmpty()) {
+            *message = file + QStringLiteral(": ") + kind;
+            return false;
+        }
+        // Checked before anything is made: a refused save leaves nothing.
+        if (const int error = mode.exact ? 0 : refusal(targetName)) {
+            *message = file + QStringLiteral(": ") + systemError(error);
+            return false;
+        }
+    }
+    // The program's own copies are simply replaced; a user's file stays the
+    // file it is, else it is written in place.
+    const bool keep = exists && !mode.exact;
+    if (!keep || FileIdentity::whyNotReplaceable(old).isEmpty()) {
+        switch (replaceFile(file, target, fill, mode, keep ? &old : nullptr, message)) {
+        case Replaced::Done:
+            return true;
+        case Replaced::Failed:
+            return false;
+        case Replaced::CannotKeep:
+            break;
+        }
+    }
+    return writeInPlace(file, targetName, old, fill, message);
 }
 
 AtomicFileWriter::Fill bytesFill(const QByteArray &bytes)

@@ -10,23 +10,33 @@
 #include <sys/types.h>
 
 // Replaces a file's content all at once: the bytes go into a temporary file
-// beside it, which is synced and then renamed over the file, so a reader
-// sees the old content or the new one, never a torn one.
+// beside it, which gets the file's owner, group, mode, ACL and extended
+// attributes before any content, is synced and then renamed over the file,
+// so a reader sees the old content or the new one, never a torn one.
+//
+// Where such a replacement would not be the same file (one with other hard
+// links, an owner this process may not give, attributes it may not copy, a
+// folder its user may not write while the file is writable), the file is
+// written in place instead (InPlaceWrite), as a plain rewrite would do. A
+// target that is not a regular file (a named pipe, a device, a folder) is
+// never written nor opened: the save fails.
 //
 // A process killed between the temporary file's creation and the rename
-// leaves that file behind. Its name says who made it and when it is stale:
-// "." + the file's name (at most 40 characters) + ".brindlow-save." + the
-// writer's process id + "." + 6 random letters or digits. Each write, and
-// removeLeftovers, deletes such names whose process is gone. No other file
-// is ever deleted: not the temporary files of other programs (whatever their
-// names), nor those of a running writer.
+// leaves that file behind. Its name: "." + the file's name (at most 40
+// characters) + ".brindlow-save." + the writer's process id + "." + 6
+// random letters or digits. The writer holds an exclusive lock on it from
+// its creation to the rename (TempFileLock), which every process on the
+// machine sees, also one in another process-id namespace. Each write, and
+// removeLeftovers, deletes such names that nobody holds and whose process
+// is gone. No other file is ever deleted: not the temporary files of other
+// programs (whatever their names), nor those of a running writer.
 namespace AtomicFileWriter {
 
 // True on success; otherwise false with the reason in message, the file as
 // it was, and no temporary file left. Symbolic links are written through,
 // every level, as the system follows them (LinkResolver): the file they
-// lead to gets the content, and the links stay. An existing file keeps its
-// permissions, and one its user may not write is refused ("Permission
+// lead to gets the content, and the links stay. An existing file keeps what
+// it is (above), and one its user may not write is refused ("Permission
 // denied"), never replaced; root may write any file, as the system lets it.
 // A new file gets newFileMode when given (the umask does not apply), else
 // 0666 less the umask.
@@ -41,14 +51,22 @@ bool write(const QString &file, const Fill &fill, QString *message);
 
 // The same for the program's own copy of another file (a backup): the file
 // gets exactly the permission bits mode, whatever a file it replaces had or
-// the umask says, and it replaces that file even when it is read-only.
+// the umask says, and it replaces that file even when it is read-only. It
+// is the program's own file: never written in place, a hard link to it is
+// not followed, and the owner is the writer's.
 bool writeCopy(const QString &file, const QByteArray &bytes, mode_t mode, QString *message);
 
-// Deletes the leftovers of killed writes in the folder; gives their count.
+// Deletes the leftovers of killed writes in the folder, also the archive's
+// killed copies (".archiving-" + 6 letters or digits); gives their count.
+// A file that a running writer holds locked always stays.
 int removeLeftovers(const QString &folder);
 
 // True when the name has the form of this program's temporary files; pid,
 // when given, gets the writer's process id.
 bool isTemporaryName(const QString &name, qint64 *pid = nullptr);
+// True for the name form of the archive's copy in the making.
+bool isArchivingName(const QString &name);
+// ".archiving-": the start of such a name.
+QString archivingPrefix();
 
 } // namespace AtomicFileWriter

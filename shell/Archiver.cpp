@@ -1,5 +1,6 @@
 #include "Archiver.h"
 
+#include "AtomicFileWriter.h"
 #include "LabelHandler.h"
 #include "Loc.h"
 #include "MyLogger.h"
@@ -50,6 +51,8 @@ bool Archiver::archiveTemplate(const QString &file)
         m_lastError = QStringLiteral("can't create the folder ") + m_destFolder;
         return false;
     }
+    // A copy killed before it took its name (across file systems) is swept here.
+    AtomicFileWriter::removeLeftovers(m_destFolder);
     for (int attempt = 0; attempt < MAX_LATE_TARGETS; ++attempt) {
         const QString target = makeIncrementedTargetPath(file);
         if (m_beforeMove)

@@ -1,11 +1,15 @@
 #include "NoReplaceMove.h"
 
+#include "AtomicFileWriter.h"
+#include "FileIdentity.h"
+#include "TempFileLock.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +18,7 @@
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 #endif
 
@@ -140,38 +145,34 @@ Raw renameWithoutReplacing(const QString &from, const QString &to, QString *erro
     return entryExists(to) ? Raw::Exists : Raw::Failed;
 }
 
-// The copy gets the source's permissions, never wider: a group the copy
-// could not be given loses its rights.
-bool copyMode(const QFile &source, QFile &copy, QString *error)
+QString randomTag()
 {
-#ifdef Q_OS_UNIX
-    struct stat from {};
-    if (::fstat(source.handle(), &from) != 0) {
-        *error = errorText(errno);
-        return false;
-    }
-    mode_t mode = from.st_mode & 0777;
-    struct stat to {};
-    if (::fchown(copy.handle(), static_cast<uid_t>(-1), from.st_gid) != 0
-        && (::fstat(copy.handle(), &to) != 0 || to.st_gid != from.st_gid))
-        mode &= ~mode_t(0070);
-    if (::fchmod(copy.handle(), mode) != 0) {
-        *error = errorText(errno);
-        return false;
-    }
-    return true;
-#else
-    if (!copy.setPermissions(source.permissions())) {
-        *error = copy.errorString();
-        return false;
-    }
-    return true;
-#endif
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString tag;
+    for (int i = 0; i < 6; ++i)
+        tag.append(QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]));
+    return tag;
 }
 
-// The copy is made complete under a temporary name beside the target, with
-// the source's time and permissions, and only then given the target's name,
-// so the target never holds half a file nor a more readable one.
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+// The copy is made complete under a temporary name beside the target, held
+// locked while it is made (a killed copy is swept like a killed save), with
+// the source's time, owner and permissions, and only then given the
+// target's name, so the target never holds half a file nor a more readable
+// one.
 NoReplaceMove::Result copyInto(const QString &from, const QString &to, QString *error)
 {
     using Result = NoReplaceMove::Result;
@@ -184,39 +185,67 @@ NoReplaceMove::Result copyInto(const QString &from, const QString &to, QString *
     QFile source(from);
     if (!QFileInfo(from).isFile() || !source.open(QIODevice::ReadOnly))
         return fail(source.errorString());
+    FileIdentity::Identity identity;
+    if (!FileIdentity::captureOpen(source.handle(), &identity))
+        return fail(errorText(errno));
 
-    QTemporaryFile copy(QFileInfo(to).absolutePath() + QStringLiteral("/.archiving-XXXXXX"));
-    if (!copy.open())
-        return fail(copy.errorString());
+    const QString folder = QFileInfo(to).absolutePath();
+    AtomicFileWriter::removeLeftovers(folder);
+    QByteArray copyName;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        copyName = QFile::encodeName(folder + QLatin1Char('/') + AtomicFileWriter::archivingPrefix() + randomTag());
+        fd = TempFileLock::createLocked(copyName, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return fail(errorText(errno));
+    int lock = -1; // holds the lock from the content's close to the move
+    const auto dropCopy = [&] {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(copyName.constData());
+        if (lock >= 0)
+            ::close(lock);
+    };
+    const auto failCopy = [&](const QString &text) {
+        dropCopy();
+        return fail(text);
+    };
     while (!source.atEnd()) {
         const QByteArray chunk = source.read(1 << 16);
         if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
-            return fail(source.errorString());
-        if (copy.write(chunk) != chunk.size())
-            return fail(copy.errorString());
+            return failCopy(source.errorString());
+        if (!writeAll(fd, chunk))
+            return failCopy(errorText(errno));
     }
-    if (!copy.flush())
-        return fail(copy.errorString());
-#ifdef Q_OS_UNIX
-    if (::fsync(copy.handle()) != 0)
-        return fail(errorText(errno));
-#endif
-    copy.setFileTime(QFileInfo(from).lastModified(), QFileDevice::FileModificationTime);
-    if (!copyMode(source, copy, &message))
-        return fail(message);
-    copy.close();
+    if (!FileIdentity::applyNeverWider(fd, identity, &message))
+        return failCopy(message);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, identity.info.st_mtim};
+    (void)::futimens(fd, times);
+    if (::fsync(fd) != 0)
+        return failCopy(errorText(errno));
+    lock = ::dup(fd);
+    if (lock < 0)
+        return failCopy(errorText(errno));
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0)
+        return failCopy(errorText(errno));
     source.close();
 
-    switch (renameWithoutReplacing(copy.fileName(), to, &message)) {
+    switch (renameWithoutReplacing(QFile::decodeName(copyName), to, &message)) {
     case Raw::Done:
-        copy.setAutoRemove(false);
+        ::close(lock);
         break;
     case Raw::Exists:
+        dropCopy();
         return Result::TargetExists;
     case Raw::CrossDevice:
     case Raw::Unsupported:
     case Raw::Failed:
-        return fail(message);
+        return failCopy(message);
     }
     if (!QFile::remove(from)) {
         // Both would exist: take the copy back so the Template stays the one file.

@@ -7,9 +7,10 @@
 // Moving a file without ever replacing what is at the target, also an entry
 // that appears between the check and the move: an atomic no-replace rename
 // (renameat2 with RENAME_NOREPLACE, else link then unlink), or across file
-// systems a complete copy beside the target, given the source's permissions,
-// linked in without replacing, then the source removed. QFile::rename is not
-// used: after a refused rename it copies over whatever is at the target.
+// systems a complete copy beside the target, given the source's owner and
+// permissions (never wider), linked in without replacing, then the source
+// removed. QFile::rename is not used: after a refused rename it copies over
+// whatever is at the target.
 //
 // On failure nothing is left at the target and the source is unchanged.
 namespace NoReplaceMove {

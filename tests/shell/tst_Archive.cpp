@@ -16,7 +16,12 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,6 +70,9 @@ private slots:
     void acrossFileSystems();
     void copyKeepsTheMode_data();
     void copyKeepsTheMode();
+    void copyKeepsTheOwner_data();
+    void copyKeepsTheOwner();
+    void killedCopyIsSwept();
     void commandArchivesAndClears();
     void commandArchivesTheExactFile_data();
     void commandArchivesTheExactFile();
@@ -292,6 +300,85 @@ void tst_Archive::copyKeepsTheMode()
         QVERIFY2(archiver.archiveTemplate(from), qPrintable(archiver.lastError()));
         QCOMPARE(modeOf(*archiver.lastTarget()), mode);
     }
+}
+
+void tst_Archive::copyKeepsTheOwner_data()
+{
+    QTest::addColumn<bool>("otherFileSystem");
+    QTest::newRow("beside") << false;
+    QTest::newRow("to /dev/shm") << true;
+}
+
+// Root archiving a user's Template across file systems leaves it the user's.
+void tst_Archive::copyKeepsTheOwner()
+{
+    QFETCH(bool, otherFileSystem);
+    if (::geteuid() != 0)
+        QSKIP("only root may give a copy another owner");
+    const passwd *nobody = ::getpwnam("nobody");
+    if (!nobody)
+        QSKIP("no unprivileged user");
+    QTemporaryDir here;
+    std::unique_ptr<QTemporaryDir> far;
+    if (otherFileSystem) {
+        const QStorageInfo shm(QStringLiteral("/dev/shm"));
+        if (!shm.isValid() || shm.device() == QStorageInfo(here.path()).device())
+            QSKIP("no second file system at /dev/shm");
+        far = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/brindlow-owner-XXXXXX"));
+        if (!far->isValid())
+            QSKIP("/dev/shm is not writable");
+    }
+    const QString from = here.filePath("Theirs.txt");
+    const QString archives = far ? far->filePath("Archives") : here.filePath("Archives");
+    QVERIFY(writeBytes(from, "theirs\n"));
+    QCOMPARE(::chown(QFile::encodeName(from).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    QCOMPARE(::chmod(QFile::encodeName(from).constData(), 0640), 0);
+    QVERIFY(QDir().mkpath(archives));
+    const QString to = archives + "/Theirs.txt";
+    QCOMPARE(Archiver::copyThenRemove(from, to), Archiver::MoveResult::Moved);
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(to).constData(), &info), 0);
+    QCOMPARE(info.st_uid, nobody->pw_uid);
+    QCOMPARE(info.st_gid, nobody->pw_gid);
+    QCOMPARE(modeOf(to), 0640u);
+    QCOMPARE(entries(archives), QStringList{"Theirs.txt"});
+}
+
+// A copy killed before it took its name is swept by the next archive; one
+// that a running archive holds locked stays, and so does a look-alike.
+void tst_Archive::killedCopyIsSwept()
+{
+    SatellitesFixture world;
+    const QString archives = world.archivesFolder();
+    QVERIFY(writeBytes(archives + "/.archiving-Ab3dE9", "a killed copy\n"));
+    QVERIFY(writeBytes(archives + "/.archiving-Held12", "a running copy\n"));
+    QVERIFY(writeBytes(archives + "/.archiving-Ab3", "someone's file\n"));
+    QVERIFY(world.writeTemplate(QStringLiteral("Notes"), "A\n"));
+    int ready[2];
+    int release[2];
+    QCOMPARE(::pipe(ready), 0);
+    QCOMPARE(::pipe(release), 0);
+    const pid_t copier = ::fork();
+    QVERIFY(copier >= 0);
+    if (copier == 0) {
+        const int fd = ::open(QFile::encodeName(archives + "/.archiving-Held12").constData(), O_RDWR);
+        const char answer = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        (void)::write(ready[1], &answer, 1);
+        char wait = 0;
+        (void)::read(release[0], &wait, 1);
+        ::_exit(0);
+    }
+    char answer = 0;
+    const bool locked = ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+    Archiver archiver;
+    const bool archived = archiver.archiveTemplate(world.templatesFolder() + "/Notes.txt");
+    (void)::write(release[1], "x", 1);
+    ::waitpid(copier, nullptr, 0);
+    for (const int fd : {ready[0], ready[1], release[0], release[1]})
+        ::close(fd);
+    QVERIFY(locked);
+    QVERIFY2(archived, qPrintable(archiver.lastError()));
+    QCOMPARE(entries(archives), QStringList({".archiving-Ab3", ".archiving-Held12", "Notes.txt"}));
 }
 
 void tst_Archive::commandArchivesAndClears()
