@@ -5,7 +5,6 @@
 #include "AtomicFileWriter.h"
 #include "LabelHandler.h"
 #include "LineSplitter.h"
-#include "Loc.h"
 #include "Node_Markable.h"
 #include "Normalizer.h"
 #include "PathMaker.h"
