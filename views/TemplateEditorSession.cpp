@@ -6,7 +6,6 @@
 #include "TemplateFileStamps.h"
 #include "LabelHandler.h"
 #include "LineSplitter.h"
-#include "Loc.h"
 #include "Node_Markable.h"
 #include "Normalizer.h"
 #include "PathMaker.h"
