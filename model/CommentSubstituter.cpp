@@ -2,8 +2,8 @@
 
 #include "CommentParser.h"
 #include "Getter.h"
+#include "NodeTextParser.h"
 #include "SubstitutionTokens.h"
-#include "Trim.h"
 
 CommentSubstituter::CommentSubstituter()
     : m_getter(Getter::getInstance())
@@ -16,14 +16,21 @@ void CommentSubstituter::changeOneNode(Node_Markable *node)
     // Nothing to replace: spares a node of megabytes the copy of its comment.
     if (!node || !SubstitutionTokens::occursIn(node->getText()))
         return;
-    m_comment = node->getComment();
-    if (!m_comment)
+    const QString text = node->getText();
+    const std::optional<std::pair<qsizetype, qsizetype>> span = NodeTextParser(text).commentSpan();
+    if (!span)
         return;
+    const auto [start, end] = *span;
+    m_comment = text.mid(start, end - start);
     const QStringList tokens = CommentParser(*m_comment).getOnlyCommands();
     for (const QString &token : tokens)
         makeReplacement(token);
+    // The comment goes back where it was: the rest of the text (the blanks
+    // around the comment, text after its "]" and the lines after that) is
+    // not the comment's, and rebuilding the node from its label and comment
+    // (setComment) would drop it.
     if (m_didChange)
-        node->setComment(Trim::trim(*m_comment));
+        node->setText(text.left(start) + *m_comment + text.mid(end));
     m_comment.reset();
 }
 

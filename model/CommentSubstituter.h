@@ -10,6 +10,8 @@
 class Getter;
 
 // Writes the current values of the tokens in a node's comment into the node.
+// Only the tokens' own characters change: everything else of the node's
+// text stays as it was, byte for byte.
 class CommentSubstituter
 {
 public:

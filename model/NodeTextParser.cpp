@@ -101,6 +101,22 @@ std::optional<QString> NodeTextParser::getComment() const
     return std::nullopt;
 }
 
+std::optional<std::pair<qsizetype, qsizetype>> NodeTextParser::commentSpan() const
+{
+    if (usesColon()) {
+        qsizetype start = colonIndex() + 2;
+        qsizetype end = m_text.size();
+        while (start < end && Trim::isBlankChar(m_text.at(start)))
+            ++start;
+        while (end > start && Trim::isBlankChar(m_text.at(end - 1)))
+            --end;
+        return std::make_pair(start, end);
+    }
+    if (m_closedComment)
+        return std::make_pair(qsizetype(m_commentStartIndex), qsizetype(m_commentEndIndex));
+    return std::nullopt;
+}
+
 std::optional<QString> NodeTextParser::getCommentWithColon() const
 {
     const int k = colonIndex();

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 // Scans one node text (at construction) and answers the grammar's questions:
 // a label alone, "label: comment", or "label [comment]" where the first "["
@@ -32,6 +33,11 @@ public:
     std::optional<QStringList> getBracketedChunks() const;
     // The chunks that are substitution tokens exactly.
     QStringList getCommands() const;
+
+    // Where the comment lies in the text, as [start, end): after the ": " of
+    // the colon form, without the blanks getComment trims; between the
+    // brackets of the bracket form; nothing when there is no comment.
+    std::optional<std::pair<qsizetype, qsizetype>> commentSpan() const;
 
     // Where the first ": " starts, -1 without one.
     int colonIndex() const;

@@ -130,6 +130,21 @@ std::optional<QString> storable(const QString &text)
     return std::nullopt;
 }
 
+std::optional<QString> nodeText(const QString &text)
+{
+    const QString trimmed = Trim::trim(withoutControls(text));
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return storable(trimmed);
+}
+
+QString typedText(const QString &text)
+{
+    QString filtered = withoutControls(text);
+    filtered.replace(u'\t', u' ');
+    return filtered;
+}
+
 QString withoutControls(const QString &text)
 {
     if (!hasControls(text))

@@ -49,6 +49,18 @@ bool readsBack(const QString &text);
 // ("x]⏎y"), and "[" alone.
 std::optional<QString> storable(const QString &text);
 
+// The node text for a text the user typed as a whole node text, whichever
+// way it was typed (the node dialogs, the tree's in-place editor): control
+// characters dropped, blanks trimmed from both ends (as a new node and the
+// reader trim), then storable(). Nothing for a blank text or one no form
+// keeps. So "x: " gives "x:", as the file would give it back anyway.
+std::optional<QString> nodeText(const QString &text);
+
+// What a typing field lets into a whole node text: control characters but
+// line feed dropped, tabs as spaces. The node dialog filters every entry with
+// it, the in-place editor the text it commits.
+QString typedText(const QString &text);
+
 // `text` without the characters below U+0020 other than tab and line feed.
 QString withoutControls(const QString &text);
 

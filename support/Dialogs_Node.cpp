@@ -4,7 +4,5 @@
 
 QString Dialogs_Node::filterText(const QString &text) const
 {
-    QString filtered = NodeTextRule::withoutControls(text);
-    filtered.replace(u'\t', u' ');
-    return filtered;
+    return NodeTextRule::typedText(text);
 }

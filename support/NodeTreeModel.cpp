@@ -282,9 +282,9 @@ bool NodeTreeModel::setData(const QModelIndex &index, const QVariant &value, int
     if (!index.isValid() || role != Qt::EditRole)
         return false;
     Node_Markable *node = nodeForIndex(index);
-    // Stored as typed, "B [note" would take the nodes after it into itself
-    // on the next load; a text no form keeps is refused.
-    const std::optional<QString> text = NodeTextRule::storable(NodeTextRule::withoutControls(value.toString()));
+    // The node dialogs' rule: stored as typed, "B [note" would take the nodes
+    // after it into itself on the next load; a text no form keeps is refused.
+    const std::optional<QString> text = NodeTextRule::nodeText(value.toString());
     if (!text)
         return false;
     if (*text == node->getText())

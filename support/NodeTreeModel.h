@@ -76,9 +76,10 @@ public:
     // DisplayRole: the row text as shown (shownText). EditRole: the whole
     // node text.
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    // An in-place edit replaces the node's text in memory, without control
-    // characters and in a form that reads back (NodeTextRule::storable);
-    // false, and the text unchanged, when there is none (a blank text too).
+    // An in-place edit replaces the node's text in memory by the rule the
+    // node dialogs follow (NodeTextRule::nodeText: trimmed, without control
+    // characters, in a form that reads back); false, and the text unchanged,
+    // when there is none (a blank text too).
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     // Nothing is ever dragged out of the tree: no data is offered.

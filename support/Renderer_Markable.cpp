@@ -2,9 +2,11 @@
 
 #include "BrindlowIcons.h"
 #include "Colors.h"
+#include "NodeTextRule.h"
 #include "NodeTreeModel.h"
 #include "Tree_Displayable.h"
 
+#include <QMetaProperty>
 #include <QPainter>
 
 namespace {
@@ -12,6 +14,14 @@ namespace {
 constexpr int ICON_SIZE = 16;
 constexpr int ICON_GAP = 4;
 constexpr int PADDING = 2;
+
+// The text an in-place editor was given when it opened.
+constexpr char OPENED_TEXT[] = "brindlowOpenedText";
+
+QVariant editorValue(const QWidget *editor)
+{
+    return editor ? editor->metaObject()->userProperty().read(editor) : QVariant();
+}
 
 } // namespace
 
@@ -116,4 +126,52 @@ QSize Renderer_Markable::sizeHint(const QStyleOptionViewItem &option, const QMod
     const int width = PADDING + ICON_SIZE + ICON_GAP
                       + metrics.horizontalAdvance(NodeTreeModel::shownText(*node)) + PADDING;
     return {width, ROW_HEIGHT};
+}
+
+QWidget *Renderer_Markable::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                         const QModelIndex &index) const
+{
+    const QString text = index.data(Qt::EditRole).toString();
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+        return nullptr;
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (!editor)
+        return nullptr;
+    // A line field takes at most its maxLength characters: the rest would
+    // be gone from the node on the next commit.
+    const QMetaProperty property = editor->metaObject()->userProperty();
+    property.write(editor, text);
+    if (property.read(editor).toString() != text) {
+        delete editor;
+        return nullptr;
+    }
+    return editor;
+}
+
+void Renderer_Markable::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    QStyledItemDelegate::setEditorData(editor, index);
+    if (editor)
+        editor->setProperty(OPENED_TEXT, editorValue(editor));
+}
+
+void Renderer_Markable::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                     const QModelIndex &index) const
+{
+    // Left as it was opened: the node keeps its text byte for byte, whatever
+    // form the rule would give it.
+    const std::optional<QString> typed = editedText(editor);
+    if (typed && model)
+        model->setData(index, NodeTextRule::typedText(*typed), Qt::EditRole);
+}
+
+std::optional<QString> Renderer_Markable::editedText(const QWidget *editor)
+{
+    const QVariant value = editorValue(editor);
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QVariant opened = editor->property(OPENED_TEXT);
+    if (opened.isValid() && opened == value)
+        return std::nullopt;
+    return value.toString();
 }

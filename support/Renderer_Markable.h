@@ -6,6 +6,8 @@
 #include <QIcon>
 #include <QStyledItemDelegate>
 
+#include <optional>
+
 class Tree_Displayable;
 
 // Paints one row of the Template tree: the node's label (without its last
@@ -14,6 +16,12 @@ class Tree_Displayable;
 // rows light green while the tree has the focus and white otherwise. Rows
 // are 20 pixels high. The comment is never shown, and of a long label only
 // what a row can show (NodeTreeModel::shownText) is measured and painted.
+//
+// It also gives the tree its in-place editor, a single-line field. A node
+// whose whole text the field cannot hold and show (a line break, which the
+// field shows as a space; more characters than it takes) gets no in-place
+// editor: Edit Node holds such texts. A field left as it was opened writes
+// nothing into the node; a changed one goes through the node dialog's rule.
 class Renderer_Markable : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -50,6 +58,15 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    // No editor (null) for a text the field would cut or flatten.
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    // The text in an in-place editor when the user changed it from the text
+    // the editor was opened with; nothing when it is unchanged.
+    static std::optional<QString> editedText(const QWidget *editor);
 
 private:
     QIcon m_myOpenIcon;

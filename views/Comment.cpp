@@ -9,6 +9,8 @@
 #include <QTextCursor>
 #include <QTextOption>
 
+#include <tuple>
+
 Comment::Comment(QWidget *parent) : TextArea_Hilighted(parent)
 {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -48,17 +50,10 @@ void Comment::setCommentText(Node_Markable *node)
     const NodeTextParser parser(text);
     qsizetype start = 0;
     qsizetype end = text.size();
-    bool trimmed = true;
-    if (parser.usesColon()) {
-        start = parser.colonIndex() + 2;
-    } else if (parser.closedComment()) {
-        start = parser.commentStartIndex();
-        end = parser.commentEndIndex();
-        trimmed = false;
+    if (const auto comment = parser.commentSpan()) {
+        std::tie(start, end) = *comment;
     } else {
         end = parser.labelEndIndex();
-    }
-    if (trimmed) {
         while (start < end && Trim::isBlankChar(text.at(start)))
             ++start;
         while (end > start && Trim::isBlankChar(text.at(end - 1)))

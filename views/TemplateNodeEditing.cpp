@@ -7,9 +7,9 @@
 #include "MyLogger.h"
 #include "NodeTextRule.h"
 #include "Prompter.h"
+#include "Renderer_Markable.h"
 #include "Trim.h"
 
-#include <QMetaProperty>
 
 namespace {
 
@@ -55,7 +55,7 @@ std::optional<QString> Template::storableNodeText(const QString &text)
     const std::optional<QString> trimmed = getTrimmedResult(NodeTextRule::withoutControls(text));
     if (!trimmed)
         return std::nullopt;
-    if (std::optional<QString> stored = NodeTextRule::storable(*trimmed))
+    if (std::optional<QString> stored = NodeTextRule::nodeText(*trimmed))
         return stored;
     refuseNodeText(*trimmed);
     return std::nullopt;
@@ -74,15 +74,16 @@ void Template::refuseNodeText(const QString &text)
 
 void Template::commitData(QWidget *editor)
 {
-    const QVariant typed = editor ? editor->metaObject()->userProperty().read(editor) : QVariant();
+    // Nothing to tell when the editor is left as it was opened.
+    const std::optional<QString> typed = Renderer_Markable::editedText(editor);
     Tree_Markable::commitData(editor);
-    if (typed.typeId() != QMetaType::QString)
+    if (!typed)
         return;
     // The model keeps the node's text when no stored form keeps the typed
     // one (NodeTextRule); the message waits until the editor has closed,
     // so that it does not take the focus from an editor still committing.
-    const std::optional<QString> trimmed = getTrimmedResult(NodeTextRule::withoutControls(typed.toString()));
-    if (!trimmed || NodeTextRule::storable(*trimmed))
+    const std::optional<QString> trimmed = getTrimmedResult(NodeTextRule::typedText(*typed));
+    if (!trimmed || NodeTextRule::nodeText(*trimmed))
         return;
     const QString text = *trimmed;
     QMetaObject::invokeMethod(this, [this, text] { refuseNodeText(text); }, Qt::QueuedConnection);
@@ -126,8 +127,11 @@ void Template::requestEditNode(QWidget *parent)
     if (!isMovable(selected))
         return;
     Dialogs_Node dialog;
-    if (const std::optional<QString> answer =
-            dialog.showConfirmDialog(parent, uiText("bm"), selected->getText()))
+    // What the area shows at first: OK on it changes nothing, though the
+    // area's rule may have changed it (a tab shown as a space).
+    const QString opened = dialog.filterText(selected->getText());
+    const std::optional<QString> answer = dialog.showConfirmDialog(parent, uiText("bm"), selected->getText());
+    if (answer && *answer != opened)
         handleEditNode(*answer);
 }
 

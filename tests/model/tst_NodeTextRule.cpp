@@ -226,6 +226,35 @@ private slots:
         QCOMPARE(NodeTextRule::hasControls(text), text != expected);
     }
 
+    // A typed whole node text: the typing fields' filter, then the one rule
+    // both the node dialogs and the in-place editor store by.
+    void typedNodeText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("filtered");
+        QTest::addColumn<std::optional<QString>>("stored");
+        const auto text = [](const char *t) { return std::optional<QString>(QString::fromUtf8(t)); };
+        QTest::newRow("colon and space at the end") << "x: " << "x: " << text("x:");
+        QTest::newRow("colon and space alone") << ": " << ": " << text(":");
+        QTest::newRow("blanks and controls") << " a\x07" "b\t" << " ab " << text("ab");
+        QTest::newRow("tab inside") << "a\tb" << "a b" << text("a b");
+        QTest::newRow("line kept") << "a:\nb" << "a:\nb" << text("a [a:\nb]");
+        QTest::newRow("unclosed bracket") << "B [note " << "B [note " << text("B [B [note]");
+        QTest::newRow("text after the bracket") << "a [b] c" << "a [b] c" << std::optional<QString>();
+        QTest::newRow("blank") << " \t " << "   " << std::optional<QString>();
+    }
+
+    void typedNodeText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, filtered);
+        QFETCH(std::optional<QString>, stored);
+        QCOMPARE(NodeTextRule::typedText(typed), filtered);
+        QCOMPARE(NodeTextRule::nodeText(filtered), stored);
+        if (stored)
+            QVERIFY(NodeTextRule::readsBack(*stored));
+    }
+
     void labelled_data()
     {
         QTest::addColumn<QString>("label");

@@ -179,7 +179,9 @@ private slots:
         QTest::addColumn<bool>("changed");
         QTest::newRow("colon date") << "Today: <date>" << "Today: %D" << true;
         QTest::newRow("bracket sortable") << "Stamp [<sortable_date>]" << "Stamp [2025_03_07]" << true;
-        QTest::newRow("trimmed after change") << "Log [ at <time> ]" << "Log [at %T]" << true;
+        // Only the token's own characters change.
+        QTest::newRow("blanks in brackets kept") << "Log [ at <time> ]" << "Log [ at %T ]" << true;
+        QTest::newRow("blanks after the colon kept") << "Log:   <time>" << "Log:   %T" << true;
         QTest::newRow("no comment") << "<date>" << "<date>" << false;
         QTest::newRow("token in label") << "a <date>: b" << "a <date>: b" << false;
         QTest::newRow("no values") << "Note: <start_date> <filename>" << "Note: <start_date> <filename>"
@@ -191,7 +193,10 @@ private slots:
         QTest::newRow("restart") << "Note: <<date>" << "Note: <%D" << true;
         QTest::newRow("twice") << "Note: <date> and <date>" << "Note: %D and %D" << true;
         QTest::newRow("untrimmed kept") << "N [ x ]" << "N [ x ]" << false;
-        QTest::newRow("tail dropped") << "S [<time>] tail" << "S [%T]" << true;
+        QTest::newRow("tail kept") << "S [<time>] tail" << "S [%T] tail" << true;
+        QTest::newRow("tail and lines kept") << "a [<date>] tail\nB\n C" << "a [%D] tail\nB\n C" << true;
+        QTest::newRow("label kept") << "a  <date> [ <date>]" << "a  <date> [ %D]" << true;
+        QTest::newRow("colon comment with brackets") << "N: <date> [x] y" << "N: %D [x] y" << true;
         QTest::newRow("multi-line") << "M [a\n<sortable_date>\nb]" << "M [a\n2025_03_07\nb]" << true;
     }
     void changeOneNode()

@@ -5,6 +5,7 @@
 #include "ListSaverUTF8.h"
 #include "LocalHttpServer.h"
 #include "NodeTextParser.h"
+#include "NodeTextRule.h"
 #include "NodeTreeModel.h"
 #include "Normalizer.h"
 #include "Prefs.h"
@@ -125,7 +126,10 @@ private slots:
     void nodeDialogFilter()
     {
         Dialogs_Node dialog;
-        QCOMPARE(dialog.filterText(QString("a" + QString(NUL) + "b\tc\r\nd: e")), QStringLiteral("ab c\nd: e"));
+        const QString typed("a" + QString(NUL) + "b\tc\r\nd: e");
+        QCOMPARE(dialog.filterText(typed), QStringLiteral("ab c\nd: e"));
+        // The in-place editor filters what it commits the same way.
+        QCOMPARE(NodeTextRule::typedText(typed), dialog.filterText(typed));
     }
 
     // The tree's in-place editor.

@@ -2,6 +2,7 @@
 #include "ClipboardListener_Comment.h"
 #include "Comment.h"
 #include "Node_Markable.h"
+#include "TemplateViewFixture.h"
 
 #include "Getter.h"
 #include "Prefs.h"
@@ -132,6 +133,29 @@ private slots:
         QCOMPARE(node.getText(), QStringLiteral("Today: ") + date);
         m_comment->setNode(&node); // nothing left to substitute
         QCOMPARE(node.getText(), QStringLiteral("Today: ") + date);
+    }
+
+    // A hand-edited node: the comment "<date>", text after its "]" and two
+    // continuation lines. Showing it writes the date over the token and
+    // nothing else: the next save keeps every other byte.
+    void tokenValueKeepsTheRestOfTheNode()
+    {
+        TemplateViewFixture f;
+        // As the writer writes it: a blank line between top-level nodes.
+        const QByteArray bytes = "Top\n\na [<date>] tail\nB\n C\n";
+        QVERIFY(f.load("t", bytes));
+        Template *view = f.view();
+        Node_Markable *node = view->getRoot()->childAt(1);
+        QCOMPARE(node->getText(), QStringLiteral("a [<date>] tail\nB\n C"));
+        const QString date = Getter::getInstance().get(QStringLiteral("<date>")).value();
+        // As the main window does with a selected node.
+        view->setSelectedNode(node);
+        m_comment->setNode(node);
+        QCOMPARE(m_comment->getText(), date);
+        QVERIFY(view->saveCurrentTree());
+        QByteArray expected = bytes;
+        expected.replace("<date>", date.toUtf8());
+        QCOMPARE(f.read("t"), expected);
     }
 
     void passwordHiding_data()

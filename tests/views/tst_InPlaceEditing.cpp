@@ -1,0 +1,215 @@
+#include "TemplateViewFixture.h"
+
+#include "ScriptedPrompter.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+// The view's open in-place editor, if any.
+QLineEdit *openEditor(Template *view)
+{
+    return view->viewport()->findChild<QLineEdit *>();
+}
+
+// A real click on a node's row, on its label.
+void clickRow(Template *view, const Node_Markable *node)
+{
+    const QRect rect = view->visualRect(view->getPathForNode(node));
+    const QPoint at(rect.left() + 30, rect.center().y());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+} // namespace
+
+// The tree's in-place editor: it never changes a node the user did not edit,
+// never opens on a text it would cut or flatten, and stores what the user
+// typed as the node dialogs do.
+class tst_InPlaceEditing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A node clicked twice (the editor opens where it can hold the text) and
+    // left by a click on another node: the next save writes the same bytes.
+    void reclickedNodeIsLeftAsItWas_data()
+    {
+        QTest::addColumn<QByteArray>("node");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("40,000 characters") << QByteArray(40000, 'x') << false;
+        QTest::newRow("40,000 characters in brackets")
+            << "Big [" + QByteArray(40000, 'y') + "]" << false;
+        QTest::newRow("lines") << QByteArray("G [l1\nl2]") << false;
+        // Read as one node up to the end of the file; the in-place rule alone
+        // would store it as "x [x [a\nb]".
+        QTest::newRow("lines, bracket open to the end") << QByteArray("x [a\nb") << false;
+        // Hand-edited: no stored form keeps the text after the "]".
+        QTest::newRow("text after the bracket") << QByteArray("a [b] c") << true;
+        QTest::newRow("short") << QByteArray("Plain: text") << true;
+    }
+
+    void reclickedNodeIsLeftAsItWas()
+    {
+        QFETCH(QByteArray, node);
+        QFETCH(bool, opens);
+        // As the writer writes it: a blank line between top-level nodes.
+        const QByteArray bytes = "A\n\n" + node + "\n";
+        TemplateViewFixture f;
+        QVERIFY(f.load("t", bytes));
+        QVERIFY(f.show());
+        QApplication::setActiveWindow(f.pane());
+        QVERIFY(QTest::qWaitForWindowActive(f.pane()));
+        Template *v = f.view();
+        Node_Markable *a = v->getRoot()->childAt(0);
+        Node_Markable *n = v->getRoot()->childAt(1);
+        QCOMPARE(n->getText(), QString::fromUtf8(node));
+        ScriptedPrompter prompter;
+
+        clickRow(v, n);
+        QCOMPARE(v->getSelectedNode(), n);
+        QTest::qWait(QApplication::doubleClickInterval() + 50); // not a double click
+        clickRow(v, n);
+        if (opens)
+            QTRY_VERIFY(openEditor(v));
+        else
+            QTest::qWait(2 * QApplication::doubleClickInterval());
+        const QLineEdit *editor = openEditor(v);
+        const bool opened = editor;
+        const QString shown = editor ? editor->text() : QString();
+        clickRow(v, a);
+        QTRY_VERIFY(!openEditor(v));
+        QCOMPARE(v->getSelectedNode(), a);
+
+        // Two saves: A after the node and back.
+        v->requestMoveDown();
+        v->requestMoveUp();
+        QCOMPARE(f.read("t"), bytes);
+        QCoreApplication::processEvents();
+        QCOMPARE(n->getText(), QString::fromUtf8(node));
+        QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 0);
+        // The field opens only on a text it holds whole.
+        QCOMPARE(opened, opens);
+        if (opened)
+            QCOMPARE(shown, QString::fromUtf8(node));
+    }
+
+    // A node the field can hold, its text typed over and typed back: nothing
+    // changes either.
+    void textTypedBackChangesNothing()
+    {
+        TemplateViewFixture f;
+        QVERIFY(f.load("t", "A\nx [a] tail\n"));
+        QVERIFY(f.show());
+        Template *v = f.view();
+        Node_Markable *n = v->getRoot()->childAt(1);
+        const QModelIndex index = v->getPathForNode(n);
+        v->setCurrentIndex(index);
+        ScriptedPrompter prompter;
+        v->edit(index);
+        QLineEdit *editor = openEditor(v);
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, QStringLiteral("zz"));
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!openEditor(v));
+        QCoreApplication::processEvents();
+        QCOMPARE(n->getText(), QStringLiteral("x [a] tail"));
+        QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 0);
+    }
+
+    // The same typing gives the same node text in the in-place editor and in
+    // Edit Node: the typed text trimmed (as every node text is, and as the
+    // file gives it back), in a form that reads back.
+    void sameTypingSameText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // null: nothing stored
+        QTest::addColumn<bool>("told");      // the user is told it cannot be stored
+        QTest::newRow("colon and space at the end") << "x: " << "x:" << false;
+        QTest::newRow("colon and space alone") << ": " << ":" << false;
+        QTest::newRow("blanks around") << "  Mid  " << "Mid" << false;
+        QTest::newRow("colon form") << "a: b" << "a: b" << false;
+        QTest::newRow("colon without a space") << "a:b" << "a:b" << false;
+        QTest::newRow("empty label") << ": b" << ": b" << false;
+        QTest::newRow("empty brackets") << "x []" << "x []" << false;
+        QTest::newRow("blanks in brackets") << "a [ b ]" << "a [ b ]" << false;
+        QTest::newRow("unclosed bracket") << "B [note" << "B [B [note]" << false;
+        QTest::newRow("bracket first") << "[y" << "y [[y]" << false;
+        QTest::newRow("tab inside") << "a\tb" << "a b" << false;
+        QTest::newRow("text after the bracket") << "a [b] c" << QString() << true;
+        QTest::newRow("a bracket alone") << "[" << QString() << true;
+        QTest::newRow("blank") << "   " << QString() << false;
+    }
+
+    void sameTypingSameText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(bool, told);
+        const QString expected = stored.isNull() ? QStringLiteral("C") : stored;
+
+        // In place.
+        {
+            TemplateViewFixture f;
+            QVERIFY(f.load("t", "A\n C\n"));
+            QVERIFY(f.show());
+            Template *v = f.view();
+            v->expandAll();
+            Node_Markable *c = f.node(QStringLiteral("C"));
+            const QModelIndex index = v->getPathForNode(c);
+            v->setSelectedNode(c);
+            ScriptedPrompter prompter;
+            v->edit(index);
+            QLineEdit *editor = openEditor(v);
+            QVERIFY(editor);
+            editor->selectAll();
+            if (typed.contains(QLatin1Char('\t')))
+                editor->insert(typed); // Tab moves on in an item view: pasted
+            else
+                QTest::keyClicks(editor, typed);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_VERIFY(!openEditor(v));
+            QCoreApplication::processEvents();
+            QCOMPARE(c->getText(), expected);
+            QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), told ? 1 : 0);
+        }
+        // Edit Node.
+        {
+            TemplateViewFixture f;
+            QVERIFY(f.load("t", "A\n C\n"));
+            Template *v = f.view();
+            Node_Markable *c = f.node(QStringLiteral("C"));
+            v->setSelectedNode(c);
+            ScriptedPrompter prompter;
+            prompter.queueText(typed);
+            v->requestEditNode(nullptr);
+            QCOMPARE(c->getText(), expected);
+            QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), told ? 1 : 0);
+        }
+    }
+
+    // OK on Edit Node without typing leaves the node as it is, though the
+    // area shows a tab as a space.
+    void untouchedEditNodeChangesNothing()
+    {
+        TemplateViewFixture f;
+        QVERIFY(f.load("t", "A\n C\tD\n"));
+        Template *v = f.view();
+        Node_Markable *c = f.node(QStringLiteral("C\tD"));
+        QVERIFY(c);
+        v->setSelectedNode(c);
+        ScriptedPrompter prompter;
+        prompter.queueText(QStringLiteral("C D"));
+        v->requestEditNode(nullptr);
+        QCOMPARE(c->getText(), QStringLiteral("C\tD"));
+        QVERIFY(v->saveCurrentTree());
+        QCOMPARE(f.read("t"), QByteArray("A\n C\tD\n"));
+    }
+};
+
+QTEST_MAIN(tst_InPlaceEditing)
+#include "tst_InPlaceEditing.moc"
