@@ -317,6 +317,8 @@ void Brindlow::setWindowSize()
                           Prefs::getIntegerOrDefault(QStringLiteral("app.y"), 0));
     const QSize stored(Prefs::getIntegerOrDefault(QStringLiteral("app.width"), DEFAULT_WIDTH),
                        Prefs::getIntegerOrDefault(QStringLiteral("app.height"), DEFAULT_HEIGHT));
+    // Long texts cut first: the window's minimum size would override.
+    WindowBounds::fitContents(this);
     resize(WindowBounds::fitToScreen(location, stored, this).size());
 }
 

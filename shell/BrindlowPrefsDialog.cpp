@@ -207,6 +207,8 @@ public:
         const QPoint stored(Prefs::getIntegerOrDefault(QStringLiteral("settings.x"), 0),
                             Prefs::getIntegerOrDefault(QStringLiteral("settings.y"), 0));
         dialog->move(stored);
+        // Long texts cut first, so the packed size is one that fits.
+        WindowBounds::fitContents(dialog);
         dialog->adjustSize();
         // The place as stored; the packed size no larger than the screen.
         WindowBounds::apply(dialog, stored, dialog->size());

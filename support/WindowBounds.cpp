@@ -54,6 +54,7 @@ void apply(QWidget *window, const QPoint &position, const QSize &size)
 {
     if (!window)
         return;
+    fitContents(window);
     const QRect bounds = fitToScreen(position, size, window);
     window->resize(bounds.size());
     window->move(bounds.topLeft());

@@ -45,7 +45,19 @@ QRect fitToScreen(const QPoint &position, const QSize &size, const QScreen *scre
 // The same on the screen the window lands on (screenFor).
 QRect fitToScreen(const QPoint &position, const QSize &size, const QWidget *window);
 
-// Resizes and moves the window to fitToScreen(position, size, window).
+// fitContents, then resizes and moves the window to
+// fitToScreen(position, size, window).
 void apply(QWidget *window, const QPoint &position, const QSize &size);
+
+// Shortens the window's long texts until the window's minimum width fits the
+// available width of its screen: a text from the translations file can be
+// thousands of characters, and Qt would otherwise make the window as wide as
+// that text (up to 32,767 pixels), its controls out of reach. Buttons, check
+// boxes, group titles and one-line labels wider than a common bound show
+// their text cut with "…" and the whole text as tool tip; the bound is the
+// widest that lets the window fit. A text set again later (a command that
+// changes) is shortened to the same bound. Nothing happens while the window
+// fits or has no screen.
+void fitContents(QWidget *window);
 
 } // namespace WindowBounds
