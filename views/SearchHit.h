@@ -7,8 +7,8 @@
 
 #include <vector>
 
-// One row of the search results: the node's label, its comment on one line,
-// the Template's name, and the node itself. The node is held together with
+// One row of the search results: the node's label, its comment on one line
+// (each cut to what a cell shows), the Template's name, and the node itself. The node is held together with
 // its tree (the search's own copy of the file), so a row stays valid
 // whatever the Template view loads meanwhile. Rows of one file share that
 // tree and the Template name's text.

@@ -28,6 +28,16 @@ QStringList SearchResultsModel::getColumnNames()
             LabelHandler::get(QStringLiteral("do")), LabelHandler::get(QStringLiteral("dn"))};
 }
 
+QString SearchResultsModel::cellText(QStringView text)
+{
+    if (text.size() <= MAX_CELL_CHARS)
+        return text.toString();
+    qsizetype end = MAX_CELL_CHARS;
+    if (text.at(end - 1).isHighSurrogate())
+        --end; // never half a character
+    return text.first(end).toString() + QChar(0x2026);
+}
+
 int SearchResultsModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_rowCount;
@@ -51,7 +61,7 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
     case TemplateColumn:
         return hit.templateName;
     case NodeColumn:
-        return hit.node ? hit.node.node->getText() : QString();
+        return hit.node ? cellText(hit.node.node->getText()) : QString();
     default:
         return {};
     }

@@ -4,12 +4,14 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <QStringView>
 #include <QVector>
 
 #include <vector>
 
 // The rows of the search results: Label, Content, Template and the hidden
-// Node column. Cells are never editable. Rows arrive in batches, each added
+// Node column. Cells are never editable; every role a cell answers (display,
+// and so the size hints and the sorting) is bounded (cellText). Rows arrive in batches, each added
 // with one insertion.
 class SearchResultsModel final : public QAbstractTableModel
 {
@@ -23,6 +25,14 @@ public:
 
     // "Label", "Content", "Template", "Node" from the text table.
     static QStringList getColumnNames();
+
+    // A cell shows at most this many characters of its text (as the
+    // Template tree's rows do).
+    static constexpr int MAX_CELL_CHARS = 1000;
+    // The text as a cell holds it: cut after MAX_CELL_CHARS characters with
+    // "…" added, so a hit of megabytes is never copied into its row,
+    // measured or painted whole. The row still leads to the whole node.
+    static QString cellText(QStringView text);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -5,6 +5,7 @@
 #include "NodeTextParser.h"
 #include "Node_Markable.h"
 #include "SearchFileMatcher.h"
+#include "SearchResultsModel.h"
 #include "TemplatesList.h"
 
 #include <QDir>
@@ -421,9 +422,10 @@ SearchHit SearchWorker::createRow(const Template::NodeRef &node, const QString &
     SearchHit row;
     // One parse for both cells.
     const NodeTextParser parser(node.node->getText());
-    row.label = parser.getLabel();
+    // Cut first: a comment of megabytes is neither copied nor rewritten.
+    row.label = SearchResultsModel::cellText(parser.getLabel());
     if (const std::optional<QString> comment = parser.getComment()) {
-        row.content = *comment;
+        row.content = SearchResultsModel::cellText(*comment);
         row.content.replace(QLatin1Char('\r'), QLatin1Char(' '));
         row.content.replace(QLatin1Char('\n'), QLatin1Char(' '));
     }

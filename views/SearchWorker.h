@@ -82,7 +82,8 @@ public:
     // The Template files of the folder (absolute paths), in the order the
     // Templates list shows them; empty when it cannot be listed.
     static QStringList getTemplatesInFolder(const QString &folder);
-    // The row of one hit.
+    // The row of one hit; its cells hold what the table shows
+    // (SearchResultsModel::cellText), its node the whole node.
     static SearchHit createRow(const Template::NodeRef &node, const QString &templateName);
     // The file name up to its last ".txt"; the whole name when it has none.
     static QString getFileNameWithoutExtension(const QString &file);
