@@ -190,8 +190,8 @@ bool isTemporaryName(const QString &name, qint64 *pid)
 int removeLeftovers(const QString &folder)
 {
     const QDir dir(folder);
-    const QStringList names = dir.entryList({QStringLiteral(".*") + MARK + QLatin1Char('*'), ARCHIVING + QLatin1Char('*')},
-                                            QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    const QStringList patterns{QStringLiteral(".*") + MARK + QLatin1Char('*'), ARCHIVING + QLatin1Char('*')};
+    const QStringList names = dir.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     int removed = 0;
     for (const QString &name : names) {
         qint64 pid = 0;

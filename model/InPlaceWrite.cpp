@@ -34,7 +34,8 @@ bool readAll(int fd, qint64 size, QByteArray *bytes)
     bytes->resize(size);
     qint64 done = 0;
     while (done < size) {
-        const ssize_t got = ::pread(fd, bytes->data() + done, static_cast<size_t>(size - done), static_cast<off_t>(done));
+        const ssize_t got =
+            ::pread(fd, bytes->data() + done, static_cast<size_t>(size - done), static_cast<off_t>(done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)

@@ -399,7 +399,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString folder = dir.path();
-        const QString held = QDir(folder).filePath(".Big.txt.brindlow-save." + QString::number(goneProcess()) + ".Ab3dE9");
+        const QString held =
+            QDir(folder).filePath(".Big.txt.brindlow-save." + QString::number(goneProcess()) + ".Ab3dE9");
         QVERIFY(writeBytes(held, "a writer's half\n"));
         int ready[2];
         int release[2];
