@@ -190,10 +190,10 @@ private slots:
         // so its line is as an older run wrote it; the reader trims it.
         const QString settings = m_home->filePath(QStringLiteral("Settings.txt"));
         QVERIFY(Prefs::savePrefsMap(settings));
-        QFile file(settings);
-        QVERIFY(file.open(QIODevice::Append));
-        QVERIFY(file.write("template.name=" + closedOn.toUtf8() + "\n") > 0);
-        file.close();
+        QFile stored(settings);
+        QVERIFY(stored.open(QIODevice::Append));
+        QVERIFY(stored.write("template.name=" + closedOn.toUtf8() + "\n") > 0);
+        stored.close();
         QVERIFY(Prefs::loadPrefsFromFile(settings));
         m_list->loadAndSelectTemplatesList();
         QCOMPARE(m_list->getSelectedName(), selected);
