@@ -65,8 +65,15 @@ public:
                 break;
             for (ssize_t at = 0; at < length;) {
                 const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-                if (event->len > 0 && m_name == event->name)
-                    ++m_count;
+                if (event->len > 0 && m_name == event->name) {
+                    // A writer that holds its temporary file open (locked) until
+                    // after the rename closes it under the new name: that close
+                    // ends the same write, not a second one.
+                    const bool closeOfRenamed = (event->mask & IN_CLOSE_WRITE) && m_lastWasMove;
+                    if (!closeOfRenamed)
+                        ++m_count;
+                    m_lastWasMove = event->mask & IN_MOVED_TO;
+                }
                 at += ssize_t(sizeof(inotify_event) + event->len);
             }
         }
@@ -78,6 +85,7 @@ private:
     QByteArray m_name;
     int m_fd = -1;
     int m_count = 0;
+    bool m_lastWasMove = false;
 };
 
 // A window of the program other than the main window; records whether its
