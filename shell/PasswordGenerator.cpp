@@ -162,6 +162,7 @@ void PasswordGenerator::createLayout()
 void PasswordGenerator::setFramePrefs()
 {
     setWindowLocation();
+    WindowBounds::fitContents(this);
     packOrSetSize();
     const QRect bounds = keepRestoredBoundsOnScreen(QRect(pos(), size()));
     move(bounds.topLeft());

@@ -190,6 +190,7 @@ void SearchWindow::setFrameSizeAndLocation()
                           Prefs::getIntegerOrDefault(SEARCH_Y, DEFAULT_Y));
     const QSize size(Prefs::getIntegerOrDefault(SEARCH_WIDTH, DEFAULT_WIDTH),
                      Prefs::getIntegerOrDefault(SEARCH_HEIGHT, DEFAULT_HEIGHT));
+    WindowBounds::fitContents(this);
     const QRect bounds = keepBoundsOnScreen(position, size);
     resize(bounds.size());
     move(bounds.topLeft());

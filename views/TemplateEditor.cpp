@@ -84,6 +84,7 @@ void TemplateEditor::trackTextFocus(QWidget *now)
 
 void TemplateEditor::setWindowSize()
 {
+    WindowBounds::fitContents(this);
     const QRect bounds = boundsOnScreen(
         QRect(pos(), QSize(Prefs::getIntegerOrDefault(QStringLiteral("editor.width"), DEFAULT_WIDTH),
                            Prefs::getIntegerOrDefault(QStringLiteral("editor.height"), DEFAULT_HEIGHT))));

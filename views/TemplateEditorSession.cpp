@@ -28,6 +28,7 @@
 #include <QTextDocument>
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 namespace {
 
@@ -60,6 +61,11 @@ bool readFile(const QString &path, FileCopy *copy, QString *problem)
     struct stat info {};
     if (::fstat(file.handle(), &info) == 0)
         copy->mode = info.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
+    // With an ACL the group bits are its mask, the most any named user or
+    // group may do; the backup, which has no ACL, would give that to its
+    // whole group.
+    if (::fgetxattr(file.handle(), "system.posix_acl_access", nullptr, 0) >= 0)
+        copy->mode &= ~mode_t(S_IRWXG);
     copy->bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         *problem = path + QStringLiteral(": ") + file.errorString();

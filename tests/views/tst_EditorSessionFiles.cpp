@@ -5,6 +5,7 @@
 #include "ScriptedPrompter.h"
 #include "TemplateEditor.h"
 #include "TemplateSaveQueue.h"
+#include "TestAcl.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 using Kind = ScriptedPrompter::Kind;
 
@@ -226,6 +228,23 @@ private slots:
             QCOMPARE(modeOf(backup), mode_t(olderBackup));
         // The Template itself is left as it was.
         QCOMPARE(modeOf(m_f->templateFile("Mail")), mode_t(mode));
+    }
+
+    // With an ACL the group bits are its mask: the backup, which has no ACL,
+    // keeps them off rather than open the copy to its whole group.
+    void backupOfATemplateWithAnAclKeepsItsGroupOut()
+    {
+        m_f->write("Mail", "secret\n");
+        const QByteArray path = QFile::encodeName(m_f->templateFile("Mail"));
+        const QByteArray acl = aclGivingOneUser(65534);
+        if (::setxattr(path.constData(), "system.posix_acl_access", acl.constData(), acl.size(), 0) != 0)
+            QSKIP("the file system refuses ACLs");
+        QCOMPARE(modeOf(m_f->templateFile("Mail")), mode_t(0660));
+        m_f->open(QStringLiteral("Mail"));
+        const std::optional<QString> backup = m_f->editor()->getScratchFile();
+        QVERIFY(backup);
+        QCOMPARE(m_f->readPath(*backup), QByteArray("secret\n"));
+        QCOMPARE(modeOf(*backup), mode_t(0600));
     }
 
     // Cancel puts the bytes back into the Template with its own mode; one
