@@ -92,15 +92,6 @@ bool processIsGone(qint64 pid)
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
-QString randomTag()
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString tag;
-    for (int i = 0; i < 6; ++i)
-        tag.append(QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]));
-    return tag;
-}
-
 QString namePart(const QString &fileName)
 {
     QString part = fileName.left(NAME_PART);
@@ -223,6 +214,16 @@ QString archivingPrefix()
     return ARCHIVING;
 }
 
+
+QString randomTag()
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString tag;
+    for (int i = 0; i < 6; ++i)
+        tag.append(QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]));
+    return tag;
+}
+
 } // namespace AtomicFileWriter
 
 namespace {
@@ -245,7 +246,7 @@ Replaced replaceFile(const QString &file, const QString &target, const AtomicFil
     InFlight guard;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = prefix + randomTag();
+        temp = prefix + AtomicFileWriter::randomTag();
         guard.hold(temp);
         fd = TempFileLock::createLocked(QFile::encodeName(temp), 0666);
         if (fd < 0 && errno != EEXIST)

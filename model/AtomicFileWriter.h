@@ -68,5 +68,7 @@ bool isTemporaryName(const QString &name, qint64 *pid = nullptr);
 bool isArchivingName(const QString &name);
 // ".archiving-": the start of such a name.
 QString archivingPrefix();
+// Six random letters or digits: the part that keeps temporary names apart.
+QString randomTag();
 
 } // namespace AtomicFileWriter

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -145,15 +144,6 @@ Raw renameWithoutReplacing(const QString &from, const QString &to, QString *erro
     return entryExists(to) ? Raw::Exists : Raw::Failed;
 }
 
-QString randomTag()
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString tag;
-    for (int i = 0; i < 6; ++i)
-        tag.append(QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]));
-    return tag;
-}
-
 bool writeAll(int fd, const QByteArray &bytes)
 {
     qint64 done = 0;
@@ -194,7 +184,8 @@ NoReplaceMove::Result copyInto(const QString &from, const QString &to, QString *
     QByteArray copyName;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        copyName = QFile::encodeName(folder + QLatin1Char('/') + AtomicFileWriter::archivingPrefix() + randomTag());
+        copyName = QFile::encodeName(folder + QLatin1Char('/') + AtomicFileWriter::archivingPrefix()
+                                     + AtomicFileWriter::randomTag());
         fd = TempFileLock::createLocked(copyName, 0600);
         if (fd < 0 && errno != EEXIST)
             break;

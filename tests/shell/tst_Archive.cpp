@@ -53,6 +53,25 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// A fresh folder on /dev/shm when that is another file system than near's;
+// otherwise null, with why in skip.
+std::unique_ptr<QTemporaryDir> folderOnAnotherFileSystem(const QString &near, const char **skip)
+{
+    const QStorageInfo here(near);
+    const QStorageInfo shm(QStringLiteral("/dev/shm"));
+    if (!shm.isValid() || !shm.isReady() || shm.rootPath() == here.rootPath()
+        || shm.device() == here.device()) {
+        *skip = "no second file system at /dev/shm";
+        return nullptr;
+    }
+    auto far = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/brindlow-archive-XXXXXX"));
+    if (!far->isValid()) {
+        *skip = "/dev/shm is not writable";
+        return nullptr;
+    }
+    return far;
+}
+
 } // namespace
 
 class tst_Archive : public QObject
@@ -237,14 +256,11 @@ void tst_Archive::copyThenRemove()
 void tst_Archive::acrossFileSystems()
 {
     SatellitesFixture world;
-    const QStorageInfo home(world.home().path());
-    const QStorageInfo shm(QStringLiteral("/dev/shm"));
-    if (!shm.isValid() || !shm.isReady() || shm.rootPath() == home.rootPath()
-        || shm.device() == home.device())
-        QSKIP("no second file system at /dev/shm");
-    QTemporaryDir other(QStringLiteral("/dev/shm/brindlow-archive-XXXXXX"));
-    if (!other.isValid())
-        QSKIP("/dev/shm is not writable");
+    const char *skip = nullptr;
+    const std::unique_ptr<QTemporaryDir> far = folderOnAnotherFileSystem(world.home().path(), &skip);
+    if (!far)
+        QSKIP(skip);
+    QTemporaryDir &other = *far;
     const QString notes = world.templatesFolder() + QStringLiteral("/Notes.txt");
     QVERIFY(world.writeTemplate(QStringLiteral("Notes"), "far\n"));
     QVERIFY(writeBytes(other.filePath("Archives/Notes.txt"), "old\n"));
@@ -274,12 +290,10 @@ void tst_Archive::copyKeepsTheMode()
     QTemporaryDir here;
     std::unique_ptr<QTemporaryDir> far;
     if (otherFileSystem) {
-        const QStorageInfo shm(QStringLiteral("/dev/shm"));
-        if (!shm.isValid() || shm.device() == QStorageInfo(here.path()).device())
-            QSKIP("no second file system at /dev/shm");
-        far = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/brindlow-mode-XXXXXX"));
-        if (!far->isValid())
-            QSKIP("/dev/shm is not writable");
+        const char *skip = nullptr;
+        far = folderOnAnotherFileSystem(here.path(), &skip);
+        if (!far)
+            QSKIP(skip);
     }
     const QString from = here.filePath("Private.txt");
     const QString to = (far ? far->filePath("Archives") : here.filePath("Archives")) + "/Private.txt";
@@ -321,12 +335,10 @@ void tst_Archive::copyKeepsTheOwner()
     QTemporaryDir here;
     std::unique_ptr<QTemporaryDir> far;
     if (otherFileSystem) {
-        const QStorageInfo shm(QStringLiteral("/dev/shm"));
-        if (!shm.isValid() || shm.device() == QStorageInfo(here.path()).device())
-            QSKIP("no second file system at /dev/shm");
-        far = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/brindlow-owner-XXXXXX"));
-        if (!far->isValid())
-            QSKIP("/dev/shm is not writable");
+        const char *skip = nullptr;
+        far = folderOnAnotherFileSystem(here.path(), &skip);
+        if (!far)
+            QSKIP(skip);
     }
     const QString from = here.filePath("Theirs.txt");
     const QString archives = far ? far->filePath("Archives") : here.filePath("Archives");
