@@ -5,23 +5,14 @@
 
 #include <QtGlobal>
 
-namespace {
-
-QString text(const char *key)
-{
-    return LabelHandler::get(QString::fromLatin1(key));
-}
-
-} // namespace
-
 QStringList AboutBrindlow::getArray()
 {
     return {
-        text("fb"),
-        text("ad"),
-        text("fc") + QLatin1Char(' ') + text("aj"),
-        text("fd") + QLatin1Char(' ') + text("af"),
-        text("gs"),
+        LabelHandler::get("fb"),
+        LabelHandler::get("ad"),
+        LabelHandler::get("fc") + QLatin1Char(' ') + LabelHandler::get("aj"),
+        LabelHandler::get("fd") + QLatin1Char(' ') + LabelHandler::get("af"),
+        LabelHandler::get("gs"),
     };
 }
 
@@ -36,7 +27,7 @@ void AboutBrindlow::showAboutMessage(QWidget *parent)
 
 QString AboutBrindlow::getRuntimeText()
 {
-    return text("fa") + QStringLiteral(": ") + QString::fromLatin1(qVersion());
+    return LabelHandler::get("fa") + QStringLiteral(": ") + QString::fromLatin1(qVersion());
 }
 
 void AboutBrindlow::showAboutRuntimeMessage(QWidget *parent)

@@ -23,11 +23,6 @@ const QString AboutLocations::PROGRAM_FILE = QStringLiteral("brindlow");
 
 namespace {
 
-QString text(const char *key)
-{
-    return LabelHandler::get(QString::fromLatin1(key));
-}
-
 std::optional<QString> inProgramFolder(const QString &name)
 {
     const std::optional<QString> folder = Loc::getProgramFolder();
@@ -72,22 +67,22 @@ QStringList AboutLocations::getFileStringsArray() const
         m_template ? m_template->getCurrentTemplate() : std::nullopt;
     return {
         createLine(BRINDLOW_FOLDER, getFileAsString(Loc::getBrindlowFolder())),
-        createLine(text("fm"), getFileAsString(Prefs::getFileFromPrefs(QStringLiteral("folder.templates")))),
-        createLine(text("fi"), getFileAsString(Loc::getArchivesFolder())),
+        createLine(LabelHandler::get("fm"), getFileAsString(Prefs::getFileFromPrefs(QStringLiteral("folder.templates")))),
+        createLine(LabelHandler::get("fi"), getFileAsString(Loc::getArchivesFolder())),
         QString(),
-        createLine(text("fn"), getFileAsString(currentTemplate)),
+        createLine(LabelHandler::get("fn"), getFileAsString(currentTemplate)),
         createLine(FOLDERS_FILE, getFileAsString(Loc::getFoldersFile())),
-        createLine(text("fl"), getFileAsString(Loc::getPrefsFile())),
-        createLine(text("hj"), getFileAsString(Loc::getTranslationsFile())),
+        createLine(LabelHandler::get("fl"), getFileAsString(Loc::getPrefsFile())),
+        createLine(LabelHandler::get("hj"), getFileAsString(Loc::getTranslationsFile())),
         QString(),
-        createLine(text("fj"), getFileAsString(inProgramFolder(PROGRAM_FILE))),
-        createLine(text("gk"), getFileAsString(inProgramFolder(Loc::BRINDLOW_EXE))),
+        createLine(LabelHandler::get("fj"), getFileAsString(inProgramFolder(PROGRAM_FILE))),
+        createLine(LabelHandler::get("gk"), getFileAsString(inProgramFolder(Loc::BRINDLOW_EXE))),
         createLine(POINTER_FILE, getFileAsString(Loc::getPointerFile())),
-        createLine(text("fk"), getFileAsString(Loc::getLogFile())),
+        createLine(LabelHandler::get("fk"), getFileAsString(Loc::getLogFile())),
         createLine(DELETED_NODES_FILE, getFileAsString(Loc::getDeletedNodesFile())),
         QString(),
-        createLine(text("fp"), text("ak")),
-        createLine(text("fq"), text("ae")),
+        createLine(LabelHandler::get("fp"), LabelHandler::get("ak")),
+        createLine(LabelHandler::get("fq"), LabelHandler::get("ae")),
     };
 }
 
@@ -127,7 +122,7 @@ void AboutLocations::setArray(const QStringList &lines)
 
 void AboutLocations::showAboutMessage()
 {
-    Prompter::instance()->showWidget(m_parent, text("hk"), m_textArea.get());
+    Prompter::instance()->showWidget(m_parent, LabelHandler::get("hk"), m_textArea.get());
 }
 
 std::optional<QString> AboutLocations::getTextAtCaret() const

@@ -22,13 +22,6 @@
 
 namespace {
 
-void logLine(const QString &text)
-{
-    MyLogger logger;
-    if (!logger.log(text))
-        qWarning().noquote() << text;
-}
-
 // The name as one log line: control characters, line breaks among them,
 // are written as escapes so the name cannot split or forge log lines.
 QString printable(const QString &name)
@@ -63,21 +56,21 @@ void Brindlow::handleLegalCreateNewTemplate(const QString &name)
     const std::optional<QString> folder = Prefs::getTemplatesFolder();
     if (!folder || folder->isEmpty()) {
         // A file relative to the working folder would land anywhere.
-        logLine(QStringLiteral("Can't create Template, no Templates Folder: ") + printable(name));
+        MyLogger::logLine(QStringLiteral("Can't create Template, no Templates Folder: ") + printable(name));
     } else if (!TemplateNameRule::isUsableName(name)) {
         // Such a name would make a file or folder outside the Templates
         // Folder, or no file at all.
-        logLine(QStringLiteral("Can't create Template, not a usable name: ") + printable(name));
+        MyLogger::logLine(QStringLiteral("Can't create Template, not a usable name: ") + printable(name));
     } else {
         const QDir dir(*folder);
         const QString path = dir.filePath(name + QStringLiteral(".txt"));
         if (!dir.exists() && !QDir().mkpath(dir.absolutePath())) {
-            logLine(QStringLiteral("Can't create folder: ") + dir.absolutePath());
+            MyLogger::logLine(QStringLiteral("Can't create folder: ") + dir.absolutePath());
         } else if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()) {
             // NewOnly: a file that appeared meanwhile is never emptied.
             QFile file(path);
             if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-                logLine(file.errorString() + QStringLiteral(": ") + path);
+                MyLogger::logLine(file.errorString() + QStringLiteral(": ") + path);
         }
     }
     m_templatesList->loadTemplatesList();

@@ -28,11 +28,6 @@ const QString PasswordGenerator::DEFAULT_LENGTH = QStringLiteral("10");
 
 namespace {
 
-QString text(const char *key)
-{
-    return LabelHandler::get(QString::fromLatin1(key));
-}
-
 // Texts of actions and check boxes show "&" as typed.
 QString literal(const QString &label)
 {
@@ -59,7 +54,7 @@ PasswordGenerator::PasswordGenerator(Template *templateView, AddChildHandler add
       m_clipboardListener(this)
 {
     setFrameIcon();
-    setWindowTitle(text("cv"));
+    setWindowTitle(LabelHandler::get("cv"));
     createComponents();
     createLayout();
     setFramePrefs();
@@ -77,18 +72,18 @@ void PasswordGenerator::createComponents()
 {
     m_panelMain = new QWidget(this);
 
-    m_actionGeneratePassword = new QAction(literal(text("ck")), this);
-    m_actionGeneratePassword->setToolTip(text("cj"));
+    m_actionGeneratePassword = new QAction(literal(LabelHandler::get("ck")), this);
+    m_actionGeneratePassword->setToolTip(LabelHandler::get("cj"));
     connect(m_actionGeneratePassword, &QAction::triggered, this,
             &PasswordGenerator::generatePassword);
-    m_actionAddPassword = new QAction(literal(text("he")), this);
-    m_actionAddPassword->setToolTip(text("hf"));
+    m_actionAddPassword = new QAction(literal(LabelHandler::get("he")), this);
+    m_actionAddPassword->setToolTip(LabelHandler::get("hf"));
     connect(m_actionAddPassword, &QAction::triggered, this, &PasswordGenerator::addPassword);
 
-    m_labelLength = plainLabel(text("cm"), m_panelMain);
-    m_labelLength->setToolTip(text("cl").toHtmlEscaped());
-    m_labelLimitText = plainLabel(text("co"), m_panelMain);
-    m_labelLimitText->setToolTip(text("cn").toHtmlEscaped());
+    m_labelLength = plainLabel(LabelHandler::get("cm"), m_panelMain);
+    m_labelLength->setToolTip(LabelHandler::get("cl").toHtmlEscaped());
+    m_labelLimitText = plainLabel(LabelHandler::get("co"), m_panelMain);
+    m_labelLimitText->setToolTip(LabelHandler::get("cn").toHtmlEscaped());
 
     m_panelButtons = new QWidget(m_panelMain);
     m_buttonGenerate = new Button_Tiny(m_actionGeneratePassword, m_panelButtons);
@@ -102,10 +97,10 @@ void PasswordGenerator::createComponents()
     m_textfieldGenerate->setReadOnly(true);
     m_textfieldGenerate->setObjectName(QStringLiteral("textfield_Generate"));
 
-    m_checkboxUpper = new QCheckBox(literal(text("cw")), m_panelMain);
-    m_checkboxLower = new QCheckBox(literal(text("cp")), m_panelMain);
-    m_checkboxNumbers = new QCheckBox(literal(text("ct")), m_panelMain);
-    m_checkboxSpecial = new QCheckBox(literal(text("cu")), m_panelMain);
+    m_checkboxUpper = new QCheckBox(literal(LabelHandler::get("cw")), m_panelMain);
+    m_checkboxLower = new QCheckBox(literal(LabelHandler::get("cp")), m_panelMain);
+    m_checkboxNumbers = new QCheckBox(literal(LabelHandler::get("ct")), m_panelMain);
+    m_checkboxSpecial = new QCheckBox(literal(LabelHandler::get("cu")), m_panelMain);
 
     m_textfieldUpper = new TextField_Upper(MAXCHARS, m_panelMain);
     m_textfieldLower = new TextField_Lower(MAXCHARS, m_panelMain);

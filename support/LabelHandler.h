@@ -27,6 +27,8 @@ public:
     // The text for the key; a null QString when no table has it (an empty
     // translation gives an empty, non-null text).
     static QString get(const QString &key);
+    // The same for a key written in the source.
+    static QString get(const char *key) { return get(QString::fromLatin1(key)); }
     // The same with "none" spelled out.
     static std::optional<QString> lookup(const QString &key);
 

@@ -4,6 +4,7 @@
 #include "ListSaver_AppendUTF8.h"
 #include "Loc.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
@@ -31,6 +32,13 @@ thread_local int t_depth = 0;
 MyLogger::MyLogger()
 {
     setLogFile(Loc::getLogFile());
+}
+
+void MyLogger::logLine(const QString &text)
+{
+    MyLogger logger;
+    if (!logger.log(text))
+        qWarning().noquote() << text;
 }
 
 bool MyLogger::log(const QString &text)

@@ -18,6 +18,9 @@ public:
     // Appends formatText(text) and a line separator; false when no log file
     // is set or the append fails.
     bool log(const QString &text);
+    // Logs text; when the log can't be written, the line becomes a warning
+    // on the standard error instead of being lost.
+    static void logLine(const QString &text);
 
     // The short date and time, ": ", then the text unchanged.
     static QString formatText(const QString &text);

@@ -29,13 +29,6 @@ QString toolTipFor(const QString &path)
     return Combo_Folders::pathToolTip(path);
 }
 
-void logLine(const QString &text)
-{
-    MyLogger logger;
-    if (!logger.log(text))
-        qWarning().noquote() << text;
-}
-
 } // namespace
 
 // Paints the rows of the open list: the selected one on the focus colour,
@@ -108,7 +101,7 @@ bool Combo_Folders::addFolderIfRequired(const std::optional<QString> &folder)
         return false;
     const QString path = normalizePath(*folder);
     if (!isStorablePath(path)) {
-        logLine(QStringLiteral("Folder not listed, its path would not read back as itself: ")
+        MyLogger::logLine(QStringLiteral("Folder not listed, its path would not read back as itself: ")
                 + printablePath(path));
         return false;
     }
@@ -151,7 +144,7 @@ bool Combo_Folders::loadFoldersFromFileIfPossible(const QString &file)
         const QString path = normalizePath(line);
         // Chosen, it would be stored as another folder.
         if (!isStorablePath(path)) {
-            logLine(QStringLiteral("Folder not listed, its path would not read back as itself: ")
+            MyLogger::logLine(QStringLiteral("Folder not listed, its path would not read back as itself: ")
                     + printablePath(path));
             continue;
         }
@@ -205,7 +198,7 @@ bool Combo_Folders::saveCurrentList(const QString &file)
 {
     if (!m_unreadableFile.isEmpty() && m_unreadableFile == normalizePath(file)) {
         // Its folders never reached the list; writing would lose them.
-        logLine(QStringLiteral("Folders file not saved, it could not be read: ") + file);
+        MyLogger::logLine(QStringLiteral("Folders file not saved, it could not be read: ") + file);
         return false;
     }
     // Such a line would read back as other folders' lines.
@@ -214,7 +207,7 @@ bool Combo_Folders::saveCurrentList(const QString &file)
         if (isStorablePath(path))
             lines.append(path);
         else
-            logLine(QStringLiteral("Folder not saved, its path would not read back as itself: ")
+            MyLogger::logLine(QStringLiteral("Folder not saved, its path would not read back as itself: ")
                     + printablePath(path));
     }
     ListSaverUTF8 saver; // logs its failures

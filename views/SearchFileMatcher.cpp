@@ -25,13 +25,6 @@ bool everyHitHolds(const QString &term, bool exactMatch)
     return !TermRule(term, exactMatch).findTermsInLine(QString());
 }
 
-void logLine(const QString &text)
-{
-    MyLogger logger;
-    if (!logger.log(text))
-        qWarning().noquote() << text;
-}
-
 } // namespace
 
 SearchFileMatcher::SearchFileMatcher(const QString &query, bool exactMatch)
@@ -100,9 +93,9 @@ SearchFileMatcher::Look SearchFileMatcher::lookForTerms(const QString &file) con
 void SearchFileMatcher::logRefused(Look look, const QString &file)
 {
     if (look == Look::NotText)
-        logLine(QStringLiteral("Not a text file, not searched: ") + file);
+        MyLogger::logLine(QStringLiteral("Not a text file, not searched: ") + file);
     else if (look == Look::NotUtf8)
-        logLine(QStringLiteral("Not UTF-8 text, not searched: ") + file);
+        MyLogger::logLine(QStringLiteral("Not UTF-8 text, not searched: ") + file);
 }
 
 SearchFileMatcher::Found SearchFileMatcher::find(const QString &file) const

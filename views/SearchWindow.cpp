@@ -30,7 +30,6 @@
 
 namespace {
 
-const QString EXACT_MATCH = QStringLiteral("exactmatch");
 const QString SEARCH_X = QStringLiteral("search.x");
 const QString SEARCH_Y = QStringLiteral("search.y");
 const QString SEARCH_WIDTH = QStringLiteral("search.width");

@@ -77,6 +77,8 @@ public:
     static constexpr int DEFAULT_Y = 410;
     static constexpr int GAP = 5;
     static constexpr int TEXT_LIMIT = 100;
+    // The setting that keeps the match-case toggle.
+    static inline const QString EXACT_MATCH = QStringLiteral("exactmatch");
 
     SearchWindow(Template *templateView, TemplatesList *templatesList,
                  QAction *actionChangeTemplate, QAction *actionEnterPressed,

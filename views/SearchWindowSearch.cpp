@@ -21,8 +21,6 @@
 
 namespace {
 
-const QString EXACT_MATCH = QStringLiteral("exactmatch");
-
 QString nothingFound()
 {
     return LabelHandler::get(QStringLiteral("di"));

@@ -42,13 +42,6 @@ QThreadPool &searchPool()
 
 constexpr qsizetype SMALL_PIECE = 256;
 
-void logLine(const QString &text)
-{
-    MyLogger logger;
-    if (!logger.log(text))
-        qWarning().noquote() << text;
-}
-
 } // namespace
 
 // The state that the search threads and the GUI thread share. The threads
@@ -113,7 +106,7 @@ void SearchWorker::Job::run(const std::shared_ptr<Job> &self, bool first)
         }
         searchFiles();
     } catch (const std::exception &e) {
-        logLine(QStringLiteral("Search failed: ") + QString::fromLocal8Bit(e.what()));
+        MyLogger::logLine(QStringLiteral("Search failed: ") + QString::fromLocal8Bit(e.what()));
     }
     threadEnded();
 }
@@ -150,7 +143,7 @@ void SearchWorker::Job::searchFiles()
             pieces = searchFile(files.at(index));
         } catch (const std::exception &e) {
             // Too big to search (out of memory): no rows from this file.
-            logLine(QStringLiteral("Can't search Template: ") + files.at(index) + QStringLiteral(": ")
+            MyLogger::logLine(QStringLiteral("Can't search Template: ") + files.at(index) + QStringLiteral(": ")
                     + QString::fromLocal8Bit(e.what()));
             pieces.clear();
         }

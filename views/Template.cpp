@@ -44,13 +44,6 @@ void releaseOnWorker(std::shared_ptr<Node_Markable> tree)
         QThreadPool::globalInstance()->start([tree = std::move(tree)]() mutable { tree.reset(); });
 }
 
-void logLine(const QString &text)
-{
-    MyLogger logger;
-    if (!logger.log(text))
-        qWarning().noquote() << text;
-}
-
 } // namespace
 
 struct Template::LoadResult
@@ -136,7 +129,7 @@ bool Template::loadTemplateUsingWorker(const std::optional<QString> &name)
 {
     const std::optional<QString> folder = Prefs::getTemplatesFolder();
     if (!folder || folder->isEmpty()) {
-        logLine(LabelHandler::get(QStringLiteral("es")));
+        MyLogger::logLine(LabelHandler::get(QStringLiteral("es")));
         return false;
     }
     std::optional<QString> oldName = std::exchange(m_templateName, name);
@@ -177,7 +170,7 @@ bool Template::loadTreeUsingWorker()
     const LoadResult result = future.result();
     if (!result.root) {
         if (!result.problem.isEmpty()) {
-            logLine(result.problem);
+            MyLogger::logLine(result.problem);
             tellLoadFailed(file);
         }
         return false;

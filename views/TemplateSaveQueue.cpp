@@ -11,17 +11,6 @@
 
 #include <utility>
 
-namespace {
-
-void logLine(const QString &text)
-{
-    MyLogger logger;
-    if (!logger.log(text))
-        qWarning().noquote() << text;
-}
-
-} // namespace
-
 TemplateSaveQueue &TemplateSaveQueue::instance()
 {
     static TemplateSaveQueue queue;
@@ -117,15 +106,15 @@ bool TemplateSaveQueue::checkAndWrite(const QString &path, const IndentedLines &
         QString problem;
         const QString copy = OutsideVersionCopy::keep(path, &problem);
         if (copy.isEmpty()) {
-            logLine(QStringLiteral("Template changed outside Brindlow, not saved: ") + path
+            MyLogger::logLine(QStringLiteral("Template changed outside Brindlow, not saved: ") + path
                     + QStringLiteral(": can't keep its version: ") + problem);
             return false;
         }
-        logLine(QStringLiteral("Template changed outside Brindlow: ") + path
+        MyLogger::logLine(QStringLiteral("Template changed outside Brindlow: ") + path
                 + QStringLiteral(": that version kept as ") + copy);
         report(Report{Report::Kind::OutsideKept, path, copy});
     } else if (state == TemplateFileStamps::State::Removed) {
-        logLine(QStringLiteral("Template removed outside Brindlow, written again: ") + path);
+        MyLogger::logLine(QStringLiteral("Template removed outside Brindlow, written again: ") + path);
     }
     const bool written = writer ? writer(path, lines.toStringList()) : writeTemplate(path, lines);
     if (written)
