@@ -6,6 +6,7 @@
 #include "TemplateFileStamps.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QMutexLocker>
 #include <QPromise>
 
@@ -29,6 +30,9 @@ TemplateSaveQueue::TemplateSaveQueue()
         QByteArray block(64 * 1024, '\0');
         Q_UNUSED(block);
     });
+    // A save still running when the application object goes away ends
+    // before the program's statics, which it uses, are torn down.
+    qAddPostRoutine([] { instance().m_pool.waitForDone(); });
 }
 
 TemplateSaveQueue::~TemplateSaveQueue()
