@@ -1,5 +1,6 @@
 #include "AtomicFileWriter.h"
 
+#include "FdWrite.h"
 #include "FileIdentity.h"
 #include "InPlaceWrite.h"
 #include "LinkResolver.h"
@@ -116,23 +117,6 @@ int refusal(const QByteArray &target)
     return errno == ENOENT ? 0 : errno;
 }
 
-bool writeAll(int fd, QByteArrayView bytes)
-{
-    const char *data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
 // The temporary file as a device for a fill: every write goes straight to
 // the descriptor, and the first failure's errno is kept for the message.
 class DescriptorDevice final : public QIODevice
@@ -148,7 +132,7 @@ protected:
     {
         if (m_error != 0)
             return -1;
-        if (!writeAll(m_fd, QByteArrayView(data, size))) {
+        if (!FdWrite::all(m_fd, QByteArrayView(data, size))) {
             m_error = errno != 0 ? errno : EIO;
             return -1;
         }
@@ -213,7 +197,6 @@ QString archivingPrefix()
 {
     return ARCHIVING;
 }
-
 
 QString randomTag()
 {

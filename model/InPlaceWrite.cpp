@@ -1,5 +1,7 @@
 #include "InPlaceWrite.h"
 
+#include "FdWrite.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -10,22 +12,6 @@ namespace {
 QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-bool writeAllAt(int fd, const QByteArray &bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::pwrite(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done),
-                                         static_cast<off_t>(done));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += written;
-    }
-    return true;
 }
 
 // The whole old content, when the file may be read.
@@ -84,9 +70,9 @@ bool write(const QByteArray &target, const struct stat &expected, const QByteArr
             && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
             return fail(errno);
     }
-    if (!writeAllAt(fd, bytes) || ::ftruncate(fd, bytes.size()) != 0) {
+    if (!FdWrite::allFromStart(fd, bytes) || ::ftruncate(fd, bytes.size()) != 0) {
         const int error = errno;
-        if (readable && writeAllAt(fd, old))
+        if (readable && FdWrite::allFromStart(fd, old))
             (void)::ftruncate(fd, now.st_size);
         (void)::fsync(fd);
         return fail(error);

@@ -1,5 +1,7 @@
 #include "ListSaver_AppendUTF8.h"
 
+#include "FdWrite.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -64,24 +66,6 @@ bool endsWithLineEnd(int fd, off_t size)
     return ::pread(fd, &last, 1, size - 1) != 1 || last == '\n';
 }
 
-// All the bytes, or the error number of the write that failed.
-int writeAll(int fd, const char *data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size_t(size));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (written == 0)
-            return EIO;
-        data += written;
-        size -= written;
-    }
-    return 0;
-}
-
 bool cutBack(int fd, off_t size)
 {
     int result;
@@ -129,7 +113,7 @@ bool ListSaver_AppendUTF8::writeBytes(const QString &file, const QByteArray &byt
         toWrite = &record;
     }
     // One write per record, so concurrent appenders never interleave lines.
-    const int error = writeAll(fd, toWrite->constData(), toWrite->size());
+    const int error = FdWrite::all(fd, *toWrite) ? 0 : errno;
     if (error != 0) {
         // Half a record would join the next one: the file goes back to what
         // it was.

@@ -1,6 +1,7 @@
 #include "NoReplaceMove.h"
 
 #include "AtomicFileWriter.h"
+#include "FdWrite.h"
 #include "FileIdentity.h"
 #include "TempFileLock.h"
 
@@ -144,20 +145,6 @@ Raw renameWithoutReplacing(const QString &from, const QString &to, QString *erro
     return entryExists(to) ? Raw::Exists : Raw::Failed;
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
-
 // The copy is made complete under a temporary name beside the target, held
 // locked while it is made (a killed copy is swept like a killed save), with
 // the source's time, owner and permissions, and only then given the
@@ -208,7 +195,7 @@ NoReplaceMove::Result copyInto(const QString &from, const QString &to, QString *
         const QByteArray chunk = source.read(1 << 16);
         if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
             return failCopy(source.errorString());
-        if (!writeAll(fd, chunk))
+        if (!FdWrite::all(fd, chunk))
             return failCopy(errorText(errno));
     }
     if (!FileIdentity::applyNeverWider(fd, identity, &message))

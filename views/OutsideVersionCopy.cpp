@@ -1,5 +1,6 @@
 #include "OutsideVersionCopy.h"
 
+#include "FdWrite.h"
 #include "Loc.h"
 
 #include <QByteArray>
@@ -54,20 +55,6 @@ bool readVersion(const QString &file, QByteArray *bytes, mode_t *mode, QString *
     return ok;
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        done += put;
-    }
-    return true;
-}
-
 } // namespace
 
 namespace OutsideVersionCopy {
@@ -99,7 +86,7 @@ QString keep(const QString &templateFile, QString *problem, const QDateTime &whe
             *problem = reason(copy, errno);
             return {};
         }
-        bool ok = ::fchmod(fd, mode & 0777) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+        bool ok = ::fchmod(fd, mode & 0777) == 0 && FdWrite::all(fd, bytes) && ::fsync(fd) == 0;
         const int error = errno;
         ok = ::close(fd) == 0 && ok;
         if (ok)

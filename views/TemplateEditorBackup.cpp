@@ -1,5 +1,6 @@
 #include "TemplateEditorBackup.h"
 
+#include "FdWrite.h"
 #include "Loc.h"
 #include "PathMaker.h"
 
@@ -45,19 +46,6 @@ bool holdsBytes(int fd, const QByteArray &bytes)
         at += got;
     }
     return true;
-}
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    for (qsizetype at = 0; at < bytes.size();) {
-        const ssize_t done = ::pwrite(fd, bytes.constData() + at, size_t(bytes.size() - at), off_t(at));
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        at += done;
-    }
-    return ::fsync(fd) == 0;
 }
 
 } // namespace
@@ -169,7 +157,7 @@ TemplateEditorBackup::Claim TemplateEditorBackup::claim(const QString &path, con
             ::close(fd);
             return Claim::InUse;
         }
-    } else if (!writeAll(fd, bytes)) {
+    } else if (!FdWrite::allFromStart(fd, bytes) || ::fsync(fd) != 0) {
         return giveUp(errno ? errno : EIO);
     }
     if (::fchmod(fd, mode & (S_IRWXU | S_IRWXG | S_IRWXO)) != 0)
