@@ -216,7 +216,8 @@ namespace {
 enum class Replaced { Done, Failed, CannotKeep };
 
 Replaced replaceFile(const QString &file, const QString &target, const AtomicFileWriter::Fill &fill,
-                     const Mode &mode, const FileIdentity::Identity *old, QString *message)
+                     const Mode &mode, const FileIdentity::Identity *old, const AtomicFileWriter::Commit &commit,
+                     QString *message)
 {
     const QByteArray targetName = QFile::encodeName(target);
     const QFileInfo targetInfo(target);
@@ -278,6 +279,20 @@ Replaced replaceFile(const QString &file, const QString &target, const AtomicFil
     }
     if (::fsync(fd) != 0)
         return fail(errno);
+    if (commit.written) {
+        const std::optional<FileStamp> stamp = FileStamp::ofDescriptor(fd);
+        if (!stamp)
+            return fail(errno);
+        commit.written(*stamp);
+    }
+    if (commit.beforeReplace) {
+        QString why;
+        if (!commit.beforeReplace(&why)) {
+            fail(ECANCELED);
+            *message = file + QStringLiteral(": ") + why;
+            return Replaced::Failed;
+        }
+    }
     lock = ::dup(fd);
     if (lock < 0)
         return fail(errno);
@@ -292,7 +307,7 @@ Replaced replaceFile(const QString &file, const QString &target, const AtomicFil
 }
 
 bool writeInPlace(const QString &file, const QByteArray &target, const FileIdentity::Identity &old,
-                  const AtomicFileWriter::Fill &fill, QString *message)
+                  const AtomicFileWriter::Fill &fill, const AtomicFileWriter::Commit &commit, QString *message)
 {
     // The whole content first: a fill that gives up leaves the file untouched.
     QByteArray bytes;
@@ -304,14 +319,22 @@ bool writeInPlace(const QString &file, const QByteArray &target, const FileIdent
     }
     buffer.close();
     QString reason;
-    if (!InPlaceWrite::write(target, old.info, bytes, &reason)) {
+    if (commit.beforeReplace && !commit.beforeReplace(&reason)) {
         *message = file + QStringLiteral(": ") + reason;
         return false;
     }
+    FileStamp written;
+    if (!InPlaceWrite::write(target, old.info, bytes, &reason, &written)) {
+        *message = file + QStringLiteral(": ") + reason;
+        return false;
+    }
+    if (commit.written)
+        commit.written(written);
     return true;
 }
 
-bool writeFile(const QString &file, const AtomicFileWriter::Fill &fill, const Mode &mode, QString *message)
+bool writeFile(const QString &file, const AtomicFileWriter::Fill &fill, const Mode &mode,
+               const AtomicFileWriter::Commit &commit, QString *message)
 {
     QString target;
     QString problem;
@@ -341,7 +364,7 @@ bool writeFile(const QString &file, const AtomicFileWriter::Fill &fill, const Mo
     // file it is, else it is written in place.
     const bool keep = exists && !mode.exact;
     if (!keep || FileIdentity::whyNotReplaceable(old).isEmpty()) {
-        switch (replaceFile(file, target, fill, mode, keep ? &old : nullptr, message)) {
+        switch (replaceFile(file, target, fill, mode, keep ? &old : nullptr, commit, message)) {
         case Replaced::Done:
             return true;
         case Replaced::Failed:
@@ -350,7 +373,7 @@ bool writeFile(const QString &file, const AtomicFileWriter::Fill &fill, const Mo
             break;
         }
     }
-    return writeInPlace(file, targetName, old, fill, message);
+    return writeInPlace(file, targetName, old, fill, commit, message);
 }
 
 AtomicFileWriter::Fill bytesFill(const QByteArray &bytes)
@@ -364,17 +387,22 @@ namespace AtomicFileWriter {
 
 bool write(const QString &file, const QByteArray &bytes, QString *message, std::optional<mode_t> newFileMode)
 {
-    return writeFile(file, bytesFill(bytes), Mode{std::nullopt, newFileMode}, message);
+    return writeFile(file, bytesFill(bytes), Mode{std::nullopt, newFileMode}, Commit{}, message);
 }
 
 bool write(const QString &file, const Fill &fill, QString *message)
 {
-    return writeFile(file, fill, Mode{}, message);
+    return writeFile(file, fill, Mode{}, Commit{}, message);
+}
+
+bool write(const QString &file, const Fill &fill, QString *message, const Commit &commit)
+{
+    return writeFile(file, fill, Mode{}, commit, message);
 }
 
 bool writeCopy(const QString &file, const QByteArray &bytes, mode_t mode, QString *message)
 {
-    return writeFile(file, bytesFill(bytes), Mode{mode & 07777, std::nullopt}, message);
+    return writeFile(file, bytesFill(bytes), Mode{mode & 07777, std::nullopt}, Commit{}, message);
 }
 
 } // namespace AtomicFileWriter

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileStamp.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -48,6 +50,20 @@ bool write(const QString &file, const QByteArray &bytes, QString *message,
 // give up, which leaves the file as it was.
 using Fill = std::function<bool(QIODevice &out)>;
 bool write(const QString &file, const Fill &fill, QString *message);
+
+// A save's hold on the moment its content takes the file's place, so that
+// a version someone else wrote meanwhile is seen and kept (the save queue).
+struct Commit
+{
+    // Called once the new content is complete and synced, immediately
+    // before it replaces the file (in place: before its first byte is
+    // written). False leaves the file as it is: the write fails with message.
+    std::function<bool(QString *message)> beforeReplace;
+    // Called with what was written, taken from the written file's own
+    // descriptor: before the rename, or after a write in place.
+    std::function<void(const FileStamp &written)> written;
+};
+bool write(const QString &file, const Fill &fill, QString *message, const Commit &commit);
 
 // The same for the program's own copy of another file (a backup): the file
 // gets exactly the permission bits mode, whatever a file it replaces had or

@@ -35,7 +35,8 @@ bool readAll(int fd, qint64 size, QByteArray *bytes)
 
 namespace InPlaceWrite {
 
-bool write(const QByteArray &target, const struct stat &expected, const QByteArray &bytes, QString *reason)
+bool write(const QByteArray &target, const struct stat &expected, const QByteArray &bytes, QString *reason,
+           FileStamp *written)
 {
     // Non-blocking: a named pipe put there meanwhile must not hang the open.
     bool readable = true;
@@ -79,6 +80,12 @@ bool write(const QByteArray &target, const struct stat &expected, const QByteArr
     }
     if (::fsync(fd) != 0)
         return fail(errno);
+    if (written) {
+        const std::optional<FileStamp> stamp = FileStamp::ofDescriptor(fd);
+        if (!stamp)
+            return fail(errno);
+        *written = *stamp;
+    }
     if (::close(fd) != 0) {
         *reason = systemError(errno);
         return false;

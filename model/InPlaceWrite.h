@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileStamp.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -19,6 +21,8 @@ namespace InPlaceWrite {
 
 // target: the file (no link is followed); expected: what it was found to be
 // (a file swapped in meanwhile is not written). False with the reason.
-bool write(const QByteArray &target, const struct stat &expected, const QByteArray &bytes, QString *reason);
+// written, when given, gets the file as written, from its descriptor.
+bool write(const QByteArray &target, const struct stat &expected, const QByteArray &bytes, QString *reason,
+           FileStamp *written = nullptr);
 
 } // namespace InPlaceWrite

@@ -26,7 +26,7 @@ bool ListSaverUTF8::save(const QString &file, const QString &line)
     return save(file, QStringList{line});
 }
 
-bool ListSaverUTF8::save(const QString &file, const IndentedLines &lines)
+bool ListSaverUTF8::save(const QString &file, const IndentedLines &lines, const AtomicFileWriter::Commit &commit)
 {
     if (!prepareFolder(file))
         return false;
@@ -40,7 +40,7 @@ bool ListSaverUTF8::save(const QString &file, const IndentedLines &lines)
         return writer.finish();
     };
     QString message;
-    if (!replaceFile(file, fill, &message)) {
+    if (!replaceFile(file, fill, commit, &message)) {
         handleException(message);
         return false;
     }
@@ -74,10 +74,10 @@ bool ListSaverUTF8::prepareFolder(const QString &file)
 }
 
 bool ListSaverUTF8::replaceFile(const QString &file, const std::function<bool(QIODevice &)> &fill,
-                                QString *message)
+                                const AtomicFileWriter::Commit &commit, QString *message)
 {
     // The same atomic replace as writeBytes(), filled piece by piece.
-    return AtomicFileWriter::write(file, fill, message);
+    return AtomicFileWriter::write(file, fill, message, commit);
 }
 
 void ListSaverUTF8::handleException(const QString &message)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AtomicFileWriter.h"
 #include "IndentedLines.h"
 
 #include <QByteArray>
@@ -28,8 +29,9 @@ public:
     bool save(const QString &file, const QString &line);
     // A Template: each line's indentation and text encoded straight into
     // the file, block by block, with no joined copy of the text. Always
-    // replaces the file, in every subclass.
-    bool save(const QString &file, const IndentedLines &lines);
+    // replaces the file, in every subclass. commit: see AtomicFileWriter.
+    bool save(const QString &file, const IndentedLines &lines,
+              const AtomicFileWriter::Commit &commit = AtomicFileWriter::Commit());
     // The settings-file form: the header line (text "aw"), then key=value lines
     // in key order.
     bool saveMap(const QString &file, const QMap<QString, QString> &map);
@@ -47,5 +49,5 @@ private:
     static bool prepareFolder(const QString &file);
     // Replaces the file atomically with what fill writes into it.
     static bool replaceFile(const QString &file, const std::function<bool(QIODevice &)> &fill,
-                            QString *message);
+                            const AtomicFileWriter::Commit &commit, QString *message);
 };
