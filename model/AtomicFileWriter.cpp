@@ -4,21 +4,17 @@
 #include "FileIdentity.h"
 #include "InPlaceWrite.h"
 #include "LinkResolver.h"
-#include "TempFileLock.h"
+#include "SystemError.h"
+#include "TempFile.h"
 
 #include <QBuffer>
 #include <QByteArrayView>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSet>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -30,66 +26,12 @@ const QString MARK = QStringLiteral(".brindlow-save.");
 const QString ARCHIVING = QStringLiteral(".archiving-");
 constexpr int NAME_PART = 40;
 
-// Temporary files of this process that a write is using right now.
-QMutex g_mutex;
-QSet<QString> &inFlight()
-{
-    static QSet<QString> paths;
-    return paths;
-}
-
-void setInFlight(const QString &path, bool on)
-{
-    QMutexLocker lock(&g_mutex);
-    if (on)
-        inFlight().insert(path);
-    else
-        inFlight().remove(path);
-}
-
-// Marks a temporary name as in use from before its creation to the end of
-// the write, so a sweep on another thread never takes it.
-class InFlight
-{
-public:
-    InFlight() = default;
-    ~InFlight() { release(); }
-    InFlight(const InFlight &) = delete;
-    InFlight &operator=(const InFlight &) = delete;
-    void hold(const QString &path)
-    {
-        release();
-        m_path = path;
-        setInFlight(m_path, true);
-    }
-    void release()
-    {
-        if (!m_path.isEmpty())
-            setInFlight(m_path, false);
-        m_path.clear();
-    }
-
-private:
-    QString m_path;
-};
-
-bool isInFlight(const QString &path)
-{
-    QMutexLocker lock(&g_mutex);
-    return inFlight().contains(path);
-}
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 bool processIsGone(qint64 pid)
 {
     if (pid <= 0 || pid != static_cast<pid_t>(pid))
         return false;
     if (pid == ::getpid())
-        return true; // this process: only the in-flight ones are in use
+        return true; // this process: only the names its TempFiles hold are in use
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
@@ -100,13 +42,6 @@ QString namePart(const QString &fileName)
         part.chop(1);
     return part;
 }
-
-// How a write chooses the file's permission bits.
-struct Mode
-{
-    std::optional<mode_t> exact;   // always these (a copy); else an existing file's own
-    std::optional<mode_t> forNew;  // a new file's; else 0666 less the umask
-};
 
 // Refused: a file there that its user may not write (the effective ids, as
 // the system checks a write in place; root passes).
@@ -177,10 +112,7 @@ int removeLeftovers(const QString &folder)
         } else if (!isArchivingName(name)) {
             continue;
         }
-        const QString path = dir.filePath(name);
-        if (isInFlight(path))
-            continue;
-        if (TempFileLock::removeIfUnheld(QFile::encodeName(path)))
+        if (TempFile::removeIfUnheld(dir.filePath(name)))
             ++removed;
     }
     return removed;
@@ -198,15 +130,6 @@ QString archivingPrefix()
     return ARCHIVING;
 }
 
-QString randomTag()
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString tag;
-    for (int i = 0; i < 6; ++i)
-        tag.append(QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]));
-    return tag;
-}
-
 } // namespace AtomicFileWriter
 
 namespace {
@@ -216,71 +139,48 @@ namespace {
 enum class Replaced { Done, Failed, CannotKeep };
 
 Replaced replaceFile(const QString &file, const QString &target, const AtomicFileWriter::Fill &fill,
-                     const Mode &mode, const FileIdentity::Identity *old, const AtomicFileWriter::Commit &commit,
-                     QString *message)
+                     std::optional<mode_t> newFileMode, const FileIdentity::Identity *old,
+                     const AtomicFileWriter::Commit &commit, QString *message)
 {
     const QByteArray targetName = QFile::encodeName(target);
     const QFileInfo targetInfo(target);
     const QString folder = targetInfo.absolutePath();
     AtomicFileWriter::removeLeftovers(folder);
 
-    const QString prefix = QDir(folder).filePath(QLatin1Char('.') + namePart(targetInfo.fileName()) + MARK
-                                                 + QString::number(::getpid()) + QLatin1Char('.'));
-    QString temp;
-    InFlight guard;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = prefix + AtomicFileWriter::randomTag();
-        guard.hold(temp);
-        fd = TempFileLock::createLocked(QFile::encodeName(temp), 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0) {
+    TempFile temp;
+    if (!temp.create(QDir(folder).filePath(QLatin1Char('.') + namePart(targetInfo.fileName()) + MARK
+                                           + QString::number(::getpid()) + QLatin1Char('.')))) {
         // A folder its user may not write, around a file they may.
         if (old && (errno == EACCES || errno == EPERM))
             return Replaced::CannotKeep;
-        *message = file + QStringLiteral(": ") + systemError(errno);
+        *message = SystemError::about(file, errno);
         return Replaced::Failed;
     }
-    const QByteArray tempName = QFile::encodeName(temp);
-    int lock = -1; // holds the lock from the content's close to the rename
+    // The temporary file goes with temp unless it takes the file's place.
     const auto fail = [&](int error) {
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(tempName.constData());
-        if (lock >= 0)
-            ::close(lock);
-        *message = file + QStringLiteral(": ") + systemError(error);
+        temp.drop();
+        *message = SystemError::about(file, error);
         return Replaced::Failed;
     };
 
-    // Before any content: a private file is never readable by others.
+    // Born owner-only, it gets what the file is before any content.
     if (old) {
         QString why;
-        if (!FileIdentity::applyExactly(fd, *old, &why)) {
-            ::close(fd);
-            ::unlink(tempName.constData());
+        if (!FileIdentity::applyExactly(temp.fd(), *old, &why))
             return Replaced::CannotKeep;
-        }
     } else {
-        const std::optional<mode_t> bits = mode.exact ? mode.exact : mode.forNew;
-        if (bits && ::fchmod(fd, *bits) != 0)
+        const mode_t bits = newFileMode ? *newFileMode : FileIdentity::newFileMode(QFile::encodeName(folder));
+        if (::fchmod(temp.fd(), bits) != 0)
             return fail(errno);
     }
-    try {
-        DescriptorDevice out(fd);
-        errno = 0;
-        if (!fill(out))
-            return fail(out.error() != 0 ? out.error() : (errno != 0 ? errno : EIO));
-    } catch (...) {
-        fail(ENOMEM); // no temporary file left behind
-        throw;
-    }
-    if (::fsync(fd) != 0)
+    DescriptorDevice out(temp.fd());
+    errno = 0;
+    if (!fill(out))
+        return fail(out.error() != 0 ? out.error() : (errno != 0 ? errno : EIO));
+    if (::fsync(temp.fd()) != 0)
         return fail(errno);
     if (commit.written) {
-        const std::optional<FileStamp> stamp = FileStamp::ofDescriptor(fd);
+        const std::optional<FileStamp> stamp = FileStamp::ofDescriptor(temp.fd());
         if (!stamp)
             return fail(errno);
         commit.written(*stamp);
@@ -288,21 +188,18 @@ Replaced replaceFile(const QString &file, const QString &target, const AtomicFil
     if (commit.beforeReplace) {
         QString why;
         if (!commit.beforeReplace(&why)) {
-            fail(ECANCELED);
+            temp.drop();
             *message = file + QStringLiteral(": ") + why;
             return Replaced::Failed;
         }
     }
-    lock = ::dup(fd);
-    if (lock < 0)
+    // Closed before the rename, so a late write error is still a failed save;
+    // the hold on the name lasts until the rename is done.
+    if (!temp.closeWriting())
         return fail(errno);
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0)
+    if (::rename(temp.name().constData(), targetName.constData()) != 0)
         return fail(errno);
-    if (::rename(tempName.constData(), targetName.constData()) != 0)
-        return fail(errno);
-    ::close(lock);
+    temp.placed();
     return Replaced::Done;
 }
 
@@ -314,7 +211,7 @@ bool writeInPlace(const QString &file, const QByteArray &target, const FileIdent
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!fill(buffer)) {
-        *message = file + QStringLiteral(": ") + systemError(EIO);
+        *message = SystemError::about(file, EIO);
         return false;
     }
     buffer.close();
@@ -333,7 +230,7 @@ bool writeInPlace(const QString &file, const QByteArray &target, const FileIdent
     return true;
 }
 
-bool writeFile(const QString &file, const AtomicFileWriter::Fill &fill, const Mode &mode,
+bool writeFile(const QString &file, const AtomicFileWriter::Fill &fill, std::optional<mode_t> newFileMode,
                const AtomicFileWriter::Commit &commit, QString *message)
 {
     QString target;
@@ -355,16 +252,14 @@ bool writeFile(const QString &file, const AtomicFileWriter::Fill &fill, const Mo
             return false;
         }
         // Checked before anything is made: a refused save leaves nothing.
-        if (const int error = mode.exact ? 0 : refusal(targetName)) {
-            *message = file + QStringLiteral(": ") + systemError(error);
+        if (const int error = refusal(targetName)) {
+            *message = SystemError::about(file, error);
             return false;
         }
     }
-    // The program's own copies are simply replaced; a user's file stays the
-    // file it is, else it is written in place.
-    const bool keep = exists && !mode.exact;
-    if (!keep || FileIdentity::whyNotReplaceable(old).isEmpty()) {
-        switch (replaceFile(file, target, fill, mode, keep ? &old : nullptr, commit, message)) {
+    // A file stays the file it is: replaced with all of it, else written in place.
+    if (!exists || FileIdentity::whyNotReplaceable(old).isEmpty()) {
+        switch (replaceFile(file, target, fill, newFileMode, exists ? &old : nullptr, commit, message)) {
         case Replaced::Done:
             return true;
         case Replaced::Failed:
@@ -387,22 +282,17 @@ namespace AtomicFileWriter {
 
 bool write(const QString &file, const QByteArray &bytes, QString *message, std::optional<mode_t> newFileMode)
 {
-    return writeFile(file, bytesFill(bytes), Mode{std::nullopt, newFileMode}, Commit{}, message);
+    return writeFile(file, bytesFill(bytes), newFileMode, Commit{}, message);
 }
 
 bool write(const QString &file, const Fill &fill, QString *message)
 {
-    return writeFile(file, fill, Mode{}, Commit{}, message);
+    return writeFile(file, fill, std::nullopt, Commit{}, message);
 }
 
 bool write(const QString &file, const Fill &fill, QString *message, const Commit &commit)
 {
-    return writeFile(file, fill, Mode{}, commit, message);
-}
-
-bool writeCopy(const QString &file, const QByteArray &bytes, mode_t mode, QString *message)
-{
-    return writeFile(file, bytesFill(bytes), Mode{mode & 07777, std::nullopt}, Commit{}, message);
+    return writeFile(file, fill, std::nullopt, commit, message);
 }
 
 } // namespace AtomicFileWriter

@@ -12,9 +12,11 @@
 #include <sys/types.h>
 
 // Replaces a file's content all at once: the bytes go into a temporary file
-// beside it, which gets the file's owner, group, mode, ACL and extended
-// attributes before any content, is synced and then renamed over the file,
-// so a reader sees the old content or the new one, never a torn one.
+// beside it, made owner-only (TempFile), which gets the file's owner, group,
+// mode, ACL and extended attributes before any content, is synced and then
+// renamed over the file, so a reader sees the old content or the new one,
+// never a torn one, and nobody reads it through the temporary file who may
+// not read the file.
 //
 // Where such a replacement would not be the same file (one with other hard
 // links, an owner this process may not give, attributes it may not copy, a
@@ -27,7 +29,7 @@
 // leaves that file behind. Its name: "." + the file's name (at most 40
 // characters) + ".brindlow-save." + the writer's process id + "." + 6
 // random letters or digits. The writer holds an exclusive lock on it from
-// its creation to the rename (TempFileLock), which every process on the
+// its creation to the rename (TempFile), which every process on the
 // machine sees, also one in another process-id namespace. Each write, and
 // removeLeftovers, deletes such names that nobody holds and whose process
 // is gone. No other file is ever deleted: not the temporary files of other
@@ -41,7 +43,8 @@ namespace AtomicFileWriter {
 // it is (above), and one its user may not write is refused ("Permission
 // denied"), never replaced; root may write any file, as the system lets it.
 // A new file gets newFileMode when given (the umask does not apply), else
-// 0666 less the umask.
+// what a plain creation would give it (0666 less the umask, or what the
+// folder's default ACL says).
 bool write(const QString &file, const QByteArray &bytes, QString *message,
            std::optional<mode_t> newFileMode = std::nullopt);
 
@@ -65,13 +68,6 @@ struct Commit
 };
 bool write(const QString &file, const Fill &fill, QString *message, const Commit &commit);
 
-// The same for the program's own copy of another file (a backup): the file
-// gets exactly the permission bits mode, whatever a file it replaces had or
-// the umask says, and it replaces that file even when it is read-only. It
-// is the program's own file: never written in place, a hard link to it is
-// not followed, and the owner is the writer's.
-bool writeCopy(const QString &file, const QByteArray &bytes, mode_t mode, QString *message);
-
 // Deletes the leftovers of killed writes in the folder, also the archive's
 // killed copies (".archiving-" + 6 letters or digits); gives their count.
 // A file that a running writer holds locked always stays.
@@ -84,7 +80,5 @@ bool isTemporaryName(const QString &name, qint64 *pid = nullptr);
 bool isArchivingName(const QString &name);
 // ".archiving-": the start of such a name.
 QString archivingPrefix();
-// Six random letters or digits: the part that keeps temporary names apart.
-QString randomTag();
 
 } // namespace AtomicFileWriter

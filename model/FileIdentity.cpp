@@ -1,8 +1,12 @@
 #include "FileIdentity.h"
 
+#include "SystemError.h"
+
+#include <QFile>
+
 #include <cerrno>
-#include <cstring>
 #include <functional>
+#include <optional>
 #include <sys/types.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -12,11 +16,6 @@ namespace {
 const QByteArray ACL_NAME = QByteArrayLiteral("system.posix_acl_access");
 
 using Attributes = QList<QPair<QByteArray, QByteArray>>;
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // Reads a value whose size the system tells only on asking: ask with a
 // growing buffer until it fits. -1 with errno on failure.
@@ -86,7 +85,7 @@ const QByteArray *valueOf(const Attributes &attributes, const QByteArray &name)
 
 bool fail(QString *why, const QString &what, int error)
 {
-    *why = what + QStringLiteral(": ") + systemError(error);
+    *why = SystemError::about(what, error);
     return false;
 }
 
@@ -126,9 +125,88 @@ bool copyAttributes(int fd, const Attributes &wanted, bool exact, bool *aclLost)
     return true;
 }
 
+// The process's umask, read without changing it (umask(2) would, for every
+// thread at once). Unknown: the narrowest.
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (!line.startsWith("Umask:"))
+                continue;
+            bool ok = false;
+            const uint value = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok)
+                return mode_t(value & 0777);
+        }
+    }
+    return 0077;
+}
+
+// The bits a default ACL (system.posix_acl_default) gives a file made with
+// 0666: its owner, mask (else group) and other entries, each cut to rw.
+std::optional<mode_t> modeFromDefaultAcl(const QByteArray &acl)
+{
+    constexpr int HEADER = 4;
+    constexpr int ENTRY = 8;
+    if (acl.size() < HEADER + ENTRY || (acl.size() - HEADER) % ENTRY != 0)
+        return std::nullopt;
+    const auto number = [&acl](qsizetype at, int bytes) {
+        quint32 value = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            value = (value << 8) | quint8(acl.at(at + i));
+        return value;
+    };
+    if (number(0, 4) != 2)
+        return std::nullopt;
+    std::optional<quint32> owner, group, mask, other;
+    for (qsizetype at = HEADER; at < acl.size(); at += ENTRY) {
+        const quint32 permissions = number(at + 2, 2) & 06;
+        switch (number(at, 2)) {
+        case 0x01:
+            owner = permissions;
+            break;
+        case 0x04:
+            group = permissions;
+            break;
+        case 0x10:
+            mask = permissions;
+            break;
+        case 0x20:
+            other = permissions;
+            break;
+        default:
+            break;
+        }
+    }
+    if (!owner || !group || !other)
+        return std::nullopt;
+    return mode_t((*owner << 6) | ((mask ? *mask : *group) << 3) | *other);
+}
+
 } // namespace
 
 namespace FileIdentity {
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+mode_t newFileMode(const QByteArray &folder)
+{
+    // A folder with a default ACL: the system ignores the umask there.
+    QByteArray acl;
+    const char *name = folder.constData();
+    const auto read = [name](char *buffer, size_t size) {
+        return ::getxattr(name, "system.posix_acl_default", buffer, size);
+    };
+    if (readSized(read, &acl) > 0) {
+        if (const std::optional<mode_t> mode = modeFromDefaultAcl(acl))
+            return *mode;
+    }
+    return 0666 & ~currentUmask();
+}
 
 bool capture(const QByteArray &path, Identity *identity)
 {
@@ -183,7 +261,7 @@ QString whyNotReplaceable(const Identity &identity)
     if (::geteuid() != 0 && identity.info.st_uid != ::geteuid())
         return QStringLiteral("it belongs to another user");
     if (identity.attributeError != 0)
-        return QStringLiteral("its extended attributes can't be read: ") + systemError(identity.attributeError);
+        return QStringLiteral("its extended attributes can't be read: ") + SystemError::text(identity.attributeError);
     return QString();
 }
 

@@ -20,6 +20,15 @@ struct Identity
     int attributeError = 0;                          // why they could not all be read; 0: read
 };
 
+// Whether two stats are of one file (device and inode).
+bool sameFile(const struct stat &a, const struct stat &b);
+
+// The permission bits a file made in folder with 0666 gets from the
+// system: what the folder's default ACL gives, else 0666 less the umask. A
+// file made owner-only there and then given these bits is what a plain
+// creation would have made, ACL included.
+mode_t newFileMode(const QByteArray &folder);
+
 // The identity of the entry at path, no link followed. False with errno.
 bool capture(const QByteArray &path, Identity *identity);
 // The same for an open file.

@@ -1,18 +1,13 @@
 #include "InPlaceWrite.h"
 
 #include "FdWrite.h"
+#include "SystemError.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // The whole old content, when the file may be read.
 bool readAll(int fd, qint64 size, QByteArray *bytes)
@@ -46,12 +41,12 @@ bool write(const QByteArray &target, const struct stat &expected, const QByteArr
         fd = ::open(target.constData(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     }
     if (fd < 0) {
-        *reason = systemError(errno);
+        *reason = SystemError::text(errno);
         return false;
     }
     const auto fail = [&](int error) {
         ::close(fd);
-        *reason = systemError(error);
+        *reason = SystemError::text(error);
         return false;
     };
     struct stat now {};
@@ -87,7 +82,7 @@ bool write(const QByteArray &target, const struct stat &expected, const QByteArr
         *written = *stamp;
     }
     if (::close(fd) != 0) {
-        *reason = systemError(errno);
+        *reason = SystemError::text(errno);
         return false;
     }
     return true;

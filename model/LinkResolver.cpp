@@ -1,12 +1,13 @@
 #include "LinkResolver.h"
 
+#include "SystemError.h"
+
 #include <QByteArray>
 #include <QFile>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,11 +15,6 @@ namespace {
 
 // The kernel gives up after as many links (MAXSYMLINKS on Linux).
 constexpr int MAX_LINKS = 40;
-
-QString reason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // The part before the last '/' ("." when there is none, "/" for the root)
 // and the part after it, as the bytes are: nothing is cleaned.
@@ -94,16 +90,16 @@ bool resolve(const QString &path, QString *target, QString *problem)
                 *target = links == 0 ? path : QFile::decodeName(current);
                 return true;
             }
-            *problem = reason(errno);
+            *problem = SystemError::text(errno);
             return false;
         }
         if (links == MAX_LINKS) {
-            *problem = reason(ELOOP);
+            *problem = SystemError::text(ELOOP);
             return false;
         }
         QByteArray next;
         if (!readLink(current, &next)) {
-            *problem = reason(errno);
+            *problem = SystemError::text(errno);
             return false;
         }
         if (next.startsWith('/')) {
@@ -112,7 +108,7 @@ bool resolve(const QString &path, QString *target, QString *problem)
         }
         QByteArray real;
         if (!realFolder(folder, &real)) {
-            *problem = reason(errno);
+            *problem = SystemError::text(errno);
             return false;
         }
         current = joined(real, next);

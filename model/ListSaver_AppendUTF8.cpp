@@ -1,10 +1,16 @@
 #include "ListSaver_AppendUTF8.h"
 
 #include "FdWrite.h"
+#include "FileIdentity.h"
+#include "LinkResolver.h"
+#include "PrivateFile.h"
+#include "SystemError.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,11 +18,6 @@
 namespace {
 
 constexpr mode_t OWNER_ONLY = S_IRUSR | S_IWUSR;
-
-QString reasonOf(int error)
-{
-    return qt_error_string(error);
-}
 
 // Made owner-only through the open file: the name may have changed since.
 bool makeOwnerOnly(int fd, QString *reason)
@@ -26,8 +27,91 @@ bool makeOwnerOnly(int fd, QString *reason)
         return true;
     if (::fchmod(fd, OWNER_ONLY) == 0)
         return true;
-    *reason = reasonOf(errno);
+    *reason = SystemError::text(errno);
     return false;
+}
+
+// Closes the descriptor however the append ends.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Opens the file for appending, or makes it (owner-only first; ownerOnly
+// false then gives it what a plain creation would). Never waits: a named
+// pipe or a device in the file's place is refused, not opened for good.
+// -1 with the reason.
+int openForAppend(const QString &file, bool ownerOnly, QString *reason)
+{
+    const QByteArray name = QFile::encodeName(file);
+    const int flags = O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        // Read too, to see how the file ends; a file its user may only write
+        // still takes the record.
+        int fd = ::open(name.constData(), O_RDWR | flags);
+        if (fd < 0 && errno == EACCES)
+            fd = ::open(name.constData(), O_WRONLY | flags);
+        if (fd < 0 && errno == ENOENT) {
+            // Made where the system would make it: a link that leads
+            // nowhere yet leads to the new file.
+            QString target;
+            if (!LinkResolver::resolve(file, &target, reason))
+                return -1;
+            fd = PrivateFile::create(QFile::encodeName(target), O_RDWR | O_APPEND | O_NONBLOCK);
+            if (fd < 0 && errno == EEXIST)
+                continue; // made by someone else meanwhile: opened as theirs
+            if (fd >= 0 && !ownerOnly
+                && ::fchmod(fd, FileIdentity::newFileMode(QFile::encodeName(QFileInfo(target).absolutePath())))
+                       != 0) {
+                *reason = SystemError::text(errno);
+                ::close(fd);
+                return -1;
+            }
+        }
+        if (fd < 0) {
+            const int error = errno;
+            struct stat info {};
+            // ENXIO: a named pipe without a reader, or a socket.
+            if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+                *reason = FileIdentity::kindProblem(info.st_mode);
+            else
+                *reason = SystemError::text(error);
+            return -1;
+        }
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) {
+            *reason = SystemError::text(errno);
+            ::close(fd);
+            return -1;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            *reason = FileIdentity::kindProblem(info.st_mode);
+            ::close(fd);
+            return -1;
+        }
+        // A regular file: the writes that follow may wait for the disk as usual.
+        const int status = ::fcntl(fd, F_GETFL);
+        if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+            *reason = SystemError::text(errno);
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+    *reason = SystemError::text(EEXIST);
+    return -1;
 }
 
 // Held while a record goes in, so that cutting back a failed record never
@@ -79,20 +163,14 @@ bool cutBack(int fd, off_t size)
 
 bool ListSaver_AppendUTF8::writeBytes(const QString &file, const QByteArray &bytes, QString *message)
 {
-    QFile out(file);
     const bool ownerOnly = m_readers == Readers::OwnerOnly;
-    const auto open = [&](QIODevice::OpenMode mode) {
-        mode |= QIODevice::Append | QIODevice::Unbuffered;
-        return ownerOnly ? out.open(mode, QFileDevice::ReadOwner | QFileDevice::WriteOwner) : out.open(mode);
-    };
-    // Read too, to see how the file ends; a file its user may only write
-    // still takes the record.
-    if (!open(QIODevice::ReadWrite) && !open(QIODevice::WriteOnly)) {
-        *message = file + QStringLiteral(": ") + out.errorString();
+    QString reason;
+    const Descriptor out(openForAppend(file, ownerOnly, &reason));
+    const int fd = out.get();
+    if (fd < 0) {
+        *message = file + QStringLiteral(": ") + reason;
         return false;
     }
-    const int fd = out.handle();
-    QString reason;
     if (ownerOnly && !makeOwnerOnly(fd, &reason)) {
         *message = file + QStringLiteral(": ") + reason;
         return false;
@@ -100,7 +178,7 @@ bool ListSaver_AppendUTF8::writeBytes(const QString &file, const QByteArray &byt
     const AppendLock lock(fd);
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
-        *message = file + QStringLiteral(": ") + reasonOf(errno);
+        *message = SystemError::about(file, errno);
         return false;
     }
     const off_t before = info.st_size;
@@ -117,9 +195,9 @@ bool ListSaver_AppendUTF8::writeBytes(const QString &file, const QByteArray &byt
     if (error != 0) {
         // Half a record would join the next one: the file goes back to what
         // it was.
-        *message = file + QStringLiteral(": ") + reasonOf(error);
+        *message = SystemError::about(file, error);
         if (!cutBack(fd, before))
-            *message += QStringLiteral("; part of the record stays: ") + reasonOf(errno);
+            *message += QStringLiteral("; part of the record stays: ") + SystemError::text(errno);
         return false;
     }
     return true;

@@ -3,9 +3,11 @@
 #include "AtomicFileWriter.h"
 #include "FdWrite.h"
 #include "FileIdentity.h"
-#include "TempFileLock.h"
+#include "SystemError.h"
+#include "TempFile.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -13,7 +15,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -56,11 +57,6 @@ bool entryExists(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
-QString errorText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 Raw classify(int error)
 {
     switch (error) {
@@ -87,7 +83,7 @@ Raw renameNoReplace(const QByteArray &from, const QByteArray &to, QString *error
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return Raw::Done;
     const int saved = errno;
-    *error = errorText(saved);
+    *error = SystemError::text(saved);
     // EPERM here is a real refusal, not a file system without the flag.
     return saved == EPERM ? Raw::Failed : classify(saved);
 #else
@@ -105,11 +101,11 @@ Raw linkThenUnlink(const QByteArray &from, const QByteArray &to, QString *error)
 #ifdef Q_OS_UNIX
     if (::link(from.constData(), to.constData()) != 0) {
         const int saved = errno;
-        *error = errorText(saved);
+        *error = SystemError::text(saved);
         return classify(saved);
     }
     if (::unlink(from.constData()) != 0) {
-        *error = errorText(errno);
+        *error = SystemError::text(errno);
         ::unlink(to.constData());
         return Raw::Failed;
     }
@@ -139,17 +135,17 @@ Raw renameWithoutReplacing(const QString &from, const QString &to, QString *erro
     if (std::rename(fromBytes.constData(), toBytes.constData()) == 0)
         return Raw::Done;
     const int saved = errno;
-    *error = errorText(saved);
+    *error = SystemError::text(saved);
     if (saved == EXDEV)
         return Raw::CrossDevice;
     return entryExists(to) ? Raw::Exists : Raw::Failed;
 }
 
 // The copy is made complete under a temporary name beside the target, held
-// locked while it is made (a killed copy is swept like a killed save), with
-// the source's time, owner and permissions, and only then given the
-// target's name, so the target never holds half a file nor a more readable
-// one.
+// locked while it is made (a killed copy is swept like a killed save), made
+// owner-only and given the source's owner and permissions before its first
+// byte and its time after the last, and only then given the target's name,
+// so neither name ever holds half a file nor a more readable one.
 NoReplaceMove::Result copyInto(const QString &from, const QString &to, QString *error)
 {
     using Result = NoReplaceMove::Result;
@@ -164,61 +160,43 @@ NoReplaceMove::Result copyInto(const QString &from, const QString &to, QString *
         return fail(source.errorString());
     FileIdentity::Identity identity;
     if (!FileIdentity::captureOpen(source.handle(), &identity))
-        return fail(errorText(errno));
+        return fail(SystemError::text(errno));
 
     const QString folder = QFileInfo(to).absolutePath();
     AtomicFileWriter::removeLeftovers(folder);
-    QByteArray copyName;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        copyName = QFile::encodeName(folder + QLatin1Char('/') + AtomicFileWriter::archivingPrefix()
-                                     + AtomicFileWriter::randomTag());
-        fd = TempFileLock::createLocked(copyName, 0600);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0)
-        return fail(errorText(errno));
-    int lock = -1; // holds the lock from the content's close to the move
-    const auto dropCopy = [&] {
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(copyName.constData());
-        if (lock >= 0)
-            ::close(lock);
-    };
+    // Owner-only from its creation, locked until it has its name, removed
+    // unless it gets there.
+    TempFile copy;
+    if (!copy.create(QDir(folder).filePath(AtomicFileWriter::archivingPrefix())))
+        return fail(SystemError::text(errno));
     const auto failCopy = [&](const QString &text) {
-        dropCopy();
+        copy.drop();
         return fail(text);
     };
+    // What the Template is, before any of its bytes.
+    if (!FileIdentity::applyNeverWider(copy.fd(), identity, &message))
+        return failCopy(message);
     while (!source.atEnd()) {
         const QByteArray chunk = source.read(1 << 16);
         if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
             return failCopy(source.errorString());
-        if (!FdWrite::all(fd, chunk))
-            return failCopy(errorText(errno));
+        if (!FdWrite::all(copy.fd(), chunk))
+            return failCopy(SystemError::text(errno));
     }
-    if (!FileIdentity::applyNeverWider(fd, identity, &message))
-        return failCopy(message);
     const struct timespec times[2] = {{0, UTIME_OMIT}, identity.info.st_mtim};
-    (void)::futimens(fd, times);
-    if (::fsync(fd) != 0)
-        return failCopy(errorText(errno));
-    lock = ::dup(fd);
-    if (lock < 0)
-        return failCopy(errorText(errno));
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0)
-        return failCopy(errorText(errno));
+    (void)::futimens(copy.fd(), times);
+    if (::fsync(copy.fd()) != 0)
+        return failCopy(SystemError::text(errno));
+    if (!copy.closeWriting())
+        return failCopy(SystemError::text(errno));
     source.close();
 
-    switch (renameWithoutReplacing(QFile::decodeName(copyName), to, &message)) {
+    switch (renameWithoutReplacing(copy.path(), to, &message)) {
     case Raw::Done:
-        ::close(lock);
+        copy.placed();
         break;
     case Raw::Exists:
-        dropCopy();
+        copy.drop();
         return Result::TargetExists;
     case Raw::CrossDevice:
     case Raw::Unsupported:

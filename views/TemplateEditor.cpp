@@ -2,7 +2,6 @@
 
 #include "BrindlowIcons.h"
 #include "LabelHandler.h"
-#include "MyLogger.h"
 #include "Node_Markable.h"
 #include "Panel_EditorSearch.h"
 #include "Prefs.h"
@@ -18,7 +17,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDebug>
 #include <QDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -254,13 +252,6 @@ bool TemplateEditor::hasText() const
 bool TemplateEditor::isEmpty(const std::optional<QString> &text)
 {
     return !text || Trim::trim(*text).isEmpty();
-}
-
-void TemplateEditor::logLine(const QString &text)
-{
-    MyLogger logger;
-    if (!logger.log(text))
-        qWarning().noquote() << text;
 }
 
 QString TemplateEditor::actionText(const QString &key)

@@ -252,7 +252,6 @@ private:
     static QStringList normalizedLines(const QString &fileName, const QStringList &lines);
     bool viewShowsCurrentFile() const;
     void showCantSave(const QString &path);
-    static void logLine(const QString &text);
     static QString actionText(const QString &key);
 
     QPointer<Template> m_template;

@@ -6,6 +6,7 @@
 #include "TemplateFileStamps.h"
 #include "LabelHandler.h"
 #include "LineSplitter.h"
+#include "MyLogger.h"
 #include "Node_Markable.h"
 #include "Normalizer.h"
 #include "PathMaker.h"
@@ -172,7 +173,7 @@ bool TemplateEditor::loadFile(const std::optional<QString> &file)
     }
     if (!lines && exists) {
         // An empty or altered text on screen would let Done write it over the file.
-        logLine(problem);
+        MyLogger::logLine(problem);
         Prompter::instance()->showInformation(this, LabelHandler::get(QStringLiteral("ew"))
                                                         + QLatin1Char(' ') + *file);
         return false;
@@ -191,7 +192,7 @@ bool TemplateEditor::loadFile(const std::optional<QString> &file)
         saveScratchFile();
     } else {
         m_sessionBytes.reset();
-        logLine(cantSave(getScratchFile(*file) + QStringLiteral(": no Template file ") + *file));
+        MyLogger::logLine(cantSave(getScratchFile(*file) + QStringLiteral(": no Template file ") + *file));
     }
     m_textArea_Editor->setReadOnly(false);
     m_textArea_Editor->loadEditor(exists ? lines : std::nullopt);
@@ -215,13 +216,13 @@ bool TemplateEditor::saveScratchFile()
     QString problem;
     if (!m_backup.take(*m_currentFile, *m_sessionBytes, m_sessionMode, &problem)) {
         m_scratchFile.reset();
-        logLine(cantSave(problem));
+        MyLogger::logLine(cantSave(problem));
         return false;
     }
     m_scratchFile = m_backup.path();
     const QString usual = getScratchFile(*m_currentFile);
     if (*m_scratchFile != usual)
-        logLine(QStringLiteral("Backup kept, it is another session's or an older one: ") + usual
+        MyLogger::logLine(QStringLiteral("Backup kept, it is another session's or an older one: ") + usual
                 + QStringLiteral("; this session's backup: ") + *m_scratchFile);
     return true;
 }
@@ -240,7 +241,7 @@ bool TemplateEditor::restoreFromScratchFile()
         return true;
     QString problem;
     if (!restoreTemplateFile(*m_currentFile, FileCopy{*m_sessionBytes, m_sessionMode}, &problem)) {
-        logLine(cantSave(problem));
+        MyLogger::logLine(cantSave(problem));
         return false;
     }
     TemplateFileStamps::instance().noteWritten(*m_currentFile); // our write, not another's
@@ -252,7 +253,7 @@ bool TemplateEditor::deleteScratchFile()
     QString problem;
     if (m_backup.remove(&problem))
         return true;
-    logLine(QStringLiteral("Can't delete backup: ") + problem);
+    MyLogger::logLine(QStringLiteral("Can't delete backup: ") + problem);
     return false;
 }
 

@@ -1,8 +1,11 @@
 #include "TemplateEditorBackup.h"
 
 #include "FdWrite.h"
+#include "LinkResolver.h"
 #include "Loc.h"
 #include "PathMaker.h"
+#include "PrivateFile.h"
+#include "SystemError.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,16 +23,6 @@
 namespace {
 
 const QString TXT = QStringLiteral(".txt");
-
-QString reason(const QString &path, int error)
-{
-    return path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
-}
-
-bool sameFile(const struct stat &a, const struct stat &b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 // Whether the open file holds exactly the bytes (its size already matches).
 bool holdsBytes(int fd, const QByteArray &bytes)
@@ -84,9 +77,18 @@ bool TemplateEditorBackup::take(const QString &templateFile, const QByteArray &b
         *problem = first + QStringLiteral(": can't create its folder");
         return false;
     }
+    // The Template's owner and group with the bits given, and no ACL: a
+    // group the backup can't have gets no rights (the bits are the group's
+    // of another group), nor does an ACL the data folder would hand down.
+    FileIdentity::Identity identity;
+    if (::stat(QFile::encodeName(templateFile).constData(), &identity.info) != 0) {
+        identity.info.st_uid = ::geteuid();
+        identity.info.st_gid = ::getegid();
+    }
+    identity.info.st_mode = S_IFREG | (mode & (S_IRWXU | S_IRWXG | S_IRWXO));
     for (int number = 1; number <= MAX_NAMES; ++number) {
         const QString path = numberedPath(templateFile, number);
-        switch (claim(path, bytes, mode, problem)) {
+        switch (claim(path, bytes, identity, problem)) {
         case Claim::Taken:
             m_path = path;
             return true;
@@ -101,16 +103,30 @@ bool TemplateEditorBackup::take(const QString &templateFile, const QByteArray &b
 }
 
 TemplateEditorBackup::Claim TemplateEditorBackup::claim(const QString &path, const QByteArray &bytes,
-                                                        mode_t mode, QString *problem)
+                                                        const FileIdentity::Identity &identity, QString *problem)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat before {};
-    const bool existed = ::stat(name.constData(), &before) == 0;
     // A folder, a pipe or a device is no backup; opening it could block.
-    if (existed && !S_ISREG(before.st_mode))
+    if (::stat(name.constData(), &before) == 0 && !S_ISREG(before.st_mode))
         return Claim::InUse;
-    // Made private first; the Template's bits come once the bytes are in.
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, S_IRUSR | S_IWUSR);
+    int fd = -1;
+    bool made = false;
+    for (int attempt = 0; attempt < 10 && fd < 0; ++attempt) {
+        fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+        if (fd >= 0 || errno != ENOENT)
+            break;
+        // Made private first, where a link at the name leads.
+        QString target;
+        if (!LinkResolver::resolve(path, &target, problem)) {
+            *problem = path + QStringLiteral(": ") + *problem;
+            return Claim::Failed;
+        }
+        fd = PrivateFile::create(QFile::encodeName(target), O_RDWR);
+        made = fd >= 0;
+        if (fd < 0 && errno != EEXIST)
+            break; // else made by someone else meanwhile: opened as theirs
+    }
     if (fd < 0) {
         const int error = errno;
         struct stat entry {};
@@ -119,7 +135,7 @@ TemplateEditorBackup::Claim TemplateEditorBackup::claim(const QString &path, con
         // tried. Nothing there: the folder itself refuses.
         if (::lstat(name.constData(), &entry) == 0)
             return Claim::InUse;
-        *problem = reason(path, error);
+        *problem = SystemError::about(path, error);
         return Claim::Failed;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -127,28 +143,28 @@ TemplateEditorBackup::Claim TemplateEditorBackup::claim(const QString &path, con
         ::close(fd);
         if (error == EWOULDBLOCK)
             return Claim::InUse; // a live session's
-        *problem = reason(path, error);
+        *problem = SystemError::about(path, error);
         return Claim::Failed;
     }
     struct stat mine {};
     struct stat byName {};
     // Replaced between the open and the lock: whoever did it uses it.
     if (::fstat(fd, &mine) != 0 || !S_ISREG(mine.st_mode) || ::stat(name.constData(), &byName) != 0
-        || !sameFile(mine, byName)) {
+        || !FileIdentity::sameFile(mine, byName)) {
         ::close(fd);
         return Claim::InUse;
     }
     // A file made here goes again when it cannot be filled.
-    const auto giveUp = [&](int error) {
-        if (!existed) {
+    const auto giveUp = [&](const QString &why) {
+        if (made) {
             struct stat now {};
-            if (::stat(name.constData(), &now) == 0 && sameFile(now, mine))
+            if (::stat(name.constData(), &now) == 0 && FileIdentity::sameFile(now, mine))
                 ::unlink(name.constData());
         } else if (mine.st_size == 0) {
             (void)::ftruncate(fd, 0);
         }
         ::close(fd);
-        *problem = reason(path, error);
+        *problem = why;
         return Claim::Failed;
     };
     if (mine.st_size != 0) {
@@ -157,11 +173,18 @@ TemplateEditorBackup::Claim TemplateEditorBackup::claim(const QString &path, con
             ::close(fd);
             return Claim::InUse;
         }
-    } else if (!FdWrite::allFromStart(fd, bytes) || ::fsync(fd) != 0) {
-        return giveUp(errno ? errno : EIO);
     }
-    if (::fchmod(fd, mode & (S_IRWXU | S_IRWXG | S_IRWXO)) != 0)
-        return giveUp(errno);
+    // What the Template is, or less, before the first byte.
+    QString why;
+    if (!FileIdentity::applyNeverWider(fd, identity, &why)) {
+        if (!made && mine.st_size == 0) {
+            ::close(fd); // an empty file of someone else's: not made private, not used
+            return Claim::InUse;
+        }
+        return giveUp(path + QStringLiteral(": ") + why);
+    }
+    if (mine.st_size == 0 && (!FdWrite::allFromStart(fd, bytes) || ::fsync(fd) != 0))
+        return giveUp(SystemError::about(path, errno ? errno : EIO));
     m_fd = fd;
     return Claim::Taken;
 }
@@ -175,11 +198,11 @@ bool TemplateEditorBackup::remove(QString *problem)
     struct stat mine {};
     struct stat byName {};
     if (::fstat(m_fd, &mine) == 0 && ::stat(name.constData(), &byName) == 0) {
-        if (!sameFile(mine, byName)) {
+        if (!FileIdentity::sameFile(mine, byName)) {
             *problem = m_path + QStringLiteral(": not removed, it is no longer this session's backup");
             removed = false;
         } else if (::unlink(name.constData()) != 0) {
-            *problem = reason(m_path, errno);
+            *problem = SystemError::about(m_path, errno);
             removed = false;
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileIdentity.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,7 +23,10 @@
 //   "~Name (2).txt", "~Name (3).txt"... is used and the older file kept.
 // - A backup is removed only while its name still leads to the file this
 //   session locked.
-// - The file gets the Template's permission bits: never more readable than
+// - The file is made owner-only and, before its first byte, gets the
+//   Template's group and the permission bits given (the Template's, less
+//   the group's where an ACL makes them its mask), no ACL, and no group
+//   bits where it can't have the Template's group: never more readable than
 //   the Template. A link at the name is followed, as the system does.
 class TemplateEditorBackup final
 {
@@ -55,7 +60,8 @@ public:
 
 private:
     enum class Claim { Taken, InUse, Failed };
-    Claim claim(const QString &path, const QByteArray &bytes, mode_t mode, QString *problem);
+    Claim claim(const QString &path, const QByteArray &bytes, const FileIdentity::Identity &identity,
+                QString *problem);
 
     int m_fd = -1;
     QString m_path;

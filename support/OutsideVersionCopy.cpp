@@ -1,7 +1,10 @@
 #include "OutsideVersionCopy.h"
 
 #include "FdWrite.h"
+#include "FileIdentity.h"
 #include "Loc.h"
+#include "PrivateFile.h"
+#include "SystemError.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -9,7 +12,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,27 +19,20 @@
 
 namespace {
 
-QString reason(const QString &what, int error)
-{
-    return what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
-}
-
-// The whole regular file and its permission bits; never blocks on a pipe.
-bool readVersion(const QString &file, QByteArray *bytes, mode_t *mode, QString *problem)
+// The whole regular file and what it is; never blocks on a pipe.
+bool readVersion(const QString &file, QByteArray *bytes, FileIdentity::Identity *identity, QString *problem)
 {
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        *problem = reason(file, errno);
+        *problem = SystemError::about(file, errno);
         return false;
     }
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0;
-    if (ok && !S_ISREG(info.st_mode)) {
+    bool ok = FileIdentity::captureOpen(fd, identity);
+    if (ok && !S_ISREG(identity->info.st_mode)) {
         *problem = file + QStringLiteral(": not a regular file");
         ::close(fd);
         return false;
     }
-    *mode = info.st_mode & 07777;
     bytes->clear();
     char buffer[64 * 1024];
     while (ok) {
@@ -50,7 +45,7 @@ bool readVersion(const QString &file, QByteArray *bytes, mode_t *mode, QString *
             ok = false;
     }
     if (!ok)
-        *problem = reason(file, errno);
+        *problem = SystemError::about(file, errno);
     ::close(fd);
     return ok;
 }
@@ -62,8 +57,8 @@ namespace OutsideVersionCopy {
 QString keep(const QString &templateFile, QString *problem, const QDateTime &when)
 {
     QByteArray bytes;
-    mode_t mode = 0600;
-    if (!readVersion(templateFile, &bytes, &mode, problem))
+    FileIdentity::Identity identity;
+    if (!readVersion(templateFile, &bytes, &identity, problem))
         return {};
     const QString folder = Loc::getDataFolder();
     if (!QDir().mkpath(folder)) {
@@ -76,22 +71,30 @@ QString keep(const QString &templateFile, QString *problem, const QDateTime &whe
         const QString name =
             stem + (number == 1 ? QString() : QLatin1Char('-') + QString::number(number)) + QStringLiteral(".txt");
         const QString copy = QDir(folder).filePath(name);
-        // O_EXCL: a name already taken (another instance, a backup) is
-        // never written over. Owner-only until the Template's bits are set.
-        const int fd = ::open(QFile::encodeName(copy).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        // A name already taken (another instance, a backup) is never
+        // written over.
+        const int fd = PrivateFile::create(QFile::encodeName(copy), O_WRONLY);
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0) {
-            *problem = reason(copy, errno);
+            *problem = SystemError::about(copy, errno);
             return {};
         }
-        bool ok = ::fchmod(fd, mode & 0777) == 0 && FdWrite::all(fd, bytes) && ::fsync(fd) == 0;
-        const int error = errno;
-        ok = ::close(fd) == 0 && ok;
+        // The Template's group, ACL and bits before its bytes, or less.
+        QString why;
+        bool ok = FileIdentity::applyNeverWider(fd, identity, &why);
+        int error = 0;
+        if (ok && (!FdWrite::all(fd, bytes) || ::fsync(fd) != 0)) {
+            error = errno;
+            ok = false;
+        }
+        if (::close(fd) != 0 && ok) {
+            error = errno;
+            ok = false;
+        }
         if (ok)
             return copy;
-        *problem = reason(copy, error);
+        *problem = why.isEmpty() ? SystemError::about(copy, error) : copy + QStringLiteral(": ") + why;
         ::unlink(QFile::encodeName(copy).constData());
         return {};
     }

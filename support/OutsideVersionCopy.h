@@ -8,8 +8,10 @@
 // editor's backups, named after the Template and the moment, for example
 // "Work.txt.changed-outside.2026-12-14_01-02-03.txt" (a number is added
 // when that name is taken; an existing file is never replaced). The copy
-// gets the Template's permission bits, so it is no more readable than the
-// Template, and it is synced before the save goes on.
+// is made owner-only and, before its first byte, gets the Template's group,
+// ACL, attributes and permission bits, or less where the system refuses
+// one (FileIdentity::applyNeverWider): it is never more readable than the
+// Template. It is synced before the save goes on.
 namespace OutsideVersionCopy {
 
 // The copy's path; empty, with the reason in problem, when the version
