@@ -1,6 +1,7 @@
 #include "AtomicFileWriter.h"
 #include "IndentedLines.h"
 #include "ListSaverUTF8.h"
+#include "ListSaver_AppendUTF8.h"
 #include "ModelHooks.h"
 #include "TestAcl.h"
 
@@ -257,6 +258,50 @@ private slots:
         QCOMPARE(readBytes(file), QByteArray("new\n"));
         QCOMPARE(attribute(file, "system.posix_acl_access"), QByteArray("(none)"));
         QCOMPARE(statOf(file).st_mode & 07777, mode_t(0600));
+    }
+
+    // A file the program makes new (a save, an append) is made owner-only,
+    // yet ends with what a plain creation would have given it: 0666 less the
+    // umask, or, in a folder with a default ACL, that ACL.
+    void newFileGetsWhatAPlainCreationGives_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<bool>("defaultAcl");
+        QTest::newRow("umask 022") << 022 << false;
+        QTest::newRow("umask 077") << 077 << false;
+        QTest::newRow("umask 002") << 002 << false;
+        QTest::newRow("umask 000") << 0 << false;
+        QTest::newRow("a folder's default ACL") << 077 << true;
+    }
+
+    void newFileGetsWhatAPlainCreationGives()
+    {
+        QFETCH(int, umask);
+        QFETCH(bool, defaultAcl);
+        QTemporaryDir dir;
+        if (defaultAcl) {
+            const QByteArray acl = aclGivingOneUser(MEMBER);
+            if (::setxattr(name(dir.path()).constData(), "system.posix_acl_default", acl.constData(), acl.size(), 0)
+                != 0)
+                QSKIP("the file system refuses ACLs");
+        }
+        const mode_t old = ::umask(mode_t(umask));
+        const int plain = ::open(name(dir.filePath("plain.txt")).constData(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        QString message;
+        const bool saved = AtomicFileWriter::write(dir.filePath("saved.txt"), QByteArray("new\n"), &message);
+        const bool appended = ListSaver_AppendUTF8().save(dir.filePath("appended.txt"), QStringList{"new"});
+        ::umask(old);
+        QVERIFY(plain >= 0);
+        ::close(plain);
+        QVERIFY2(saved, qPrintable(message));
+        QVERIFY(appended);
+        const QString reference = dir.filePath("plain.txt");
+        for (const char *made : {"saved.txt", "appended.txt"}) {
+            const QString file = dir.filePath(QLatin1String(made));
+            QCOMPARE(statOf(file).st_mode & 07777, statOf(reference).st_mode & 07777);
+            QCOMPARE(attribute(file, "system.posix_acl_access"), attribute(reference, "system.posix_acl_access"));
+            QCOMPARE(readBytes(file), QByteArray("new\n"));
+        }
     }
 
     // Every name of a file sees the saved text; the file stays one.

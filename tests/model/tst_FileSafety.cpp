@@ -1,5 +1,6 @@
 #include "AtomicFileWriter.h"
 #include "Converter_ListToMap.h"
+#include "CreationWatch.h"
 #include "Converter_MapToList.h"
 #include "ListLoaderUTF8.h"
 #include "ListSaverUTF8.h"
@@ -17,6 +18,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/resource.h>
@@ -83,6 +85,47 @@ int readOnlySaveFails(const QString &folder, const QString &given, const QString
     if (entries(folder) != before)
         return 6;
     return 0;
+}
+
+// What a program started now would hold open: the lines of "ls -l
+// /proc/self/fd" run in a child process, as a desktop opener starts one.
+QStringList childDescriptors()
+{
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0)
+        return {QStringLiteral("(no pipe)")};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::execl("/bin/ls", "ls", "-l", "/proc/self/fd", static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    QByteArray listing;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (got > 0)
+            listing.append(buffer, got);
+        else if (errno != EINTR)
+            break;
+    }
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {QStringLiteral("(ls failed)")};
+    return QString::fromLocal8Bit(listing).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The lines of those that lead into folder.
+QStringList childDescriptorsInto(const QString &folder)
+{
+    QStringList found;
+    for (const QString &line : childDescriptors()) {
+        if (line.contains(folder) || line.startsWith(QLatin1Char('(')))
+            found.append(line);
+    }
+    return found;
 }
 
 } // namespace
@@ -336,6 +379,88 @@ private slots:
         QVERIFY(writeBytes(dir.filePath(name), "someone's file\n"));
         QVERIFY(ListSaverUTF8().save(dir.filePath("Big.txt"), QStringList{"new"}));
         QCOMPARE(QFileInfo::exists(dir.filePath(name)), !leftover);
+    }
+
+    // The temporary file of a save is its owner's alone from the moment it
+    // appears: another user watching the folder can't open it, and so can't
+    // read the new content through it, whatever the Template will allow.
+    void temporaryFileIsBornPrivate_data()
+    {
+        QTest::addColumn<int>("templateMode"); // -1: a new file
+        QTest::addColumn<int>("finalMode");
+        QTest::newRow("a private Template") << 0600 << 0600;
+        QTest::newRow("a Template its group reads") << 0640 << 0640;
+        QTest::newRow("a new file") << -1 << 0644;
+    }
+
+    void temporaryFileIsBornPrivate()
+    {
+        QFETCH(int, templateMode);
+        QFETCH(int, finalMode);
+        QTemporaryDir dir;
+        // A folder others may look into, as a home's often is.
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        const QString file = dir.filePath("Notes.txt");
+        if (templateMode >= 0) {
+            QVERIFY(writeBytes(file, "old\n"));
+            QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(templateMode)), 0);
+        }
+        QList<CreationWatch::Created> created;
+        {
+            const CreationWatch watch;
+            QString message;
+            QVERIFY2(AtomicFileWriter::write(file, QByteArray("new secret\n"), &message), qPrintable(message));
+            created = watch.created();
+        }
+        QCOMPARE(created.size(), 1);
+        QVERIFY(AtomicFileWriter::isTemporaryName(QFileInfo(created.first().path).fileName()));
+        QCOMPARE(created.first().mode & 0077, mode_t(0));
+        QCOMPARE(readBytes(file), QByteArray("new secret\n"));
+        QCOMPARE(modeOf(file), mode_t(finalMode));
+        if (!CreationWatch::canPlayAnotherUser() || !CreationWatch::reachableByOthers(file))
+            QSKIP("no other user to try the open as, or the folder is out of their reach");
+        QCOMPARE(created.first().othersOpen, CreationWatch::OthersOpen::Refused);
+    }
+
+    // A program started while a save holds the Template (the desktop opener
+    // runs on the GUI thread meanwhile) inherits no descriptor of it, nor of
+    // its temporary file.
+    void childProcessesGetNoDescriptorOfTheTemplate_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::newRow("replaced: the content written") << "written";
+        QTest::newRow("replaced: just before the rename") << "before replace";
+        QTest::newRow("a reader's open file") << "reading";
+    }
+
+    void childProcessesGetNoDescriptorOfTheTemplate()
+    {
+        QFETCH(QString, moment);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("Notes.txt");
+        QVERIFY(writeBytes(file, "old\n"));
+        QStringList seen{QStringLiteral("(not called)")};
+        if (moment == "reading") {
+            QFile reader(file); // as ListLoaderUTF8 reads it
+            QVERIFY(reader.open(QIODevice::ReadOnly));
+            seen = childDescriptorsInto(dir.path());
+        } else {
+            AtomicFileWriter::Commit commit;
+            commit.written = [&](const FileStamp &) {
+                if (moment == "written")
+                    seen = childDescriptorsInto(dir.path());
+            };
+            commit.beforeReplace = [&](QString *) {
+                if (moment == "before replace")
+                    seen = childDescriptorsInto(dir.path());
+                return true;
+            };
+            QString message;
+            const AtomicFileWriter::Fill fill = [](QIODevice &out) { return out.write("new\n") == 4; };
+            QVERIFY2(AtomicFileWriter::write(file, fill, &message, commit), qPrintable(message));
+            QCOMPARE(readBytes(file), QByteArray("new\n"));
+        }
+        QCOMPARE(seen, QStringList());
     }
 
     // Saves killed at any moment leave either the old or the new file, and

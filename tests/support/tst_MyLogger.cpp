@@ -1,5 +1,7 @@
+#include "CreationWatch.h"
 #include "DateMaker.h"
 #include "Loc.h"
+#include "ModelHooks.h"
 #include "ModelServices.h"
 #include "MyLogger.h"
 #include "ServicesFixture.h"
@@ -12,7 +14,9 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,6 +65,9 @@ private slots:
     void createdForItsOwnerOnly();
     void existingLogMadeOwnerOnly_data();
     void existingLogMadeOwnerOnly();
+    void bornOwnerOnly();
+    void namedPipeIsRefused_data();
+    void namedPipeIsRefused();
 
 private:
     std::unique_ptr<ServicesFixture> m_home;
@@ -182,6 +189,58 @@ void tst_MyLogger::existingLogMadeOwnerOnly()
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.first(), QStringLiteral("earlier"));
     QVERIFY(lines.last().endsWith(QStringLiteral(": secret")));
+}
+
+// Owner-only from the moment it appears, not narrowed afterwards.
+void tst_MyLogger::bornOwnerOnly()
+{
+    QVERIFY(QDir().mkpath(Loc::getDataFolder()));
+    CreationWatch watch;
+    QVERIFY(MyLogger().log(QStringLiteral("Can't save: bank [pin 4711]")));
+    QCOMPARE(watch.madeAt(Loc::getLogFile()).mode, 0600u);
+}
+
+void tst_MyLogger::namedPipeIsRefused_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("a small record") << 10;
+    QTest::newRow("a record over 64 KiB") << 70 * 1024;
+}
+
+// A Log.txt that is a named pipe takes no line, says so, and never makes
+// the logger wait for a reader.
+void tst_MyLogger::namedPipeIsRefused()
+{
+    QFETCH(int, size);
+    QVERIFY(QDir().mkpath(Loc::getDataFolder()));
+    const QByteArray pipe = QFile::encodeName(Loc::getLogFile());
+    QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+    QStringList reported;
+    QMutex mutex;
+    ModelHooks::setLogger([&](const QString &line) {
+        QMutexLocker lock(&mutex);
+        reported.append(line);
+    });
+    bool logged = true;
+    std::unique_ptr<QThread> logger(
+        QThread::create([&logged, size] { logged = MyLogger().log(QString(size, QLatin1Char('x'))); }));
+    logger->start();
+    const bool ended = logger->wait(QDeadlineTimer(20000));
+    if (!ended) {
+        // Caught on the pipe: read it empty until the writer lets go.
+        const int reader = ::open(pipe.constData(), O_RDONLY | O_NONBLOCK);
+        char buffer[4096];
+        while (!logger->wait(QDeadlineTimer(10)))
+            (void)::read(reader, buffer, sizeof buffer);
+        ::close(reader);
+    }
+    ModelHooks::reset();
+    QVERIFY2(ended, "the logger waited on the named pipe");
+    QVERIFY(!logged);
+    QCOMPARE(reported, QStringList{"Can't save: " + Loc::getLogFile() + ": a named pipe, not a regular file"});
+    struct stat info {};
+    QCOMPARE(::lstat(pipe.constData(), &info), 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
 }
 
 QTEST_GUILESS_MAIN(tst_MyLogger)

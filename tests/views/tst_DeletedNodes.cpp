@@ -1,5 +1,6 @@
 #include "TemplateViewFixture.h"
 
+#include "CreationWatch.h"
 #include "DateMaker.h"
 #include "DeletedNodesFile.h"
 #include "LabelHandler.h"
@@ -11,12 +12,17 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <memory>
 
 #include <cerrno>
 #include <csignal>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -180,6 +186,61 @@ private slots:
         QVERIFY(mode & QFile::ReadOwner);
         QVERIFY(mode & QFile::WriteOwner);
         QVERIFY(!(mode & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther)));
+    }
+
+    // Owner-only from the moment it appears, not narrowed afterwards.
+    void createdOwnerOnlyFromItsFirstMoment()
+    {
+        TemplateViewFixture f;
+        QVERIFY(f.load("t", "password: x\n"));
+        const CreationWatch watch;
+        QVERIFY(f.view()->handleDeleteNode(f.node("password: x")));
+        QCOMPARE(watch.madeAt(Loc::getDeletedNodesFile()).mode, mode_t(0600));
+    }
+
+    // A DeletedNodes.txt that is a named pipe takes no record, the log says
+    // why, nothing waits for a reader, and the deletion goes ahead.
+    void namedPipeIsRefused_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("a small record") << 10;
+        QTest::newRow("a record over 64 KiB") << 70 * 1024;
+    }
+
+    void namedPipeIsRefused()
+    {
+        QFETCH(int, size);
+        TemplateViewFixture f;
+        QVERIFY(QDir().mkpath(Loc::getDataFolder()));
+        const QString file = Loc::getDeletedNodesFile();
+        const QByteArray pipe = QFile::encodeName(file);
+        QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+        const auto tree = TestTrees::build({"A", " " + QString(size, 'x')});
+        bool saved = true;
+        std::unique_ptr<QThread> saver(
+            QThread::create([&] { saved = DeletedNodesFile().saveDeletedNode(*tree->firstChild(), "H"); }));
+        saver->start();
+        const bool ended = saver->wait(QDeadlineTimer(20000));
+        if (!ended) {
+            // Caught on the pipe: read it empty until the writer lets go.
+            const int reader = ::open(pipe.constData(), O_RDONLY | O_NONBLOCK);
+            char buffer[4096];
+            while (!saver->wait(QDeadlineTimer(10)))
+                (void)::read(reader, buffer, sizeof buffer);
+            ::close(reader);
+        }
+        QVERIFY2(ended, "the record waited on the named pipe");
+        QVERIFY(!saved);
+        const QString refused = "Can't save: " + file + ": a named pipe, not a regular file";
+        QVERIFY2(f.logText().contains(refused), qPrintable(f.logText()));
+
+        QVERIFY(f.load("t", "A\n" + QByteArray(" ") + QByteArray(size, 'x') + "\nB\n"));
+        QVERIFY(f.view()->handleDeleteNode(f.node("A")));
+        QCOMPARE(f.read("t"), QByteArray("B\n"));
+        QCOMPARE(f.logText().count(refused), 2);
+        struct stat info {};
+        QCOMPARE(::lstat(pipe.constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
     }
 
     // An older record that others could read is made private before the
