@@ -7,8 +7,10 @@
 // Appends one dated line per event to Log.txt in the data folder. Make one for
 // every event: the constructor points the log at the current location, so a
 // moved base folder is followed at once. Any thread may log. The log is
-// readable and writable by its owner only (an older one is made so before the
-// next line goes in): its lines may quote node texts.
+// readable and writable by its owner only, from the moment it is made (an
+// older one is made so before the next line goes in): its lines may quote
+// node texts. A Log.txt that is not a regular file (a named pipe) takes no
+// line: logLine then warns on the standard error.
 class MyLogger
 {
 public:

@@ -12,8 +12,9 @@
 //
 // Each record is appended with one write, so a crash or a full disk never
 // leaves half a record. The file is readable and writable by its owner
-// only, an older one made so before a record goes in: the deleted nodes may
-// hold passwords.
+// only, from the moment it is made, and an older one is made so before a
+// record goes in: the deleted nodes may hold passwords. Something other
+// than a regular file in its place (a named pipe) takes no record.
 class DeletedNodesFile
 {
 public:
