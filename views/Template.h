@@ -91,6 +91,13 @@ public:
     // window may close; when a save failed, the user is asked (the failed
     // files named) and keeping the window open is the default.
     bool mayClose(QWidget *parent);
+    // Leaving the shown Template (another Template, a reload, archive,
+    // rename, delete, another folder): once every queued save is written,
+    // true when the view may let go of its tree; when the Template's last
+    // save failed, the user is asked first, as at closing, and staying is
+    // the default. The failure is forgotten when the view then loads another
+    // tree or is cleared, so a command that stops after a Yes keeps it.
+    bool mayLeave(QWidget *parent);
 
     void scrollLeft();
     void scrollTop();
