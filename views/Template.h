@@ -170,6 +170,7 @@ public:
     void jumpToNodeInCurrentTemplate(const Node_Markable *node);
     // Makes the named Template current, loads it and, in a later GUI event,
     // jumps to its node equal to node. The reference keeps node's tree alive.
+    // Asks first when the shown Template's save failed (mayLeave).
     void jumpToNodeInNewTemplateUsingWorker(const QString &name, const NodeRef &node);
     // Selects the selected node's parent without scrolling, reported once;
     // nothing for a top-level node or without a selection.

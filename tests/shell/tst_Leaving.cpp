@@ -7,6 +7,9 @@
 
 #include "Combo_Folders.h"
 #include "LabelHandler.h"
+#include "SearchResultsModel.h"
+#include "SearchWindow.h"
+#include "Table_SearchResults.h"
 #include "Node_Markable.h"
 #include "Prefs.h"
 #include "Template.h"
@@ -15,6 +18,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QtTest>
 
 using Kind = ScriptedPrompter::Kind;
@@ -56,6 +61,7 @@ private slots:
 
     void leavingAFailedTemplateAsks_data();
     void leavingAFailedTemplateAsks();
+    void aCommandStoppedAfterYesKeepsTheFailure();
     void eachTemplatesFailureIsTold();
     void leavingASavedTemplateAsksNothing();
     void questionsComeFromTheTranslationsFile();
@@ -137,6 +143,22 @@ void tst_Leaving::leave(Brindlow &w, const QString &way, bool yes)
     } else if (way == QLatin1String("a Templates Folder added")) {
         f().prompter().queueFolder(otherFolder());
         w.command("action_AddFolder")->trigger();
+    } else if (way == QLatin1String("Remove Templates Folder")) {
+        if (yes)
+            f().prompter().queueYesNo(true); // the removal's own question
+        w.command("action_RemoveFolder")->trigger();
+    } else if (way == QLatin1String("a search hit in another Template")) {
+        w.textFieldSearch()->setText(QStringLiteral("in u"));
+        QTest::mouseClick(w.findChild<QToolButton *>(QStringLiteral("button_SearchAll")), Qt::LeftButton);
+        SearchWindow *window = w.searchFrame();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitFor([window] { return !window->isSearching(); }));
+        QCOMPARE(window->tableModel()->rowCount(), 1);
+        window->table_SearchResults()->selectRow(0);
+    } else if (way == QLatin1String("Sorted display")) {
+        w.command("action_WantsSort")->trigger();
+    } else if (way == QLatin1String("parenthesised text hidden")) {
+        w.command("action_WantsParensHidden")->trigger();
     } else {
         QFAIL(qPrintable(way));
     }
@@ -153,6 +175,11 @@ void tst_Leaving::leavingAFailedTemplateAsks_data()
     QTest::newRow("Delete Template") << "Delete Template" << "";
     QTest::newRow("another Templates Folder") << "another Templates Folder" << "";
     QTest::newRow("a Templates Folder added") << "a Templates Folder added" << "";
+    QTest::newRow("Remove Templates Folder") << "Remove Templates Folder" << "";
+    // Ways that read the tree again from its file.
+    QTest::newRow("a search hit in another Template") << "a search hit in another Template" << "u";
+    QTest::newRow("Sorted display") << "Sorted display" << "t";
+    QTest::newRow("parenthesised text hidden") << "parenthesised text hidden" << "t";
 }
 
 void tst_Leaving::leavingAFailedTemplateAsks()
@@ -184,6 +211,8 @@ void tst_Leaving::leavingAFailedTemplateAsks()
     QCOMPARE(w->templateView()->getCurrentTemplate(), std::optional<QString>(file));
     QTRY_COMPARE(w->templatesList()->getSelectedName(), std::optional<QString>("t"));
     QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(folder));
+    QVERIFY(!Prefs::getBoolean(QStringLiteral("wantssort")));
+    QVERIFY(!w->command("action_WantsSort")->isChecked());
     QCOMPARE(static_cast<Combo_Folders *>(w->comboFolders())->getSelectedFolder(),
              std::optional<QString>(folder));
     QCOMPARE(f().templateBytes(QStringLiteral("t")), bytes);
@@ -201,9 +230,10 @@ void tst_Leaving::leavingAFailedTemplateAsks()
     leave(*w, way, true);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(prompter.count(Kind::YesNo), way == QLatin1String("Delete Template") ? 4 : 3);
-    QCOMPARE(prompter.last(Kind::YesNo).text == question(file, LEAVE_QUESTION),
-             way != QLatin1String("Delete Template"));
+    const bool askedMore = way == QLatin1String("Delete Template")
+                           || way == QLatin1String("Remove Templates Folder");
+    QCOMPARE(prompter.count(Kind::YesNo), askedMore ? 4 : 3);
+    QCOMPARE(prompter.last(Kind::YesNo).text == question(file, LEAVE_QUESTION), !askedMore);
     const std::optional<QString> shown = w->templateView()->getTemplateName();
     QCOMPARE(shown.value_or(QString()), shownAfterYes);
     if (!shownAfterYes.isEmpty())
@@ -212,6 +242,37 @@ void tst_Leaving::leavingAFailedTemplateAsks()
     const int asked = prompter.count(Kind::YesNo);
     QVERIFY(w->close());
     QCOMPARE(prompter.count(Kind::YesNo), asked);
+}
+
+void tst_Leaving::aCommandStoppedAfterYesKeepsTheFailure()
+{
+    std::unique_ptr<Brindlow> w = start();
+    QVERIFY(w);
+    const QString file = f().templateFile(QStringLiteral("t"));
+    ScriptedPrompter &prompter = f().prompter();
+    {
+        const FullDisk full;
+        addNodeWhoseSaveFails(*w, QStringLiteral("added"));
+    }
+    if (QTest::currentTestFailed())
+        return;
+    // Yes to leaving, then No to "Delete t.txt?": the Template stays, and
+    // with it the edit and its failure.
+    prompter.queueYesNo(true);
+    prompter.queueYesNo(false);
+    w->command("action_DeleteTemplate")->trigger();
+    QCOMPARE(prompter.count(Kind::YesNo), 2);
+    QCOMPARE(f().topTexts(*w), QStringList({"first", "second", "added"}));
+    QVERIFY(TemplateSaveQueue::instance().failingPaths().contains(file));
+
+    // So the next way of leaving asks again, and so does closing.
+    prompter.queueYesNo(false);
+    w->command("action_RefreshTemplatesList")->trigger();
+    QCOMPARE(prompter.count(Kind::YesNo), 3);
+    QCOMPARE(prompter.last(Kind::YesNo).text, question(file, LEAVE_QUESTION));
+    prompter.queueYesNo(false);
+    QVERIFY(!w->close());
+    QCOMPARE(prompter.last(Kind::YesNo).text, question(file, CLOSE_QUESTION));
 }
 
 void tst_Leaving::eachTemplatesFailureIsTold()
