@@ -116,6 +116,11 @@ void Brindlow::handleEditTemplateRequest()
         return;
     if (!assureNotSorting())
         return;
+    // The editor starts from the file, and its Done replaces the tree: an
+    // edit whose save failed would go without a word.
+    const LeaveScope leaving(m_leaveAgreed);
+    if (!isTemplateEditorVisible() && !mayLeaveTemplate())
+        return;
     temporarilySetOnTopOff();
     m_comment->clear();
     openTemplateEditor();

@@ -62,6 +62,7 @@ private slots:
     void leavingAFailedTemplateAsks_data();
     void leavingAFailedTemplateAsks();
     void aCommandStoppedAfterYesKeepsTheFailure();
+    void editTemplateAsksFirst();
     void eachTemplatesFailureIsTold();
     void leavingASavedTemplateAsksNothing();
     void questionsComeFromTheTranslationsFile();
@@ -273,6 +274,36 @@ void tst_Leaving::aCommandStoppedAfterYesKeepsTheFailure()
     prompter.queueYesNo(false);
     QVERIFY(!w->close());
     QCOMPARE(prompter.last(Kind::YesNo).text, question(file, CLOSE_QUESTION));
+}
+
+void tst_Leaving::editTemplateAsksFirst()
+{
+    std::unique_ptr<Brindlow> w = start();
+    QVERIFY(w);
+    const QString file = f().templateFile(QStringLiteral("t"));
+    ScriptedPrompter &prompter = f().prompter();
+    {
+        const FullDisk full;
+        addNodeWhoseSaveFails(*w, QStringLiteral("added"));
+    }
+    if (QTest::currentTestFailed())
+        return;
+    // The editor would show the file without the node, and its Done would
+    // put that in the tree's place.
+    prompter.queueYesNo(false);
+    w->command("action_EditTemplate")->trigger();
+    QCOMPARE(prompter.count(Kind::YesNo), 1);
+    QCOMPARE(prompter.last(Kind::YesNo).text, question(file, LEAVE_QUESTION));
+    QVERIFY(!w->isTemplateEditorVisible());
+    QCOMPARE(f().topTexts(*w), QStringList({"first", "second", "added"}));
+
+    prompter.queueYesNo(true);
+    w->command("action_EditTemplate")->trigger();
+    QCOMPARE(prompter.count(Kind::YesNo), 2);
+    QVERIFY(w->isTemplateEditorVisible());
+    // Asked for again while it is open, the editor just comes to the front.
+    w->command("action_EditTemplate")->trigger();
+    QCOMPARE(prompter.count(Kind::YesNo), 2);
 }
 
 void tst_Leaving::eachTemplatesFailureIsTold()
