@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QScopedValueRollback>
 #include <QString>
 #include <QUrl>
 
@@ -188,6 +189,12 @@ public:
 
     // ---- closing (BrindlowClosing.cpp) ----
     void saveProgramPrefs();
+    // Leaving the shown Template, whose last save may have failed: true to go
+    // on (Template::mayLeave asks). A Yes holds until the command that asked
+    // ends: each command that leaves begins with a LeaveScope, so the loads
+    // and selections it makes do not ask again.
+    bool mayLeaveTemplate();
+    using LeaveScope = QScopedValueRollback<bool>;
     void deleteDeletedNodesFileIfRequested();
     static void deleteDeletedNodesFile();
 
@@ -492,4 +499,6 @@ private:
     std::optional<QString> m_folderBeingRemoved;
     // Closing runs once, however often the window is asked to close.
     bool m_closing = false;
+    // The user agreed to leave the shown Template in the command running now.
+    bool m_leaveAgreed = false;
 };

@@ -1,6 +1,7 @@
 // Closing: the password generator's and the main window's settings are
 // stored, the settings file is written once by the main window, pending
-// Template saves reach their files, and the process ends. The deleted-nodes
+// Template saves reach their files, and the process ends. Leaving the shown
+// Template asks as closing does when its save failed. The deleted-nodes
 // file of the previous run is removed here at start.
 
 #include "Brindlow.h"
@@ -41,6 +42,13 @@ void Brindlow::closeEvent(QCloseEvent *event)
     TemplateSaveQueue::instance().waitUntilIdle();
     event->accept();
     emit closed();
+}
+
+bool Brindlow::mayLeaveTemplate()
+{
+    if (!m_leaveAgreed)
+        m_leaveAgreed = m_template->mayLeave(this);
+    return m_leaveAgreed;
 }
 
 void Brindlow::saveProgramPrefs()

@@ -22,12 +22,26 @@ void Brindlow::handleWantsSortClicked()
         showCloseEditorMessage();
         return;
     }
+    // The tree is read again from its file.
+    const LeaveScope leaving(m_leaveAgreed);
+    if (!mayLeaveTemplate()) {
+        m_action_WantsSort->setChecked(!m_action_WantsSort->isChecked());
+        Prefs::putBoolean(QStringLiteral("wantssort"), m_action_WantsSort->isChecked());
+        return;
+    }
     m_template->reloadTemplateUsingWorker();
     m_template->setFocus();
 }
 
 void Brindlow::reloadTemplateAfterParensRequest()
 {
+    const LeaveScope leaving(m_leaveAgreed);
+    if (!mayLeaveTemplate()) {
+        // The tree and its edit stay; only the painting follows the setting.
+        m_template->doItemsLayout();
+        m_template->viewport()->update();
+        return;
+    }
     m_template->reloadTemplateUsingWorker();
 }
 

@@ -73,7 +73,11 @@ void Brindlow::userSelectedNewFolder(const QString &folder)
     if (isCurrentFolder(folder))
         return;
     if (QFileInfo::exists(folder)) {
-        handleNewValidFolderSelected(folder);
+        const LeaveScope leaving(m_leaveAgreed);
+        if (mayLeaveTemplate())
+            handleNewValidFolderSelected(folder);
+        else
+            showCurrentFolderInLists();
         return;
     }
     handleInvalidFolderRequest(folder);
@@ -112,6 +116,10 @@ void Brindlow::handleInvalidFolderRequest(const QString &folder)
 
 void Brindlow::handleValidFolderRequest(const QString &folder)
 {
+    // Asked before the lists change: a No leaves them as they were.
+    const LeaveScope leaving(m_leaveAgreed);
+    if (!mayLeaveTemplate())
+        return;
     // Each selection reaches userSelectedNewFolder: the first list switches,
     // for the second the folder is current already.
     folders(m_combo_Folders)->addFolderIfRequired(folder);
@@ -162,6 +170,10 @@ void Brindlow::handleRemoveFolderRequest()
     }
     const std::optional<QString> selected = folders(m_combo_Folders)->getSelectedFolder();
     if (!selected)
+        return;
+    // The removal switches to another folder.
+    const LeaveScope leaving(m_leaveAgreed);
+    if (!mayLeaveTemplate())
         return;
     const QString question = LabelHandler::get(QStringLiteral("n")) + QLatin1Char(' ') + *selected
                              + QLatin1Char('?');

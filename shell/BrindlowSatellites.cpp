@@ -24,12 +24,16 @@ namespace {
 // write the old path and bring the file back: its session ends first. An
 // untouched one closes without writing (the file moves byte for byte, its
 // backup stays); typed text is saved or dropped only as the user answers.
-// False when the session goes on (Cancel, or its save failed).
-std::function<bool()> editorSessionEnder(Brindlow *window)
+// Then, when a save of the tree failed, the user is asked whether to leave
+// it. False when the session goes on (Cancel, or its save failed) or the
+// user stays.
+std::function<bool()> leavingEnder(Brindlow *window)
 {
     return [window] {
         TemplateEditor *editor = window->templateEditor();
-        return !editor || editor->requestSaveOrClose();
+        if (editor && !editor->requestSaveOrClose())
+            return false;
+        return window->mayLeaveTemplate();
     };
 }
 
@@ -39,8 +43,9 @@ void Brindlow::handleArchiveTemplateRequest()
 {
     // The guards and their messages, the editor, the save queue, the move,
     // the list reloaded and the view cleared: Archiver's command.
+    const LeaveScope leaving(m_leaveAgreed);
     const Archiver::Outcome outcome = Archiver::handleArchiveTemplateRequest(
-        {m_templatesList, m_template, this, editorSessionEnder(this)});
+        {m_templatesList, m_template, this, leavingEnder(this)});
     if (outcome == Archiver::Outcome::Archived)
         handleRemovedTemplate();
 }
@@ -49,8 +54,9 @@ void Brindlow::handleRenameTemplateRequest()
 {
     // The asking loop, the editor, then renameCurrentTemplate, whose new
     // selection loads the renamed Template and sets the title.
+    const LeaveScope leaving(m_leaveAgreed);
     RevisedNameGui::handleRenameTemplateRequest(
-        {m_templatesList, this, editorSessionEnder(this)});
+        {m_templatesList, this, leavingEnder(this)});
 }
 
 void Brindlow::createTranslationsFile()

@@ -149,6 +149,14 @@ void Brindlow::requestChangeTemplate()
     const std::optional<QString> name = m_templatesList->getSelectedName();
     if (!name)
         return;
+    const LeaveScope leaving(m_leaveAgreed);
+    if (!mayLeaveTemplate()) {
+        // The list names the Template still shown. Queued: this runs inside
+        // the list's own selection handling.
+        QMetaObject::invokeMethod(m_templatesList, &TemplatesList::selectShownTemplate,
+                                  Qt::QueuedConnection);
+        return;
+    }
     m_template->loadTemplateUsingWorker(*name);
     setWindowTitle(getTemplateTitle());
     requestEditorSaveOrNotIfVisible();

@@ -85,6 +85,9 @@ void Brindlow::handleDeleteTemplateRequest()
         showStandardMessage(LabelHandler::get(QStringLiteral("av")));
         return;
     }
+    const LeaveScope leaving(m_leaveAgreed);
+    if (!mayLeaveTemplate())
+        return;
     if (!Prompter::instance()->askYesNo(this, QString(), getDeleteMessage()))
         return;
     // A save of this Template still queued would bring the file back.
@@ -113,6 +116,11 @@ void Brindlow::handleEditTemplateRequest()
         return;
     if (!assureNotSorting())
         return;
+    // The editor starts from the file, and its Done replaces the tree: an
+    // edit whose save failed would go without a word.
+    const LeaveScope leaving(m_leaveAgreed);
+    if (!isTemplateEditorVisible() && !mayLeaveTemplate())
+        return;
     temporarilySetOnTopOff();
     m_comment->clear();
     openTemplateEditor();
@@ -120,6 +128,10 @@ void Brindlow::handleEditTemplateRequest()
 
 void Brindlow::doRefreshTemplatesList()
 {
+    // The shown tree is read again from its file.
+    const LeaveScope leaving(m_leaveAgreed);
+    if (!mayLeaveTemplate())
+        return;
     // Taken before the list reloads: selecting the name again loads the
     // Template anew, and the new tree has no selection to find again. The
     // root pointer keeps the old tree, and so the node, alive.

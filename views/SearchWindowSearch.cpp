@@ -195,8 +195,11 @@ void SearchWindow::legalRowWasSelected(int viewRow)
         m_template->jumpToNodeInCurrentTemplate(node.node);
         return;
     }
-    if (m_templatesList)
-        m_templatesList->selectName(name);
+    // The list's selection loads the Template; when the user stays on one
+    // whose save failed, the list goes back to it and nothing is loaded.
+    if (m_templatesList && m_templatesList->selectName(name)
+        && m_template->getTemplateName() == current)
+        return;
     // The view loads the Template again and, in a later event, jumps to the
     // node of its new tree equal to the hit's node.
     m_template->jumpToNodeInNewTemplateUsingWorker(name, node);

@@ -91,6 +91,13 @@ public:
     // window may close; when a save failed, the user is asked (the failed
     // files named) and keeping the window open is the default.
     bool mayClose(QWidget *parent);
+    // Leaving the shown Template (another Template, a reload, archive,
+    // rename, delete, another folder): once every queued save is written,
+    // true when the view may let go of its tree; when the Template's last
+    // save failed, the user is asked first, as at closing, and staying is
+    // the default. The failure is forgotten when the view then loads another
+    // tree or is cleared, so a command that stops after a Yes keeps it.
+    bool mayLeave(QWidget *parent);
 
     void scrollLeft();
     void scrollTop();
@@ -163,6 +170,7 @@ public:
     void jumpToNodeInCurrentTemplate(const Node_Markable *node);
     // Makes the named Template current, loads it and, in a later GUI event,
     // jumps to its node equal to node. The reference keeps node's tree alive.
+    // Asks first when the shown Template's save failed (mayLeave).
     void jumpToNodeInNewTemplateUsingWorker(const QString &name, const NodeRef &node);
     // Selects the selected node's parent without scrolling, reported once;
     // nothing for a top-level node or without a selection.

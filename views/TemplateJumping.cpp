@@ -25,6 +25,8 @@ void Template::jumpToNodeInCurrentTemplate(const Node_Markable *node)
 
 void Template::jumpToNodeInNewTemplateUsingWorker(const QString &name, const NodeRef &node)
 {
+    if (!mayLeave(this))
+        return;
     std::optional<QString> oldName = std::exchange(m_templateName, name);
     std::optional<QString> oldTemplate = m_currentTemplate;
     const std::optional<QString> folder = Prefs::getTemplatesFolder();

@@ -65,7 +65,7 @@ QFuture<bool> TemplateSaveQueue::enqueue(const QString &path, IndentedLines line
             written = run(path, lines, sequence, failure);
         } catch (...) {
             // Out of memory while writing: the old file is still whole.
-            noteOutcome(path, false, failure);
+            noteOutcome(path, false, failure, false);
             QMutexLocker lock(&m_mutex);
             --m_pending;
         }
@@ -91,7 +91,7 @@ bool TemplateSaveQueue::run(const QString &path, const IndentedLines &lines, qui
     bool written = true;
     if (!overtaken) {
         written = checkAndWrite(path, lines, writer);
-        noteOutcome(path, written, failure);
+        noteOutcome(path, written, failure, false);
     }
     QMutexLocker lock(&m_mutex);
     if (!overtaken && m_latest.value(path) == sequence)
@@ -126,20 +126,22 @@ bool TemplateSaveQueue::checkAndWrite(const QString &path, const IndentedLines &
     return written;
 }
 
-void TemplateSaveQueue::noteOutcome(const QString &path, bool written, Failure failure)
+void TemplateSaveQueue::noteOutcome(const QString &path, bool written, Failure failure,
+                                    bool alreadyTold)
 {
     bool tell = false;
     {
         QMutexLocker lock(&m_mutex);
         if (written) {
             m_failing.remove(path);
-            m_failingRun = false;
             return;
         }
+        // Once per run of failing saves of this file: the queued saves
+        // behind this one would fail alike. A caller that tells its own
+        // failure counts as the telling.
+        const bool runStarts = !m_failing.contains(path);
         m_failing.insert(path);
-        // Once per run of failing saves: the queued saves behind this one
-        // would fail alike. A caller that tells its own failure counts.
-        tell = !std::exchange(m_failingRun, true) && failure == Failure::QueueTells;
+        tell = runStarts && failure == Failure::QueueTells && !alreadyTold;
     }
     if (tell)
         report(Report{Report::Kind::Failed, path, QString()});
@@ -166,6 +168,12 @@ QStringList TemplateSaveQueue::failingPaths() const
     QStringList paths(m_failing.cbegin(), m_failing.cend());
     paths.sort();
     return paths;
+}
+
+bool TemplateSaveQueue::isFailing(const QString &path) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_failing.contains(path);
 }
 
 void TemplateSaveQueue::forgetFailure(const QString &path)

@@ -30,15 +30,17 @@
 // else has written it since, that version is first kept as a copy
 // (OutsideVersionCopy); when it cannot be kept, the file is left alone and
 // the save fails. What the user must hear of (a version kept, the first
-// failure of a run of failing saves) is put in reports, which the GUI
-// thread takes when reportsReady() is emitted (from the save thread).
+// failure of a run of failing saves of a file) is put in reports, which the
+// GUI thread takes when reportsReady() is emitted (from the save thread).
+// Failures are kept per file: one file's run of failing saves never hides
+// another file's failure.
 class TemplateSaveQueue final
 {
 public:
     struct Report
     {
         enum class Kind {
-            Failed,      // the first failed save after a success (or the start)
+            Failed,      // the file's first failed save after a success (or the start)
             OutsideKept, // the file had changed outside: copy holds that version
         };
         Kind kind = Kind::Failed;
@@ -83,15 +85,19 @@ public:
     // Emits reportsReady() when there are reports (connect queued).
     TemplateSaveNotifier *notifier() { return &m_notifier; }
     // Files whose last save failed, and no later one succeeded nor did the
-    // view load them again (forgetFailure).
+    // view load them again or leave them (forgetFailure).
     QStringList failingPaths() const;
-    // The view shows the file as it is again: its failed edits are gone.
+    bool isFailing(const QString &path) const;
+    // The view shows the file as it is again, or no longer shows it: its
+    // failed edits are gone. Its next failure starts a new run, told again.
     void forgetFailure(const QString &path);
 
 private:
     // Gives the outcome; the caller's lock is not held.
     bool checkAndWrite(const QString &path, const IndentedLines &lines, const Writer &writer);
-    void noteOutcome(const QString &path, bool written, Failure failure);
+    // alreadyTold: the user heard of this failed save already (a report
+    // that says so), which counts as the telling of the file's run.
+    void noteOutcome(const QString &path, bool written, Failure failure, bool alreadyTold);
     void report(Report report);
     bool run(const QString &path, const IndentedLines &lines, quint64 sequence, Failure failure);
 
@@ -102,7 +108,8 @@ private:
     int m_pending = 0;
     Writer m_writer;
     QList<Report> m_reports;
-    QSet<QString> m_failing;  // paths whose last save failed
-    bool m_failingRun = false; // the last write failed, and that was told
+    // Paths whose last save failed; each one's run of failures was told
+    // (or its caller tells it), so the next failures of the run are not.
+    QSet<QString> m_failing;
     TemplateSaveNotifier m_notifier;
 };

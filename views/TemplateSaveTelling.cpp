@@ -1,11 +1,12 @@
 // What the user hears of the saves nobody waits for: a failed save (once
-// per run of failing saves), a Template that someone else had changed and
-// whose version was kept as a copy, and the question at closing when a save
-// failed.
+// per run of failing saves of a file), a Template that someone else had
+// changed and whose version was kept as a copy, and the questions at
+// closing and at leaving the shown Template when a save failed.
 
 #include "Template.h"
 
 #include "LabelHandler.h"
+#include "PrintableText.h"
 #include "Prompter.h"
 #include "TemplateSaveQueue.h"
 
@@ -26,6 +27,30 @@ QString reportText(const TemplateSaveQueue::Report &report)
     return QFileInfo(report.path).fileName()
            + QStringLiteral(" was changed outside Brindlow. That version is kept as\n") + report.copy
            + QStringLiteral("\nand the tree shown here was saved to ") + report.path;
+}
+
+// "Can't save: " and the files, one a line, then a blank line and the
+// question.
+QString failedQuestion(const QStringList &files, const QString &question)
+{
+    QStringList shown;
+    for (const QString &file : files)
+        shown.append(PrintableText::of(file));
+    return cantSave() + QStringLiteral(": ") + shown.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+           + question;
+}
+
+// Shows the reports not told yet, but for the failures that the question
+// about to be asked names anyway and those a later save has mended.
+void tellReportsBeforeQuestion(QWidget *parent, const QStringList &named)
+{
+    TemplateSaveQueue &queue = TemplateSaveQueue::instance();
+    for (const TemplateSaveQueue::Report &report : queue.takeReports()) {
+        if (report.kind == TemplateSaveQueue::Report::Kind::Failed
+            && (named.contains(report.path) || !queue.isFailing(report.path)))
+            continue;
+        Prompter::instance()->showInformation(parent, reportText(report));
+    }
 }
 
 } // namespace
@@ -49,19 +74,32 @@ bool Template::mayClose(QWidget *parent)
     TemplateSaveQueue &queue = TemplateSaveQueue::instance();
     queue.waitUntilIdle();
     const QStringList failing = queue.failingPaths();
-    // A failure still unresolved is named in the question below.
-    for (const TemplateSaveQueue::Report &report : queue.takeReports()) {
-        if (report.kind == TemplateSaveQueue::Report::Kind::OutsideKept)
-            Prompter::instance()->showInformation(parent, reportText(report));
-    }
+    tellReportsBeforeQuestion(parent, failing);
     if (failing.isEmpty())
         return true;
-    const QString question = cantSave() + QStringLiteral(": ") + failing.join(QLatin1Char('\n'))
-                             + QStringLiteral("\n\nClose anyway? The changes that were not saved are lost.");
-    if (!Prompter::instance()->askYesNoDefaultNo(parent, cantSave(), question))
+    if (!Prompter::instance()->askYesNoDefaultNo(parent, cantSave(),
+                                                 failedQuestion(failing, LabelHandler::get("ia"))))
         return false;
     // The user let those edits go.
     for (const QString &path : failing)
         queue.forgetFailure(path);
     return true;
+}
+
+bool Template::mayLeave(QWidget *parent)
+{
+    if (!m_currentTemplate)
+        return true;
+    TemplateSaveQueue &queue = TemplateSaveQueue::instance();
+    // The outcome of every save asked for so far decides.
+    queue.waitUntilIdle();
+    const QString file = *m_currentTemplate;
+    if (!queue.isFailing(file))
+        return true;
+    tellReportsBeforeQuestion(parent, {file});
+    // The failure is forgotten once the view has left the tree (a load, a
+    // clear), not here: a command may still stop after a Yes, and the tree
+    // with its edit then stays.
+    return Prompter::instance()->askYesNoDefaultNo(parent, cantSave(),
+                                                   failedQuestion({file}, LabelHandler::get("ib")));
 }

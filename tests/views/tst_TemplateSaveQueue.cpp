@@ -67,6 +67,58 @@ private slots:
         QCOMPARE(written, QStringList({"other=o", "t=3"}));
     }
 
+    void failuresAreToldOncePerRunOfEachFile()
+    {
+        TestHome home;
+        TemplateSaveQueue &queue = TemplateSaveQueue::instance();
+        const QString a = home.filePath(QStringLiteral("a.txt"));
+        const QString b = home.filePath(QStringLiteral("b.txt"));
+        bool fail = true;
+        queue.setWriter([&fail](const QString &, const QStringList &) { return !fail; });
+        const auto save = [&queue](const QString &path) {
+            queue.enqueue(path, QStringList{QStringLiteral("x")}, TemplateSaveQueue::Failure::QueueTells);
+            queue.waitUntilIdle();
+        };
+        const auto told = [&queue] {
+            QStringList paths;
+            for (const TemplateSaveQueue::Report &report : queue.takeReports()) {
+                if (report.kind == TemplateSaveQueue::Report::Kind::Failed)
+                    paths.append(report.path);
+            }
+            return paths;
+        };
+        queue.takeReports();
+
+        // b's first failure is told while a's run of failures lasts.
+        save(a);
+        save(b);
+        save(a);
+        save(b);
+        QCOMPARE(told(), QStringList({a, b}));
+        QCOMPARE(queue.failingPaths(), QStringList({a, b}));
+
+        // A success of a ends a's run only.
+        fail = false;
+        save(a);
+        fail = true;
+        save(a);
+        save(b);
+        QCOMPARE(told(), QStringList({a}));
+
+        // A failure forgotten (the view left the file) starts a new run.
+        queue.forgetFailure(b);
+        save(b);
+        QCOMPARE(told(), QStringList({b}));
+
+        // A caller that tells its own failure counts as the telling.
+        fail = false;
+        save(a);
+        fail = true;
+        QVERIFY(!queue.enqueue(a, QStringList{QStringLiteral("x")}).result());
+        save(a);
+        QCOMPARE(told(), QStringList());
+    }
+
     void realFilesAndFailures()
     {
         TestHome home;
