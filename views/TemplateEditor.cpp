@@ -6,6 +6,7 @@
 #include "Node_Markable.h"
 #include "Panel_EditorSearch.h"
 #include "Prefs.h"
+#include "PrintableText.h"
 #include "Template.h"
 #include "TextArea_Editor.h"
 #include "TextField_Limited.h"
@@ -145,7 +146,7 @@ void TemplateEditor::closeEvent(QCloseEvent *event)
 void TemplateEditor::setCurrentTitle(const std::optional<QString> &file)
 {
     if (file)
-        setWindowTitle(QFileInfo(*file).fileName());
+        setWindowTitle(PrintableText::of(QFileInfo(*file).fileName()));
     else
         setWindowTitle(LabelHandler::get(QStringLiteral("eu")));
 }
@@ -258,9 +259,7 @@ bool TemplateEditor::isEmpty(const std::optional<QString> &text)
 
 void TemplateEditor::logLine(const QString &text)
 {
-    MyLogger logger;
-    if (!logger.log(text))
-        qWarning().noquote() << text;
+    MyLogger::logLine(text);
 }
 
 QString TemplateEditor::actionText(const QString &key)

@@ -48,7 +48,10 @@ class TextSearcher;
 //   backup), so a tree save still pending can never land after them.
 // - Done writes the text first and removes the backup only once the file is
 //   written. A failed write keeps the window, the text and the backup and
-//   shows "Can't save" with the path.
+//   shows "Can't save" with the path. A session whose text was not changed
+//   since it was loaded, normalised or refreshed from the tree writes
+//   nothing, however it ends (Done, the focus rule, the close control): the
+//   file keeps its bytes, line ends and tabs included.
 // - Cancel (and No to the save question) writes back the bytes the session
 //   read, from its own copy (never from a file another instance could have
 //   replaced), then removes its backup. A session whose text was not

@@ -3,6 +3,7 @@
 #include "TemplateEditor.h"
 
 #include "AtomicFileWriter.h"
+#include "PrintableText.h"
 #include "TemplateFileStamps.h"
 #include "LabelHandler.h"
 #include "LineSplitter.h"
@@ -174,7 +175,7 @@ bool TemplateEditor::loadFile(const std::optional<QString> &file)
         // An empty or altered text on screen would let Done write it over the file.
         logLine(problem);
         Prompter::instance()->showInformation(this, LabelHandler::get(QStringLiteral("ew"))
-                                                        + QLatin1Char(' ') + *file);
+                                                        + QLatin1Char(' ') + PrintableText::of(*file));
         return false;
     }
     // A new session on the same file replaces its own backup; another
@@ -288,7 +289,7 @@ bool TemplateEditor::saveCurrentFile()
 void TemplateEditor::showCantSave(const QString &path)
 {
     Prompter::instance()->showInformation(this, LabelHandler::get(QStringLiteral("C"))
-                                                    + QLatin1Char(' ') + path);
+                                                    + QLatin1Char(' ') + PrintableText::of(path));
 }
 
 // ---- ending a session ----
@@ -309,8 +310,11 @@ bool TemplateEditor::requestDone()
     const QScopedValueRollback<bool> busy(m_busy, true);
     if (closedWithoutSession())
         return true;
-    // The backup goes only once the text is safely in the file.
-    if (!saveCurrentFile()) {
+    // Untouched (as Archive and Rename judge it): the file already holds
+    // what the editor shows, byte for byte; a save would only change its
+    // line ends and tabs. The backup goes only once the text is safely in
+    // the file.
+    if (m_textArea_Editor->hasChanged() && !saveCurrentFile()) {
         showCantSave(*m_currentFile);
         return false;
     }
@@ -428,7 +432,7 @@ QString TemplateEditor::getSaveMessage() const
     const qsizetype txt = name.indexOf(QStringLiteral(".txt"));
     if (txt >= 0)
         name.truncate(txt);
-    return name + QLatin1Char(' ') + LabelHandler::get(QStringLiteral("fv"));
+    return PrintableText::of(name) + QLatin1Char(' ') + LabelHandler::get(QStringLiteral("fv"));
 }
 
 // ---- Normalize and the refresh from the tree ----
