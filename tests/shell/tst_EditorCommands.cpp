@@ -282,6 +282,7 @@ void tst_EditorCommands::untouchedEditorEndsWithoutWriting_data()
     QTest::newRow("Done") << "done";
     QTest::newRow("close control") << "close";
     QTest::newRow("click on a tree node") << "tree";
+    QTest::newRow("click on a tree node, one selected before") << "selected, tree";
     QTest::newRow("click in the Templates list") << "list";
     QTest::newRow("Tab into the tree") << "tab";
 }
@@ -298,6 +299,11 @@ void tst_EditorCommands::untouchedEditorEndsWithoutWriting()
     std::unique_ptr<Brindlow> w = f().startOn(QStringLiteral("t"));
     QVERIFY(w);
     const QStringList shown = f().topTexts(*w);
+    if (ending.startsWith(QLatin1String("selected, "))) {
+        // The editor opens with the node's line marked and its text to find.
+        f().clickNode(*w, f().topNode(*w, 0));
+        ending = ending.mid(10);
+    }
     w->textFieldSearch()->setFocus();
     QVERIFY(openEditor(*w));
     QCOMPARE(f().home().readFile(QStringLiteral("Brindlow/Data/~t.txt")), bytes);
