@@ -196,6 +196,7 @@ bool TemplateEditor::loadFile(const std::optional<QString> &file)
     }
     m_textArea_Editor->setReadOnly(false);
     m_textArea_Editor->loadEditor(exists ? lines : std::nullopt);
+    m_normalizedNotSaved = false;
     m_sessionOpen = true;
     setCurrentTitle(*file);
     setTextAreaFocus();
@@ -310,11 +311,12 @@ bool TemplateEditor::requestDone()
     const QScopedValueRollback<bool> busy(m_busy, true);
     if (closedWithoutSession())
         return true;
-    // Untouched (as Archive and Rename judge it): the file already holds
-    // what the editor shows, byte for byte; a save would only change its
-    // line ends and tabs. The backup goes only once the text is safely in
-    // the file.
-    if (m_textArea_Editor->hasChanged() && !saveCurrentFile()) {
+    // Untouched (as Archive and Rename judge it, and not normalised since the
+    // file was written): the file already holds what the editor shows, byte
+    // for byte; a save would only change its line ends and tabs. The backup
+    // goes only once the text is safely in the file.
+    const bool untouched = !m_textArea_Editor->hasChanged() && !m_normalizedNotSaved;
+    if (!untouched && !saveCurrentFile()) {
         showCantSave(*m_currentFile);
         return false;
     }
@@ -471,6 +473,8 @@ bool TemplateEditor::requestNormalize()
     // view now shows, and the right one even when the view shows another
     // Template or its reload failed.
     m_textArea_Editor->loadEditor(normalizedLines(QFileInfo(*m_currentFile).fileName(), lines));
+    // The file holds the lines as typed, the editor their normalised form.
+    m_normalizedNotSaved = true;
     return true;
 }
 
@@ -483,6 +487,7 @@ void TemplateEditor::updateEditorIfVisible(const Node_Markable *root)
         return;
     Normalizer normalizer;
     m_textArea_Editor->loadEditor(normalizer.normalize(root));
+    m_normalizedNotSaved = false; // the tree's save writes these lines
 }
 
 // ---- marking the selected node's line ----
