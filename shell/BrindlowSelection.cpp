@@ -120,7 +120,8 @@ bool Brindlow::showOnlineFile(const QString &address)
     } else if (isOpenableAddress(url) && handToDesktop(url)) {
         return true;
     }
-    showStandardMessage(LabelHandler::get(QStringLiteral("ew")) + QLatin1Char(' ') + PrintableText::of(address));
+    showStandardMessage(LabelHandler::get(QStringLiteral("ew")) + QLatin1Char(' ')
+                        + PrintableText::of(address));
     return false;
 }
 

@@ -9,7 +9,6 @@
 #include "Node_Markable.h"
 #include "Prefs.h"
 #include "PrintableText.h"
-#include "PrintableText.h"
 #include "Prompter.h"
 #include "RevisedNameGui.h"
 #include "Template.h"
@@ -49,7 +48,7 @@ bool Brindlow::handleLegalCreateNewTemplate(const QString &name, QString *why)
     const std::optional<QString> folder = Prefs::getTemplatesFolder();
     if (!folder || folder->isEmpty()) {
         // A file relative to the working folder would land anywhere.
-        MyLogger::logLine(QStringLiteral("Can't create Template, no Templates Folder: ") + PrintableText::of(name));
+        MyLogger::logLine(QStringLiteral("Can't create Template, no Templates Folder: ") + name);
     } else if (const std::optional<QString> refusal = RevisedNameGui::getNewNameRefusal(name)) {
         // Such a name would make a file or folder outside the Templates
         // Folder, or no file at all.
@@ -66,15 +65,17 @@ bool Brindlow::handleLegalCreateNewTemplate(const QString &name, QString *why)
                       + PrintableText::of(dir.absolutePath());
         } else if (info.isDir()) {
             // The list shows no folder: selecting the name would find nothing.
-            problem = PrintableText::of(info.fileName()) + QLatin1Char(' ') + LabelHandler::get(QStringLiteral("X"));
+            problem = PrintableText::of(info.fileName()) + QLatin1Char(' ')
+                      + LabelHandler::get(QStringLiteral("X"));
         } else if (!info.exists() && !info.isSymLink()) {
             // NewOnly: a file that appeared meanwhile is never emptied.
             QFile file(path);
             if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-                problem = PrintableText::of(file.errorString());
+                problem = file.errorString();
         }
         if (!problem.isEmpty()) {
-            MyLogger::logLine(QStringLiteral("Can't create Template: ") + path + QStringLiteral(": ") + problem);
+            MyLogger::logLine(QStringLiteral("Can't create Template: ") + path + QStringLiteral(": ")
+                              + problem);
             if (why)
                 *why = problem;
             return false;
@@ -104,7 +105,8 @@ void Brindlow::handleDeleteTemplateRequest()
 QString Brindlow::getDeleteMessage() const
 {
     return LabelHandler::get(QStringLiteral("ff")) + QLatin1Char(' ')
-           + PrintableText::of(m_templatesList->getSelectedName().value_or(QString())) + QStringLiteral(".txt?");
+           + PrintableText::of(m_templatesList->getSelectedName().value_or(QString()))
+           + QStringLiteral(".txt?");
 }
 
 void Brindlow::handleRemovedTemplate()

@@ -3,7 +3,6 @@
 #include "TemplateEditor.h"
 
 #include "AtomicFileWriter.h"
-#include "PrintableText.h"
 #include "TemplateFileStamps.h"
 #include "LabelHandler.h"
 #include "LineSplitter.h"
@@ -11,6 +10,7 @@
 #include "Normalizer.h"
 #include "PathMaker.h"
 #include "Prefs.h"
+#include "PrintableText.h"
 #include "Prompter.h"
 #include "TabFilter.h"
 #include "Template.h"
