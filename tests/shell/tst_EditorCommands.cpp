@@ -285,6 +285,7 @@ void tst_EditorCommands::untouchedEditorEndsWithoutWriting_data()
     QTest::newRow("click on a tree node, one selected before") << "selected, tree";
     QTest::newRow("click in the Templates list") << "list";
     QTest::newRow("Tab into the tree") << "tab";
+    QTest::newRow("another Template chosen") << "switch";
 }
 
 // Nothing typed, nothing written: however the session ends, the file keeps
@@ -312,6 +313,9 @@ void tst_EditorCommands::untouchedEditorEndsWithoutWriting()
     TemplateEditor *editor = w->templateEditor();
     if (ending == QLatin1String("done")) {
         editor->actionDone()->trigger();
+    } else if (ending == QLatin1String("switch")) {
+        // Chosen from the search window, which leaves the list's focus alone.
+        QVERIFY(w->templatesList()->selectName(QStringLiteral("other")));
     } else if (ending == QLatin1String("close")) {
         QVERIFY(editor->close());
     } else {
@@ -334,9 +338,11 @@ void tst_EditorCommands::untouchedEditorEndsWithoutWriting()
     QVERIFY(!editor->isSessionOpen());
     QCOMPARE(f().templateBytes(QStringLiteral("t")), bytes);
     QVERIFY(!QFile::exists(backup()));
+    QCOMPARE(f().prompter().requests().size(), 0);
+    if (ending == QLatin1String("switch"))
+        return;
     QCOMPARE(f().topTexts(*w), shown);
     QCOMPARE(w->templatesList()->getSelectedName(), std::optional<QString>(QStringLiteral("t")));
-    QCOMPARE(f().prompter().requests().size(), 0);
 }
 
 void tst_EditorCommands::activationLeavesReopenedEditorOpen_data()
