@@ -9,6 +9,10 @@
 // judged: what the file system then refuses fails when the file is made.
 namespace TemplateNameRule {
 
+// Why a name is refused, for the message that says so.
+enum class Refusal { None, Blank, Dots, Slash, Control };
+
+Refusal refusal(const QString &name);
 bool isUsableName(const QString &name);
 
 } // namespace TemplateNameRule

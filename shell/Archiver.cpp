@@ -5,6 +5,7 @@
 #include "Loc.h"
 #include "MyLogger.h"
 #include "Prefs.h"
+#include "PrintableText.h"
 #include "Prompter.h"
 #include "Template.h"
 #include "TemplateSaveQueue.h"
@@ -135,8 +136,8 @@ Archiver::Outcome Archiver::handleArchiveTemplateRequest(const Request &request)
 
     if (!archiver.archiveTemplate(*file)) {
         const QString text = LabelHandler::get(QStringLiteral("gx")) + QLatin1Char(' ')
-                             + archiver.destFolder();
-        MyLogger().log(text + QStringLiteral(": ") + archiver.lastError());
+                             + PrintableText::of(archiver.destFolder());
+        MyLogger::logLine(text + QStringLiteral(": ") + archiver.lastError());
         prompter->showInformation(request.owner, text);
         return Outcome::Failed;
     }

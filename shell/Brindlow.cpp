@@ -7,6 +7,7 @@
 #include "ModelServices.h"
 #include "MyLogger.h"
 #include "Prefs.h"
+#include "PrintableText.h"
 #include "Start.h"
 #include "Template.h"
 #include "TemplatesList.h"
@@ -429,9 +430,9 @@ QString Brindlow::getTemplateTitle() const
         return PRODUCT_NAME;
     if (m_template) {
         if (const std::optional<QString> file = m_template->getCurrentTemplate())
-            return QFileInfo(*file).absoluteFilePath();
+            return PrintableText::of(QFileInfo(*file).absoluteFilePath());
     }
-    return QFileInfo(*folder).absoluteFilePath();
+    return PrintableText::of(QFileInfo(*folder).absoluteFilePath());
 }
 
 std::optional<QString> Brindlow::getParentFolder() const

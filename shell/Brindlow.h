@@ -165,7 +165,9 @@ public:
 
     // ---- Template commands (BrindlowTemplateCommands.cpp) ----
     void handleCreateNewTemplateRequest();
-    void handleLegalCreateNewTemplate(const QString &name);
+    // Makes the Template (an existing file is kept) and selects it; false,
+    // with why for the user, when no file could be made of the name.
+    bool handleLegalCreateNewTemplate(const QString &name, QString *why = nullptr);
     void handleDeleteTemplateRequest();
     QString getDeleteMessage() const;
     void handleRemovedTemplate();

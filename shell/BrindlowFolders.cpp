@@ -13,6 +13,7 @@
 #include "Loc.h"
 #include "MyLogger.h"
 #include "Prefs.h"
+#include "PrintableText.h"
 #include "Prompter.h"
 #include "Template.h"
 #include "TemplateSaveQueue.h"
@@ -175,8 +176,8 @@ void Brindlow::handleRemoveFolderRequest()
     const LeaveScope leaving(m_leaveAgreed);
     if (!mayLeaveTemplate())
         return;
-    const QString question = LabelHandler::get(QStringLiteral("n")) + QLatin1Char(' ') + *selected
-                             + QLatin1Char('?');
+    const QString question = LabelHandler::get(QStringLiteral("n")) + QLatin1Char(' ')
+                             + PrintableText::of(*selected) + QLatin1Char('?');
     if (!Prompter::instance()->askYesNo(this, LabelHandler::get(QStringLiteral("m")), question))
         return;
     removeFolderFromTwoCombos();

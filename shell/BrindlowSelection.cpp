@@ -9,6 +9,7 @@
 #include "FileBrowser.h"
 #include "LabelHandler.h"
 #include "Node_Markable.h"
+#include "PrintableText.h"
 #include "Template.h"
 #include "TemplatesList.h"
 
@@ -119,7 +120,8 @@ bool Brindlow::showOnlineFile(const QString &address)
     } else if (isOpenableAddress(url) && handToDesktop(url)) {
         return true;
     }
-    showStandardMessage(LabelHandler::get(QStringLiteral("ew")) + QLatin1Char(' ') + address);
+    showStandardMessage(LabelHandler::get(QStringLiteral("ew")) + QLatin1Char(' ')
+                        + PrintableText::of(address));
     return false;
 }
 

@@ -8,75 +8,84 @@
 #include "MyLogger.h"
 #include "Node_Markable.h"
 #include "Prefs.h"
+#include "PrintableText.h"
 #include "Prompter.h"
+#include "RevisedNameGui.h"
 #include "Template.h"
-#include "TemplateNameRule.h"
 #include "TemplateSaveQueue.h"
 #include "TemplatesList.h"
-#include "Trim.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-
-// The name as one log line: control characters, line breaks among them,
-// are written as escapes so the name cannot split or forge log lines.
-QString printable(const QString &name)
-{
-    QString text;
-    for (const QChar c : name) {
-        if (c.category() == QChar::Other_Control)
-            text += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        else
-            text += c;
-    }
-    return text;
-}
-
-} // namespace
-
 void Brindlow::handleCreateNewTemplateRequest()
 {
-    const std::optional<QString> answer = Prompter::instance()->askLine(
-        this, LabelHandler::get(QStringLiteral("ay")), {LabelHandler::get(QStringLiteral("ax"))},
-        QString());
-    if (!answer)
-        return;
-    const QString name = Trim::trim(*answer);
-    if (name.isEmpty())
-        return;
-    handleLegalCreateNewTemplate(name);
+    // A name that can't be made into a Template brings the question back
+    // with the reason and the answer as typed; the list and the tree stay
+    // as they are until a Template is made.
+    RevisedNameGui asker(this);
+    const QString title = LabelHandler::get(QStringLiteral("ay"));
+    QStringList lines{LabelHandler::get(QStringLiteral("ax"))};
+    QString typed;
+    for (;;) {
+        const std::optional<QString> name = asker.getNameViaGui(lines, typed, title);
+        if (!name)
+            return;
+        typed = asker.lastAnswer();
+        QString why;
+        if (const std::optional<QString> refusal = RevisedNameGui::getNewNameRefusal(*name))
+            why = *refusal;
+        else if (handleLegalCreateNewTemplate(*name, &why))
+            return;
+        lines = RevisedNameGui::getInstructions_NewNameRefused(*name, why);
+    }
 }
 
-void Brindlow::handleLegalCreateNewTemplate(const QString &name)
+bool Brindlow::handleLegalCreateNewTemplate(const QString &name, QString *why)
 {
     const std::optional<QString> folder = Prefs::getTemplatesFolder();
     if (!folder || folder->isEmpty()) {
         // A file relative to the working folder would land anywhere.
-        MyLogger::logLine(QStringLiteral("Can't create Template, no Templates Folder: ") + printable(name));
-    } else if (!TemplateNameRule::isUsableName(name)) {
+        MyLogger::logLine(QStringLiteral("Can't create Template, no Templates Folder: ") + name);
+    } else if (const std::optional<QString> refusal = RevisedNameGui::getNewNameRefusal(name)) {
         // Such a name would make a file or folder outside the Templates
         // Folder, or no file at all.
-        MyLogger::logLine(QStringLiteral("Can't create Template, not a usable name: ") + printable(name));
+        if (why)
+            *why = *refusal;
+        return false;
     } else {
         const QDir dir(*folder);
         const QString path = dir.filePath(name + QStringLiteral(".txt"));
+        const QFileInfo info(path);
+        QString problem;
         if (!dir.exists() && !QDir().mkpath(dir.absolutePath())) {
-            MyLogger::logLine(QStringLiteral("Can't create folder: ") + dir.absolutePath());
-        } else if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()) {
+            problem = LabelHandler::get(QStringLiteral("gx")) + QLatin1Char(' ')
+                      + PrintableText::of(dir.absolutePath());
+        } else if (info.isDir()) {
+            // The list shows no folder: selecting the name would find nothing.
+            problem = PrintableText::of(info.fileName()) + QLatin1Char(' ')
+                      + LabelHandler::get(QStringLiteral("X"));
+        } else if (!info.exists() && !info.isSymLink()) {
             // NewOnly: a file that appeared meanwhile is never emptied.
             QFile file(path);
             if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-                MyLogger::logLine(file.errorString() + QStringLiteral(": ") + path);
+                problem = file.errorString();
+        }
+        if (!problem.isEmpty()) {
+            MyLogger::logLine(QStringLiteral("Can't create Template: ") + path + QStringLiteral(": ")
+                              + problem);
+            if (why)
+                *why = problem;
+            return false;
         }
     }
     m_templatesList->loadTemplatesList();
     m_templatesList->selectName(name);
     // A search in the previous Template cannot go on.
     m_action_SearchNext->setEnabled(false);
+    return true;
 }
 
 void Brindlow::handleDeleteTemplateRequest()
@@ -99,7 +108,8 @@ void Brindlow::handleDeleteTemplateRequest()
 QString Brindlow::getDeleteMessage() const
 {
     return LabelHandler::get(QStringLiteral("ff")) + QLatin1Char(' ')
-           + m_templatesList->getSelectedName().value_or(QString()) + QStringLiteral(".txt?");
+           + PrintableText::of(m_templatesList->getSelectedName().value_or(QString()))
+           + QStringLiteral(".txt?");
 }
 
 void Brindlow::handleRemovedTemplate()

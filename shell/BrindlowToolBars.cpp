@@ -6,6 +6,7 @@
 #include "ToolBar_Etched.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QSizePolicy>
 #include <QStyle>
@@ -13,6 +14,9 @@
 #include <QToolButton>
 
 namespace {
+
+// How many characters the search box shows at least.
+constexpr int SEARCH_CHARS = 12;
 
 // Each command goes in as an action, not as a ready-made button: only then
 // can a bar that runs out of room offer it behind its extension button.
@@ -49,9 +53,17 @@ public:
         w.m_button_SearchAll = addButton(bar, w.m_action_SearchAll, "button_SearchAll");
         w.m_button_SearchCurrent = addButton(bar, w.m_action_SearchCurrent, "button_SearchCurrent");
         w.m_button_SearchNext = addButton(bar, w.m_action_SearchNext, "button_SearchNext");
-        // The search box takes the width the buttons leave.
-        w.m_textField_Search->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        bar->addWidget(w.m_textField_Search);
+        // The search box takes the width the buttons leave, but never less
+        // than room for a search of a dozen characters: squeezed below that
+        // (the bar opened in rows by its "››" in a narrow window) it would
+        // show a few letters. When the bar has no such room left, it folds
+        // the box away whole, as it folds a button.
+        QLineEdit *box = w.m_textField_Search;
+        box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        const QFontMetrics metrics = box->fontMetrics();
+        const int frame = box->minimumSizeHint().width() - metrics.maxWidth(); // its room for one
+        box->setMinimumWidth(frame + metrics.horizontalAdvance(QString(SEARCH_CHARS, u'x')));
+        bar->addWidget(box);
         w.m_button_Tip = addButton(bar, w.m_action_Tip, "button_Tip");
         return bar;
     }

@@ -2,6 +2,7 @@
 
 #include "LabelHandler.h"
 #include "Prefs.h"
+#include "PrintableText.h"
 #include "Prompter.h"
 #include "TemplateNameRule.h"
 #include "TemplatesList.h"
@@ -63,13 +64,36 @@ QStringList RevisedNameGui::getInstructions_Original()
 
 QStringList RevisedNameGui::getInstructions_NameExists(const QString &name)
 {
-    return {LabelHandler::get(QStringLiteral("W")), name + QLatin1Char(' '),
+    return {LabelHandler::get(QStringLiteral("W")), PrintableText::of(name) + QLatin1Char(' '),
             LabelHandler::get(QStringLiteral("X"))};
 }
 
 QStringList RevisedNameGui::getInstructions_NameRefused()
 {
     return {LabelHandler::get(QStringLiteral("g")), LabelHandler::get(QStringLiteral("U"))};
+}
+
+QStringList RevisedNameGui::getInstructions_NewNameRefused(const QString &name, const QString &why)
+{
+    return {LabelHandler::get(QStringLiteral("il")) + QStringLiteral(": ") + PrintableText::of(name), why,
+            LabelHandler::get(QStringLiteral("ax"))};
+}
+
+std::optional<QString> RevisedNameGui::getNewNameRefusal(const QString &name)
+{
+    using Refusal = TemplateNameRule::Refusal;
+    switch (TemplateNameRule::refusal(name)) {
+    case Refusal::None:
+        return std::nullopt;
+    case Refusal::Dots:
+        return LabelHandler::get(QStringLiteral("im"));
+    case Refusal::Slash:
+        return LabelHandler::get(QStringLiteral("in"));
+    case Refusal::Blank:
+    case Refusal::Control:
+        break;
+    }
+    return LabelHandler::get(QStringLiteral("io"));
 }
 
 bool RevisedNameGui::templateExists(const QString &name)

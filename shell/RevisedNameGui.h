@@ -37,6 +37,14 @@ public:
     static QStringList getInstructions_NameExists(const QString &name);
     // "Can't rename Template", "Enter new Template name:".
     static QStringList getInstructions_NameRefused();
+    // New Template's question asked again: "Can't create Template: " and
+    // the name, why, then "Enter new Template name".
+    static QStringList getInstructions_NewNameRefused(const QString &name, const QString &why);
+    // Why New Template can't make a Template of the name (TemplateNameRule),
+    // as the question asked again says it; nothing when the name is usable.
+    static std::optional<QString> getNewNameRefusal(const QString &name);
+    // The last answer as typed, before the trim.
+    QString lastAnswer() const { return m_lastAnswer; }
     // The current Templates Folder is set and holds name + ".txt".
     static bool templateExists(const QString &name);
 

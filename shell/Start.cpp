@@ -5,6 +5,7 @@
 #include "Loc.h"
 #include "MyLogger.h"
 #include "Prefs.h"
+#include "PrintableText.h"
 #include "Prompter.h"
 #include "SystemInfo.h"
 
@@ -142,7 +143,7 @@ void Start::setLogFile()
 void Start::showPrefsFileErrorMsg(const QString &file)
 {
     showStandardMessage(text(QStringLiteral("gx"), QStringLiteral("Can't write to"))
-                        + QLatin1Char(' ') + file);
+                        + QLatin1Char(' ') + PrintableText::of(file));
 }
 
 void Start::showStandardMessage(const QString &text)

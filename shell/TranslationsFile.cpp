@@ -27,6 +27,6 @@ bool TranslationsFile::deleteTranslationsFile()
     QFile file(path);
     if (file.remove())
         return true;
-    MyLogger().log(path + QStringLiteral(": ") + file.errorString());
+    MyLogger::logLine(path + QStringLiteral(": ") + file.errorString());
     return false;
 }

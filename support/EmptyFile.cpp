@@ -16,7 +16,7 @@ std::optional<QString> EmptyFile::createEmptyFile(const QString &file)
         return file;
     QFile created(file);
     if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        MyLogger().log(QStringLiteral("Can't create file %1: %2").arg(file, created.errorString()));
+        MyLogger::logLine(QStringLiteral("Can't create file %1: %2").arg(file, created.errorString()));
         return std::nullopt;
     }
     created.close();
@@ -28,7 +28,7 @@ std::optional<QString> EmptyFile::createEmptyFolder(const QString &folder)
     if (folder.isEmpty())
         return std::nullopt;
     if (!QDir().mkpath(folder)) {
-        MyLogger().log(QStringLiteral("Can't create folder %1").arg(folder));
+        MyLogger::logLine(QStringLiteral("Can't create folder %1").arg(folder));
         return std::nullopt;
     }
     return folder;

@@ -71,7 +71,7 @@ std::optional<QUrl> FileBrowser::getUrlForFile(const QString &file)
 
 void FileBrowser::handleError(const QString &text)
 {
-    MyLogger().log(text);
+    MyLogger::logLine(text);
 }
 
 void FileBrowser::report(const QString &text)

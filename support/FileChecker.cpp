@@ -12,7 +12,7 @@ namespace {
 
 void logWriteFailure(const QString &reason)
 {
-    MyLogger().log(LabelHandler::get(QStringLiteral("C")) + QStringLiteral(": ") + reason);
+    MyLogger::logLine(LabelHandler::get(QStringLiteral("C")) + QStringLiteral(": ") + reason);
 }
 
 // The folders of the path that do not exist yet, deepest first.

@@ -9,7 +9,7 @@ namespace ModelServices {
 
 void install()
 {
-    ModelHooks::setLogger([](const QString &line) { MyLogger().log(line); });
+    ModelHooks::setLogger([](const QString &line) { MyLogger::logLine(line); });
     ModelHooks::setTextLookup([](const QString &key) {
         if (std::optional<QString> text = LabelHandler::lookup(key))
             return *text;

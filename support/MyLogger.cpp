@@ -3,6 +3,7 @@
 #include "DateMaker.h"
 #include "ListSaver_AppendUTF8.h"
 #include "Loc.h"
+#include "PrintableText.h"
 
 #include <QDebug>
 #include <QFile>
@@ -36,9 +37,12 @@ MyLogger::MyLogger()
 
 void MyLogger::logLine(const QString &text)
 {
+    // One line with nothing hidden: a line break would forge lines, and a
+    // bidirectional override would show a path reversed.
+    const QString line = PrintableText::of(text);
     MyLogger logger;
-    if (!logger.log(text))
-        qWarning().noquote() << text;
+    if (!logger.log(line))
+        qWarning().noquote() << line;
 }
 
 bool MyLogger::log(const QString &text)

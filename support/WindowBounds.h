@@ -56,7 +56,8 @@ void apply(QWidget *window, const QPoint &position, const QSize &size);
 // boxes, group titles and one-line labels wider than a common bound show
 // their text cut with "…" and the whole text as tool tip; the bound is the
 // widest that lets the window fit. A text set again later (a command that
-// changes) is shortened to the same bound. Nothing happens while the window
+// changes, a label given a new text) is shortened to the same bound, its
+// tool tip following it. Nothing happens while the window
 // fits or has no screen.
 void fitContents(QWidget *window);
 

@@ -86,14 +86,19 @@ struct TextOf
 
 // Kept on a widget whose text is shown cut: the whole text and the widget's
 // own tool tip, and the bound. Its owner may set a new text at any time (a
-// button follows its command); a new tool tip comes with it, and that is when
-// the new text is cut to the same bound.
+// button follows its command, a status label tells the next state), and the
+// new text is cut to the same bound. A new tool tip tells of it; a text set
+// alone (QLabel::setText) sends the widget no event of its own, but asks its
+// parent's layout to look again and repaints the widget: those are the
+// moments the new text is taken, before the layout sizes the window by it.
 class ShortText final : public QObject
 {
 public:
     explicit ShortText(QWidget *widget) : QObject(widget), m_text{widget}
     {
         widget->installEventFilter(this);
+        if (QWidget *parent = widget->parentWidget())
+            parent->installEventFilter(this);
         takeOwnersLook();
     }
 
@@ -106,20 +111,31 @@ public:
         return nullptr;
     }
 
-    int wholeWidth() const { return m_text.widget->fontMetrics().horizontalAdvance(m_whole); }
+    int wholeWidth()
+    {
+        takeNewText();
+        return m_text.widget->fontMetrics().horizontalAdvance(m_whole);
+    }
 
     void cutTo(int bound)
     {
         m_bound = bound;
-        show();
+        if (!takeNewText())
+            show();
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_text.widget && event->type() == QEvent::ToolTipChange && !m_setting) {
+        if (m_setting)
+            return QObject::eventFilter(watched, event);
+        const QEvent::Type type = event->type();
+        if (watched == m_text.widget && type == QEvent::ToolTipChange) {
             takeOwnersLook();
             show();
+        } else if ((watched == m_text.widget && (type == QEvent::Paint || type == QEvent::Show))
+                   || (watched != m_text.widget && type == QEvent::LayoutRequest)) {
+            takeNewText();
         }
         return QObject::eventFilter(watched, event);
     }
@@ -129,6 +145,18 @@ private:
     {
         m_whole = shownForm(m_text.get(), m_text.mnemonics());
         m_ownTip = m_text.widget->toolTip();
+    }
+
+    // A text set without a tool tip: the owner's tool tip stays its own.
+    // True when there was one.
+    bool takeNewText()
+    {
+        const QString text = m_text.get();
+        if (m_setting || text == m_shown)
+            return false;
+        m_whole = shownForm(text, m_text.mnemonics());
+        show();
+        return true;
     }
 
     void show()
@@ -142,13 +170,15 @@ private:
                 tip += m_ownTip;
         }
         m_setting = true;
-        m_text.set(escapedForm(cut, m_text.mnemonics()));
+        m_shown = escapedForm(cut, m_text.mnemonics());
+        m_text.set(m_shown);
         widget->setToolTip(tip);
         m_setting = false;
     }
 
     TextOf m_text;
     QString m_whole;
+    QString m_shown; // the text as set on the widget, cut or not
     QString m_ownTip;
     int m_bound = QWIDGETSIZE_MAX;
     bool m_setting = false;

@@ -4,6 +4,7 @@
 
 #include "LabelHandler.h"
 #include "Prefs.h"
+#include "PrintableText.h"
 #include "SearchResultsModel.h"
 #include "Table_SearchResults.h"
 #include "Template.h"
@@ -32,7 +33,7 @@ void SearchWindow::doSearchCurrentAction()
 {
     if (!setUpForAnySearch() || !setUpForSearch())
         return;
-    setWindowTitle(QFileInfo(*m_currentFile).absoluteFilePath());
+    setWindowTitle(PrintableText::of(QFileInfo(*m_currentFile).absoluteFilePath()));
     startWorker(new Worker_SingleFile(*m_currentFile, m_searchText, m_exactMatch, ++m_generation, this));
 }
 
@@ -40,7 +41,7 @@ void SearchWindow::doSearchAllAction()
 {
     if (!setUpForAnySearch() || !setUpForSearchAll())
         return;
-    setWindowTitle(QFileInfo(*m_currentFolder).absoluteFilePath());
+    setWindowTitle(PrintableText::of(QFileInfo(*m_currentFolder).absoluteFilePath()));
     startWorker(new Worker_MultiFile(*m_currentFolder, m_searchText, m_exactMatch, ++m_generation,
                                       this));
 }

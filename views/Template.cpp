@@ -4,6 +4,7 @@
 #include "MyLogger.h"
 #include "Normalizer.h"
 #include "Prefs.h"
+#include "PrintableText.h"
 #include "Prompter.h"
 #include "TemplateFileReader.h"
 #include "TemplateFileStamps.h"
@@ -197,7 +198,8 @@ void Template::tellLoadFailed(const std::optional<QString> &file)
 {
     // "Can't load: name"; the log line beside it says why.
     const QString name = file ? QFileInfo(*file).completeBaseName() : QString();
-    Prompter::instance()->showInformation(this, LabelHandler::get(QStringLiteral("ew")) + QStringLiteral(": ") + name);
+    Prompter::instance()->showInformation(this, LabelHandler::get(QStringLiteral("ew")) + QStringLiteral(": ")
+                                                    + PrintableText::of(name));
 }
 
 void Template::reloadTemplateUsingWorker()

@@ -5,6 +5,7 @@
 #include "Node_Markable.h"
 #include "Panel_EditorSearch.h"
 #include "Prefs.h"
+#include "PrintableText.h"
 #include "Template.h"
 #include "TextArea_Editor.h"
 #include "TextField_Limited.h"
@@ -143,7 +144,7 @@ void TemplateEditor::closeEvent(QCloseEvent *event)
 void TemplateEditor::setCurrentTitle(const std::optional<QString> &file)
 {
     if (file)
-        setWindowTitle(QFileInfo(*file).fileName());
+        setWindowTitle(PrintableText::of(QFileInfo(*file).fileName()));
     else
         setWindowTitle(LabelHandler::get(QStringLiteral("eu")));
 }

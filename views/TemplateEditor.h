@@ -48,7 +48,10 @@ class TextSearcher;
 //   backup), so a tree save still pending can never land after them.
 // - Done writes the text first and removes the backup only once the file is
 //   written. A failed write keeps the window, the text and the backup and
-//   shows "Can't save" with the path.
+//   shows "Can't save" with the path. A session whose text was neither
+//   typed in nor normalised since it was loaded or refreshed from the tree
+//   writes nothing, however it ends (Done, the focus rule, the close
+//   control): the file keeps its bytes, line ends and tabs included.
 // - Cancel (and No to the save question) writes back the bytes the session
 //   read, from its own copy (never from a file another instance could have
 //   replaced), then removes its backup. A session whose text was not
@@ -263,6 +266,9 @@ private:
     mode_t m_sessionMode = 0600;
     TemplateEditorBackup m_backup;
     bool m_sessionOpen = false;
+    // Normalize showed the text's normalised form; the file holds it as
+    // typed until Done writes it.
+    bool m_normalizedNotSaved = false;
     // Set while a session step runs: a step asked for meanwhile (a focus
     // change while a question is open) does nothing.
     bool m_busy = false;

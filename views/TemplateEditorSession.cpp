@@ -11,6 +11,7 @@
 #include "Normalizer.h"
 #include "PathMaker.h"
 #include "Prefs.h"
+#include "PrintableText.h"
 #include "Prompter.h"
 #include "TabFilter.h"
 #include "Template.h"
@@ -175,7 +176,7 @@ bool TemplateEditor::loadFile(const std::optional<QString> &file)
         // An empty or altered text on screen would let Done write it over the file.
         MyLogger::logLine(problem);
         Prompter::instance()->showInformation(this, LabelHandler::get(QStringLiteral("ew"))
-                                                        + QLatin1Char(' ') + *file);
+                                                        + QLatin1Char(' ') + PrintableText::of(*file));
         return false;
     }
     // A new session on the same file replaces its own backup; another
@@ -196,6 +197,7 @@ bool TemplateEditor::loadFile(const std::optional<QString> &file)
     }
     m_textArea_Editor->setReadOnly(false);
     m_textArea_Editor->loadEditor(exists ? lines : std::nullopt);
+    m_normalizedNotSaved = false;
     m_sessionOpen = true;
     setCurrentTitle(*file);
     setTextAreaFocus();
@@ -289,7 +291,7 @@ bool TemplateEditor::saveCurrentFile()
 void TemplateEditor::showCantSave(const QString &path)
 {
     Prompter::instance()->showInformation(this, LabelHandler::get(QStringLiteral("C"))
-                                                    + QLatin1Char(' ') + path);
+                                                    + QLatin1Char(' ') + PrintableText::of(path));
 }
 
 // ---- ending a session ----
@@ -310,8 +312,12 @@ bool TemplateEditor::requestDone()
     const QScopedValueRollback<bool> busy(m_busy, true);
     if (closedWithoutSession())
         return true;
-    // The backup goes only once the text is safely in the file.
-    if (!saveCurrentFile()) {
+    // Untouched (as Archive and Rename judge it, and not normalised since the
+    // file was written): the file already holds what the editor shows, byte
+    // for byte; a save would only change its line ends and tabs. The backup
+    // goes only once the text is safely in the file.
+    const bool untouched = !m_textArea_Editor->hasChanged() && !m_normalizedNotSaved;
+    if (!untouched && !saveCurrentFile()) {
         showCantSave(*m_currentFile);
         return false;
     }
@@ -429,7 +435,7 @@ QString TemplateEditor::getSaveMessage() const
     const qsizetype txt = name.indexOf(QStringLiteral(".txt"));
     if (txt >= 0)
         name.truncate(txt);
-    return name + QLatin1Char(' ') + LabelHandler::get(QStringLiteral("fv"));
+    return PrintableText::of(name) + QLatin1Char(' ') + LabelHandler::get(QStringLiteral("fv"));
 }
 
 // ---- Normalize and the refresh from the tree ----
@@ -468,6 +474,8 @@ bool TemplateEditor::requestNormalize()
     // view now shows, and the right one even when the view shows another
     // Template or its reload failed.
     m_textArea_Editor->loadEditor(normalizedLines(QFileInfo(*m_currentFile).fileName(), lines));
+    // The file holds the lines as typed, the editor their normalised form.
+    m_normalizedNotSaved = true;
     return true;
 }
 
@@ -480,6 +488,7 @@ void TemplateEditor::updateEditorIfVisible(const Node_Markable *root)
         return;
     Normalizer normalizer;
     m_textArea_Editor->loadEditor(normalizer.normalize(root));
+    m_normalizedNotSaved = false; // the tree's save writes these lines
 }
 
 // ---- marking the selected node's line ----

@@ -7,6 +7,7 @@
 #include "MyLogger.h"
 #include "NoReplaceMove.h"
 #include "Prefs.h"
+#include "PrintableText.h"
 #include "Prompter.h"
 #include "Template.h"
 #include "TemplateNameRule.h"
@@ -159,7 +160,7 @@ void TemplatesList::loadTemplatesList()
     for (const QString &name : unlisted) {
         MyLogger logger;
         logger.log(QStringLiteral("Name not UTF-8, Template not listed: ")
-                   + QDir(*folder).filePath(name));
+                   + PrintableText::of(QDir(*folder).filePath(name)));
     }
 }
 

@@ -48,6 +48,8 @@ private slots:
     void movesWithUntouchedEditorWriteNothing();
     void movesWithTypedEditorTextAsk_data();
     void movesWithTypedEditorTextAsk();
+    void nameWithHiddenCharactersShownEscaped_data();
+    void nameWithHiddenCharactersShownEscaped();
 
 private:
     BrindlowFixture &f() { return *m_fixture; }
@@ -410,6 +412,108 @@ void tst_ArchiveRenameCommands::movesWithTypedEditorTextAsk()
         QCOMPARE(w->templatesList()->getSelectedName(), std::optional<QString>("Notes"));
         break;
     }
+}
+
+// ---- a name that hides characters ---------------------------------------------------
+
+namespace {
+
+// A right-to-left mark and override: shown as they are, "RTL" + RLM + RLO +
+// "txt.x" reads as "RTLx.txt", and its path "…/RTLtxt.x.txt" reversed.
+const QString HIDING_NAME = QStringLiteral("RTL\u200F\u202Etxt.x");
+const QString SHOWN_NAME = QStringLiteral("RTL\\u200f\\u202etxt.x");
+
+bool hidesCharacters(const QString &text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Other_Format || category == QChar::Other_Control)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void tst_ArchiveRenameCommands::nameWithHiddenCharactersShownEscaped_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("shown"); // <name> stands for the name as shown
+    QTest::newRow("window title") << "title" << "/Brindlow/Templates/<name>.txt";
+    QTest::newRow("Delete question") << "delete" << "Delete <name>.txt?";
+    QTest::newRow("Rename onto it: already exists") << "rename" << "<name> ";
+    QTest::newRow("New Template refused") << "new" << "Can't create Template: <name>/x";
+    QTest::newRow("editor title") << "editorTitle" << "<name>.txt";
+    QTest::newRow("editor save question") << "saveQuestion" << "<name> Save changed Template?";
+    QTest::newRow("editor's Can't save") << "cantSave" << "/Brindlow/Templates/<name>.txt";
+    QTest::newRow("log line") << "log" << "/Brindlow/Templates/<name>.txt";
+}
+
+// The name is accepted as a Template's; every message, title and log line
+// that shows it shows the hidden characters as escapes.
+void tst_ArchiveRenameCommands::nameWithHiddenCharactersShownEscaped()
+{
+    QFETCH(QString, site);
+    QFETCH(QString, shown);
+    shown.replace(QStringLiteral("<name>"), SHOWN_NAME);
+
+    std::unique_ptr<Brindlow> w = f().startWithNotes();
+    QVERIFY(w);
+    f().prompter().queueText(HIDING_NAME);
+    w->command("action_RenameTemplate")->trigger();
+    QVERIFY(QFileInfo(f().templateFile(HIDING_NAME)).isFile());
+    QCOMPARE(w->templatesList()->getSelectedName(), std::optional<QString>(HIDING_NAME));
+    TemplateEditor *editor = w->templateEditor();
+    const auto openEditorAndType = [&] {
+        QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("button_EditTemplate")), Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        QTest::keyClicks(editor->getTextArea(), QStringLiteral("typed"));
+    };
+
+    QString text;
+    if (site == QLatin1String("title")) {
+        text = w->windowTitle();
+    } else if (site == QLatin1String("delete")) {
+        f().prompter().queueYesNo(false);
+        w->command("action_DeleteTemplate")->trigger();
+        text = f().prompter().last(Kind::YesNo).text;
+    } else if (site == QLatin1String("rename")) {
+        QVERIFY(w->templatesList()->selectName(QStringLiteral("Other")));
+        f().prompter().queueText(HIDING_NAME);
+        f().prompter().queueText(std::nullopt);
+        w->command("action_RenameTemplate")->trigger();
+        text = f().prompter().last(Kind::Line).lines.value(1);
+    } else if (site == QLatin1String("new")) {
+        f().prompter().queueText(HIDING_NAME + QStringLiteral("/x"));
+        f().prompter().queueText(std::nullopt);
+        w->command("action_NewTemplate")->trigger();
+        text = f().prompter().last(Kind::Line).lines.value(0);
+    } else if (site == QLatin1String("editorTitle")) {
+        openEditorAndType();
+        text = editor->windowTitle();
+    } else if (site == QLatin1String("saveQuestion")) {
+        openEditorAndType();
+        f().prompter().queueYesNo(false);
+        QVERIFY(w->templatesList()->selectName(QStringLiteral("Other")));
+        text = f().prompter().last(Kind::YesNo).text;
+    } else if (site == QLatin1String("cantSave")) {
+        openEditorAndType();
+        TemplateSaveQueue::instance().setWriter([](const QString &, const QStringList &) { return false; });
+        QVERIFY(!editor->requestDone());
+        text = f().prompter().last(Kind::Information).text;
+        QVERIFY(text.startsWith(QStringLiteral("Can't save ")));
+    } else {
+        // Gone from the disk under the program: the save that writes it
+        // again says so in the log.
+        QVERIFY(QFile::remove(f().templateFile(HIDING_NAME)));
+        QVERIFY(w->templateView()->handleAddChild(QStringLiteral("added")));
+        TemplateSaveQueue::instance().waitUntilIdle();
+        const QStringList texts = logTexts();
+        QVERIFY(!texts.isEmpty());
+        text = texts.last();
+    }
+    QVERIFY2(text.endsWith(shown) || text == shown, qPrintable(text));
+    QVERIFY2(!hidesCharacters(text), qPrintable(text));
 }
 
 QTEST_MAIN(tst_ArchiveRenameCommands)

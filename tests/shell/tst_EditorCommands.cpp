@@ -67,6 +67,8 @@ private slots:
     void nodeCommandRefreshesEditor();
     void focusOnTreeOrListFinishesEditor_data();
     void focusOnTreeOrListFinishesEditor();
+    void untouchedEditorEndsWithoutWriting_data();
+    void untouchedEditorEndsWithoutWriting();
     void activationLeavesReopenedEditorOpen_data();
     void activationLeavesReopenedEditorOpen();
     void templateSwitchAsksEditor_data();
@@ -274,6 +276,75 @@ void tst_EditorCommands::focusOnTreeOrListFinishesEditor()
     QCOMPARE(f().prompter().requests().size(), 0);
 }
 
+void tst_EditorCommands::untouchedEditorEndsWithoutWriting_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("Done") << "done";
+    QTest::newRow("close control") << "close";
+    QTest::newRow("click on a tree node") << "tree";
+    QTest::newRow("click on a tree node, one selected before") << "selected, tree";
+    QTest::newRow("click in the Templates list") << "list";
+    QTest::newRow("Tab into the tree") << "tab";
+    QTest::newRow("another Template chosen") << "switch";
+}
+
+// Nothing typed, nothing written: however the session ends, the file keeps
+// its carriage returns and tabs, the backup goes, and the tree shows the file.
+void tst_EditorCommands::untouchedEditorEndsWithoutWriting()
+{
+    QFETCH(QString, ending);
+
+    const QByteArray bytes = "Alpha\r\n\tchild one\r\n\tchild two\r\n\r\nZulu: last\r\n";
+    f().home().writeFile(QStringLiteral("Brindlow/Templates/t.txt"), bytes);
+    f().writeTemplate(QStringLiteral("other"), {QStringLiteral("Other node")});
+    std::unique_ptr<Brindlow> w = f().startOn(QStringLiteral("t"));
+    QVERIFY(w);
+    const QStringList shown = f().topTexts(*w);
+    if (ending.startsWith(QLatin1String("selected, "))) {
+        // The editor opens with the node's line marked and its text to find.
+        f().clickNode(*w, f().topNode(*w, 0));
+        ending = ending.mid(10);
+    }
+    w->textFieldSearch()->setFocus();
+    QVERIFY(openEditor(*w));
+    QCOMPARE(f().home().readFile(QStringLiteral("Brindlow/Data/~t.txt")), bytes);
+    QVERIFY(!w->templateEditor()->getTextArea()->hasChanged());
+
+    TemplateEditor *editor = w->templateEditor();
+    if (ending == QLatin1String("done")) {
+        editor->actionDone()->trigger();
+    } else if (ending == QLatin1String("switch")) {
+        // Chosen from the search window, which leaves the list's focus alone.
+        QVERIFY(w->templatesList()->selectName(QStringLiteral("other")));
+    } else if (ending == QLatin1String("close")) {
+        QVERIFY(editor->close());
+    } else {
+        w->activateWindow();
+        QTRY_VERIFY(w->isActiveWindow());
+        QVERIFY(editor->isVisible());
+        if (ending == QLatin1String("tree")) {
+            f().clickNode(*w, f().topNode(*w, 1));
+        } else if (ending == QLatin1String("list")) {
+            TemplatesList *list = w->templatesList();
+            const QModelIndex t = list->model()->index(int(list->names().indexOf(QStringLiteral("t"))), 0);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(t).center());
+        } else {
+            w->templateView()->setFocus(Qt::TabFocusReason);
+        }
+    }
+    QTRY_VERIFY(!editor->isVisible());
+    TemplateSaveQueue::instance().waitUntilIdle();
+
+    QVERIFY(!editor->isSessionOpen());
+    QCOMPARE(f().templateBytes(QStringLiteral("t")), bytes);
+    QVERIFY(!QFile::exists(backup()));
+    QCOMPARE(f().prompter().requests().size(), 0);
+    if (ending == QLatin1String("switch"))
+        return;
+    QCOMPARE(f().topTexts(*w), shown);
+    QCOMPARE(w->templatesList()->getSelectedName(), std::optional<QString>(QStringLiteral("t")));
+}
+
 void tst_EditorCommands::activationLeavesReopenedEditorOpen_data()
 {
     QTest::addColumn<bool>("onList");
@@ -341,11 +412,12 @@ void tst_EditorCommands::activationLeavesReopenedEditorOpen()
     QCOMPARE(f().home().readFile(QStringLiteral("Brindlow/Data/~t.txt")), bytes);
     QCOMPARE(f().prompter().requests().size(), 0);
 
-    // The user's own click into the same place still finishes it as Done.
+    // The user's own click into the same place still finishes it as Done,
+    // which writes nothing for a text left untouched.
     clickTarget();
     QTRY_VERIFY(!w->templateEditor()->isVisible());
     TemplateSaveQueue::instance().waitUntilIdle();
-    QCOMPARE(f().templateBytes(QStringLiteral("t")), QByteArray("Alpha\n child one\nZulu\n"));
+    QCOMPARE(f().templateBytes(QStringLiteral("t")), bytes);
     QVERIFY(!QFile::exists(backup()));
     QCOMPARE(f().prompter().requests().size(), 0);
 }

@@ -58,6 +58,10 @@ private slots:
     void newTemplate();
     void newTemplateKeepsExistingFile();
     void newTemplateMakesMissingFolder();
+    void newTemplateRefusalAsksAgain_data();
+    void newTemplateRefusalAsksAgain();
+    void newTemplateAskedAgainMakesCorrectedName();
+    void newTemplateRefusalTranslated();
     void deleteTemplateAsksFirst();
     void deleteTemplate();
     void deleteWaitsForPendingSaves();
@@ -119,18 +123,6 @@ void tst_TemplateCommands::newTemplate_data()
     QTest::newRow("cancelled") << Answer() << "" << "t" << false;
     QTest::newRow("empty") << Answer("") << "" << "t" << false;
     QTest::newRow("blank") << Answer("  \t ") << "" << "t" << false;
-    // Refused names: nothing made anywhere, one log line, and the reloaded
-    // list has nothing to select.
-    QTest::newRow("dot") << Answer(".") << "" << "" << true;
-    QTest::newRow("dot dot") << Answer("..") << "" << "" << true;
-    QTest::newRow("slash") << Answer("a/b") << "" << "" << true;
-    QTest::newRow("up and out") << Answer("../escape") << "" << "" << true;
-    QTest::newRow("absolute") << Answer("<home>/outside") << "" << "" << true;
-    QTest::newRow("backslash") << Answer("a\\b") << "" << "" << true;
-    QTest::newRow("NUL") << Answer(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b")) << ""
-                         << "" << true;
-    QTest::newRow("tab inside") << Answer("a\tb") << "" << "" << true;
-    QTest::newRow("line break inside") << Answer("a\nb") << "" << "" << true;
 }
 
 void tst_TemplateCommands::newTemplate()
@@ -204,6 +196,110 @@ void tst_TemplateCommands::newTemplateMakesMissingFolder()
     QVERIFY(QFileInfo(f().templateFile("Fresh")).isFile());
     QCOMPARE(w->templatesList()->names(), QStringList{QStringLiteral("Fresh")});
     QCOMPARE(w->templatesList()->getSelectedName(), std::optional<QString>("Fresh"));
+}
+
+void tst_TemplateCommands::newTemplateRefusalAsksAgain_data()
+{
+    QTest::addColumn<QString>("answer"); // as typed
+    QTest::addColumn<QString>("name");   // as the question asked again shows it
+    QTest::addColumn<QString>("why");    // empty: the system's own reason
+
+    QTest::newRow("dot") << "." << "." << "A Template name can't be \".\" or \"..\"";
+    QTest::newRow("dot dot") << " .. " << ".." << "A Template name can't be \".\" or \"..\"";
+    QTest::newRow("slash") << "a/b" << "a/b" << "A Template name can't hold / or \\";
+    QTest::newRow("up and out") << "../escape" << "../escape" << "A Template name can't hold / or \\";
+    QTest::newRow("absolute") << "<home>/outside" << "<home>/outside" << "A Template name can't hold / or \\";
+    QTest::newRow("backslash") << "a\\b" << "a\\b" << "A Template name can't hold / or \\";
+    QTest::newRow("NUL") << QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b") << "a\\u0000b"
+                         << "A Template name can't hold control characters";
+    QTest::newRow("tab inside") << "a\tb" << "a\\u0009b" << "A Template name can't hold control characters";
+    QTest::newRow("line break inside") << "a\nb" << "a\\u000ab" << "A Template name can't hold control characters";
+    QTest::newRow("a folder of that name") << "folder" << "folder" << "folder.txt already exists";
+    QTest::newRow("too long for the file system") << QString(300, u'x') << QString(300, u'x') << "";
+}
+
+// A name no Template can be made of is told in the question asked again, with
+// the answer as typed to correct; the list, the tree and a search in the
+// shown Template stay as they were.
+void tst_TemplateCommands::newTemplateRefusalAsksAgain()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, name);
+    QFETCH(QString, why);
+
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    answer.replace(QStringLiteral("<home>"), f().home().path());
+    name.replace(QStringLiteral("<home>"), f().home().path());
+    QVERIFY(QDir(f().templatesFolder()).mkdir(QStringLiteral("folder.txt")));
+    f().clickNode(*w, f().topNode(*w, 1));
+    const QStringList shown = f().topTexts(*w);
+    const QStringList homeBefore = entriesBelow(f().home().path());
+    w->command("action_SearchNext")->setEnabled(true);
+
+    f().prompter().queueText(answer);
+    f().prompter().queueText(std::nullopt);
+    w->command("action_NewTemplate")->trigger();
+
+    const QList<ScriptedPrompter::Request> asked = f().prompter().requests();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked[1].kind, Kind::Line);
+    QCOMPARE(asked[1].title, QStringLiteral("New Template"));
+    QCOMPARE(asked[1].initialText, answer);
+    QCOMPARE(asked[1].parent.data(), w.get());
+    QCOMPARE(asked[1].lines.size(), 3);
+    QCOMPARE(asked[1].lines[0], QStringLiteral("Can't create Template: ") + name);
+    if (why.isEmpty())
+        QVERIFY(!asked[1].lines[1].isEmpty());
+    else
+        QCOMPARE(asked[1].lines[1], why);
+    QCOMPARE(asked[1].lines[2], QStringLiteral("Enter new Template name"));
+
+    QStringList homeAfter = entriesBelow(f().home().path());
+    homeAfter.removeAll(QStringLiteral("Brindlow/Data/Log.txt"));
+    QStringList expected = homeBefore;
+    expected.removeAll(QStringLiteral("Brindlow/Data/Log.txt"));
+    QCOMPARE(homeAfter, expected);
+    QCOMPARE(w->templatesList()->getSelectedName(), std::optional<QString>(QStringLiteral("t")));
+    QCOMPARE(w->templateView()->getTemplateName(), std::optional<QString>(QStringLiteral("t")));
+    QCOMPARE(f().topTexts(*w), shown);
+    QCOMPARE(w->templateView()->getSelectedNode(), f().topNode(*w, 1));
+    QVERIFY(w->command("action_SearchNext")->isEnabled());
+}
+
+void tst_TemplateCommands::newTemplateAskedAgainMakesCorrectedName()
+{
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    f().prompter().queueText(QStringLiteral("a/b"));
+    f().prompter().queueText(QStringLiteral(" a-b "));
+    w->command("action_NewTemplate")->trigger();
+
+    QCOMPARE(f().prompter().count(Kind::Line), 2);
+    QVERIFY(QFileInfo(f().templateFile("a-b")).isFile());
+    QCOMPARE(w->templatesList()->getSelectedName(), std::optional<QString>(QStringLiteral("a-b")));
+    QCOMPARE(w->templateView()->getTemplateName(), std::optional<QString>(QStringLiteral("a-b")));
+    QCOMPARE(f().prompter().count(Kind::Information), 0);
+}
+
+// The texts of the question asked again come from the text table, so a
+// translations file replaces them.
+void tst_TemplateCommands::newTemplateRefusalTranslated()
+{
+    QVERIFY(f().home().writeFile("Brindlow/Data/Translations.txt",
+                                 "header\nil=Impossible de cr\xC3\xA9" "er le mod\xC3\xA8le\n"
+                                 "in=Pas de / ni de \\ dans un nom\nax=Nom du nouveau mod\xC3\xA8le\n"));
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    f().prompter().queueText(QStringLiteral("a/b"));
+    f().prompter().queueText(std::nullopt);
+    w->command("action_NewTemplate")->trigger();
+
+    QCOMPARE(f().prompter().count(Kind::Line), 2);
+    QCOMPARE(f().prompter().last(Kind::Line).lines,
+             QStringList({QStringLiteral("Impossible de créer le modèle: a/b"),
+                          QStringLiteral("Pas de / ni de \\ dans un nom"),
+                          QStringLiteral("Nom du nouveau modèle")}));
 }
 
 void tst_TemplateCommands::deleteTemplateAsksFirst()
@@ -343,7 +439,10 @@ void tst_TemplateCommands::commandsOnANameWithBlanks()
     if (command == "delete") {
         f().prompter().queueYesNo(true);
         w->command("action_DeleteTemplate")->trigger();
-        QCOMPARE(f().prompter().last(Kind::YesNo).text, "Delete " + name + ".txt?");
+        // The blank at an end of the name shows, as an escape.
+        QString shown = name;
+        shown.replace(QLatin1Char(' '), QStringLiteral("\\u0020"));
+        QCOMPARE(f().prompter().last(Kind::YesNo).text, "Delete " + shown + ".txt?");
         QVERIFY(!QFileInfo::exists(f().templateFile(name)));
     } else if (command == "edit") {
         w->command("action_EditTemplate")->trigger();

@@ -197,6 +197,8 @@ private slots:
     void noButtonDrawnCut();
     void everyApplicationCommandWithinReach_data();
     void everyApplicationCommandWithinReach();
+    void searchBoxUsableAtEveryWidth_data();
+    void searchBoxUsableAtEveryWidth();
     void foldedExpandRunsFromMenu();
     void menus_data();
     void menus();
@@ -392,6 +394,41 @@ void tst_ToolBars::everyApplicationCommandWithinReach()
     QCOMPARE(reachableCommands(*w->toolBarApp()),
              (QStringList{"On Top", "Info", "Templates", "Settings", "Search All", "Search", "Next",
                           "Tip Jar"}));
+}
+
+void tst_ToolBars::searchBoxUsableAtEveryWidth_data()
+{
+    QTest::addColumn<int>("width");
+    for (int width : {280, 290, 300, 310, 320, 360, 400, 450, 600})
+        QTest::newRow(qPrintable(QString::number(width))) << width;
+}
+
+// The search box, shown in the bar or in its opened "››", has room for a
+// search of a dozen characters, whole within the bar, and takes typing.
+void tst_ToolBars::searchBoxUsableAtEveryWidth()
+{
+    QFETCH(int, width);
+    std::unique_ptr<Brindlow> w = startWithTemplates({{"app.width", QString::number(width)}});
+    QVERIFY(w);
+    QTRY_COMPARE(w->width(), qMax(width, w->minimumSizeHint().width()));
+    QToolBar *bar = w->toolBarApp();
+    QLineEdit *box = w->textFieldSearch();
+    if (QToolButton *more = extensionOf(*bar)) {
+        QVERIFY(!box->isVisible());
+        QTest::mouseClick(more, Qt::LeftButton);
+        QTRY_VERIFY(box->isVisible());
+        // The main window lays the opened bar out in rows, perhaps animated.
+        QTRY_VERIFY(box->geometry().bottom() < bar->height() && box->height() > 0);
+    }
+    QVERIFY(box->isVisible());
+    const int dozen = box->fontMetrics().horizontalAdvance(QString(12, u'x'));
+    QVERIFY2(box->width() >= dozen, qPrintable(QStringLiteral("%1 < %2").arg(box->width()).arg(dozen)));
+    QVERIFY(box->geometry().left() >= 0 && box->geometry().right() < bar->width());
+    QVERIFY(box->geometry().bottom() < bar->height());
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("second"));
+    QTRY_COMPARE(w->templateView()->getSelectedNode() ? w->templateView()->getSelectedNode()->getText() : QString(),
+                 QStringLiteral("second"));
 }
 
 void tst_ToolBars::foldedExpandRunsFromMenu()

@@ -57,6 +57,8 @@ private slots:
 
     void linesInCallOrderWithDate_data();
     void linesInCallOrderWithDate();
+    void logLineShowsWhatIsHidden_data();
+    void logLineShowsWhatIsHidden();
     void followsAMovedBaseFolder();
     void noLogFileWritesNothing();
     void unwritableLogGivesFalseAndStops();
@@ -96,6 +98,29 @@ void tst_MyLogger::linesInCallOrderWithDate()
     const QByteArray bytes = m_home->readFile(QStringLiteral("Brindlow/Data/Log.txt"));
     QCOMPARE(QString::fromUtf8(bytes), expected.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     QCOMPARE(MyLogger::formatText(QStringLiteral("x")), prefix + QStringLiteral("x"));
+}
+
+void tst_MyLogger::logLineShowsWhatIsHidden_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("plain") << "Can't save: /a/b.txt" << "Can't save: /a/b.txt";
+    QTest::newRow("line break forging a line") << "Can't save: /a\n01/01/2026, 10:00: fake"
+                                               << "Can't save: /a\\u000a01/01/2026, 10:00: fake";
+    QTest::newRow("right-to-left override") << QStringLiteral("Can't save: /t/RTL\u202Etxt.x.txt")
+                                            << "Can't save: /t/RTL\\u202etxt.x.txt";
+    QTest::newRow("isolate and zero-width space") << QStringLiteral("/t/\u2067a\u200Bb")
+                                                  << "/t/\\u2067a\\u200bb";
+}
+
+// One line per event, with nothing in it hidden or reversed.
+void tst_MyLogger::logLineShowsWhatIsHidden()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, line);
+    MyLogger::logLine(text);
+    const QByteArray bytes = m_home->readFile(QStringLiteral("Brindlow/Data/Log.txt"));
+    QCOMPARE(QString::fromUtf8(bytes), DateMaker().makeDateTime() + QStringLiteral(": ") + line + QLatin1Char('\n'));
 }
 
 void tst_MyLogger::followsAMovedBaseFolder()

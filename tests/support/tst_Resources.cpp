@@ -91,7 +91,7 @@ const char kLabelKeys[] =
     "fa fb fc fd fe ff fg fh fi fj fk fl fm fn fo fp fq fr fs ft fu fv fw "
     "gf gg gh gi gj gk gl gm gn go gp gq gr gt gu gv gw gx gy gz "
     "ha hb hc hd he hf hg hi hj hk hl hm hn ho hp hq hr hs ht "
-    "ia ib";
+    "ia ib il im in io";
 
 // The first-run settings, in the order the table keeps them.
 const Entry kDefaults[] = {
@@ -157,8 +157,8 @@ void tst_Resources::textFilesAreCleanUtf8()
 void tst_Resources::labelsHoldEveryKeyInOrder()
 {
     const QStringList expected = QString::fromLatin1(kLabelKeys).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QCOMPARE(expected.size(), 235);
-    QCOMPARE(QSet<QString>(expected.begin(), expected.end()).size(), 235);
+    QCOMPARE(expected.size(), 239);
+    QCOMPARE(QSet<QString>(expected.begin(), expected.end()).size(), 239);
 
     const QVector<Entry> entries = readTable(QString::fromLatin1(kLabels));
     QStringList keys;
@@ -188,6 +188,8 @@ void tst_Resources::labelTexts_data()
     QTest::newRow("fe") << "fe" << "Label";
     QTest::newRow("fb") << "fb" << "Brindlow";
     QTest::newRow("U colon") << "U" << "Enter new Template name:";
+    QTest::newRow("il") << "il" << "Can't create Template";
+    QTest::newRow("in backslash") << "in" << "A Template name can't hold / or \\";
     QTest::newRow("bo") << "bo" << "> Indent";
     QTest::newRow("bx") << "bx" << "< Unindent";
     QTest::newRow("gp ampersand") << "gp" << "C & C";

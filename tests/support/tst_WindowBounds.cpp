@@ -1,7 +1,10 @@
 #include "WindowBounds.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
+#include <QTextDocumentFragment>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QtTest>
 
@@ -16,7 +19,18 @@ private slots:
     void fitsTheAvailableArea();
     void noScreenLimitsOnlyThePosition();
     void applyGivesTheWindowTheFittedBounds();
+    void shortenedLabelFollowsNewTexts_data();
+    void shortenedLabelFollowsNewTexts();
 };
+
+namespace {
+
+QString plainTip(const QWidget *widget)
+{
+    return QTextDocumentFragment::fromHtml(widget->toolTip()).toPlainText().simplified();
+}
+
+} // namespace
 
 void tst_WindowBounds::fitsTheAvailableArea_data()
 {
@@ -67,6 +81,56 @@ void tst_WindowBounds::applyGivesTheWindowTheFittedBounds()
     QCOMPARE(window.size(), area.size());
     QCOMPARE(window.pos(), QPoint(40, 50));
     WindowBounds::apply(nullptr, QPoint(), QSize()); // nothing to do, no crash
+}
+
+void tst_WindowBounds::shortenedLabelFollowsNewTexts_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("window shown") << true;
+    QTest::newRow("window not yet shown") << false;
+}
+
+// A status label cut for a long translation: every later text is cut to the
+// same bound, and the tool tip holds that text, never an earlier one.
+void tst_WindowBounds::shortenedLabelFollowsNewTexts()
+{
+    QFETCH(bool, shown);
+    const int room = QGuiApplication::primaryScreen()->availableGeometry().width();
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *label = new QLabel(QStringLiteral("first ") + QString(2000, u'a'), &window);
+    label->setTextFormat(Qt::PlainText);
+    layout->addWidget(label);
+    layout->addWidget(new QLabel(QStringLiteral("short"), &window));
+    WindowBounds::apply(&window, QPoint(0, 0), QSize(300, 100));
+    if (shown) {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    QVERIFY(label->text().endsWith(QChar(0x2026)));
+    const int bound = label->fontMetrics().horizontalAdvance(label->text());
+    QVERIFY(plainTip(label).startsWith(QStringLiteral("first ")));
+
+    const QString second = QStringLiteral("second ") + QString(3000, u'b');
+    label->setText(second);
+    QTRY_VERIFY(label->text().startsWith(QStringLiteral("second ")) && label->text().endsWith(QChar(0x2026)));
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= bound);
+    QCOMPARE(plainTip(label), second);
+    QVERIFY(window.minimumSizeHint().width() <= room);
+
+    // A text that fits shows whole, with no tool tip of the cut text.
+    if (!shown) {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    label->setText(QStringLiteral("Nothing found"));
+    QTRY_COMPARE(label->toolTip(), QString());
+    QCOMPARE(label->text(), QStringLiteral("Nothing found"));
+
+    // And a long one after it is cut again.
+    label->setText(second);
+    QTRY_VERIFY(label->text().endsWith(QChar(0x2026)));
+    QCOMPARE(plainTip(label), second);
 }
 
 QTEST_MAIN(tst_WindowBounds)

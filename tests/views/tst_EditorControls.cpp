@@ -127,7 +127,9 @@ private slots:
         QVERIFY(m_f->editor()->isVisible());
     }
 
-    // The find bar on the Part's sentence: Search, Next, a miss, Search again.
+    // The find bar on "The cat and the hat", searching "the": Search finds "The"
+    // (case ignored), Next finds "the", a further Next misses and shows Done
+    // greyed, and Search starts at the top again.
     void findBar()
     {
         openOn("The cat and the hat\n");
