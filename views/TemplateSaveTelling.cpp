@@ -6,11 +6,13 @@
 #include "Template.h"
 
 #include "LabelHandler.h"
+#include "PrintableText.h"
 #include "Prompter.h"
 #include "TemplateSaveQueue.h"
 
 #include <QFileInfo>
 #include <QScopedValueRollback>
+#include <QStringList>
 
 namespace {
 
@@ -21,11 +23,20 @@ QString cantSave()
 
 QString reportText(const TemplateSaveQueue::Report &report)
 {
-    if (report.kind == TemplateSaveQueue::Report::Kind::Failed)
-        return cantSave() + QStringLiteral(": ") + report.path;
-    return QFileInfo(report.path).fileName()
-           + QStringLiteral(" was changed outside Brindlow. That version is kept as\n") + report.copy
-           + QStringLiteral("\nand the tree shown here was saved to ") + report.path;
+    using Report = TemplateSaveQueue::Report;
+    if (report.kind == Report::Kind::Failed)
+        return cantSave() + QStringLiteral(": ") + PrintableText::of(report.path);
+    const auto line = [](const char *key, const QString &value) {
+        return LabelHandler::get(key) + QStringLiteral(": ") + PrintableText::of(value);
+    };
+    // Never "saved" for a save that failed.
+    const bool tree = report.content == Report::Content::Tree;
+    const char *outcome = tree ? (report.written ? "hw" : "hx") : (report.written ? "hy" : "hz");
+    QStringList lines{line("hu", QFileInfo(report.path).fileName())};
+    for (const QString &copy : report.copies)
+        lines << line("hv", copy);
+    lines << line(outcome, report.path);
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace

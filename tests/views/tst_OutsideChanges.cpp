@@ -129,9 +129,9 @@ private slots:
         QCOMPARE(readPath(copy), outside);
         QCOMPARE(modeOf(copy), 0600);
         QCOMPARE(prompter.count(Kind::Information), 1);
-        const QString message = prompter.last(Kind::Information).text;
-        QVERIFY2(message.contains(copy) && message.contains(QStringLiteral("t.txt was changed outside")),
-                 qPrintable(message));
+        QCOMPARE(prompter.last(Kind::Information).text,
+                 QStringLiteral("Changed outside Brindlow: t.txt\nThat version is kept as: ") + copy
+                     + QStringLiteral("\nThe tree shown here was saved to: ") + file);
         QVERIFY(f.logText().contains(copy));
 
         // Told once: the next save is of the program's own file.
