@@ -1,9 +1,12 @@
 // A Template written by someone else while the view shows it: the next save
 // keeps that version as a copy and tells the user once; the program's own
-// writes never pass for someone else's. A save that fails is told once per
-// run of failing saves.
+// writes never pass for someone else's, nor does a change of metadata alone.
+// A write landing while a save is under way or right after it is seen too.
+// A save that fails is told once per run of failing saves, and a message
+// never says "saved" for it.
 
 #include "EditorFixture.h"
+#include "LabelHandler.h"
 #include "ScriptedPrompter.h"
 #include "TemplateFileStamps.h"
 #include "TemplateSaveQueue.h"
@@ -15,8 +18,14 @@
 #include <QFile>
 #include <QTest>
 
+#include <utility>
+
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +63,60 @@ QByteArray readPath(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
 
+// Another program adding to the end of the file, as `echo >>` does.
+bool appendTo(const QString &path, const QByteArray &bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && ok;
+}
+
+// Another program's save by rename, as most editors save.
+bool replaceByRename(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path + QStringLiteral(".new"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    return ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+// chattr +i or -i; false where the file system or the user can't.
+bool setImmutable(const QString &path, bool on)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+// Takes the flag off again however the test ends, so the home can go.
+struct Immutable
+{
+    QStringList paths;
+    ~Immutable()
+    {
+        for (const QString &path : paths)
+            setImmutable(path, false);
+    }
+};
+
+QString keptMessage(const QString &name, const QString &copy, const char *outcome, const QString &path)
+{
+    return LabelHandler::get("hu") + QStringLiteral(": ") + name + QLatin1Char('\n') + LabelHandler::get("hv")
+           + QStringLiteral(": ") + copy + QLatin1Char('\n') + LabelHandler::get(outcome) + QStringLiteral(": ")
+           + path;
+}
+
 // Whatever the queue has to tell reaches the view's handler.
 void deliverReports()
 {
@@ -72,6 +135,7 @@ private slots:
     {
         TemplateSaveQueue::instance().waitUntilIdle();
         TemplateSaveQueue::instance().setWriter({});
+        TemplateSaveQueue::instance().setHooks({});
         // A save that succeeds ends any run of failing saves a test left.
         TestHome home;
         QVERIFY(TemplateSaveQueue::instance().enqueue(home.filePath(QStringLiteral("ok.txt")), {QStringLiteral("x")}).result());
@@ -241,6 +305,236 @@ private slots:
         QCOMPARE(f.read(QStringLiteral("other")), QByteArray("mine\n"));
         QCOMPARE(outsideCopies(f.home()).size(), 1);
         QCOMPARE(prompter.count(Kind::Information), 1);
+    }
+
+    // Another program writes while a save is under way: once the new
+    // content is complete, before the rename; or in the instant after it,
+    // where only the next save can see it.
+    void aWriteDuringOrJustAfterASaveIsKept_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("appended between the check and the rename") << "before replace" << "append";
+        QTest::newRow("replaced between the check and the rename") << "before replace" << "rename";
+        QTest::newRow("appended just after the rename") << "after write" << "append";
+        QTest::newRow("replaced just after the rename") << "after write" << "rename";
+    }
+
+    void aWriteDuringOrJustAfterASaveIsKept()
+    {
+        QFETCH(QString, when);
+        QFETCH(QString, how);
+        ScriptedPrompter prompter;
+        TemplateViewFixture f;
+        QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\n"));
+        const QString file = f.templateFile(QStringLiteral("t"));
+        const bool beforeReplace = when == QLatin1String("before replace");
+        QByteArray outside; // the other program's version
+        bool written = false;
+        bool wrote = false;
+        const auto write = [&](const QString &path) {
+            if (path != file || std::exchange(wrote, true))
+                return;
+            outside = readPath(path) + "theirs\n";
+            written = how == QLatin1String("append") ? appendTo(path, "theirs\n") : replaceByRename(path, outside);
+        };
+        TemplateSaveQueue::Hooks hooks;
+        (beforeReplace ? hooks.beforeReplace : hooks.afterWrite) = write;
+        TemplateSaveQueue::instance().setHooks(hooks);
+
+        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
+        deliverReports();
+        QVERIFY(wrote && written);
+        QCOMPARE(outside, beforeReplace ? QByteArray("a\nb\nc\ntheirs\n") : treeBytes(f.view()) + "theirs\n");
+        if (!beforeReplace) {
+            // Nothing to see yet: the save had taken the file's place.
+            QCOMPARE(f.read(QStringLiteral("t")), outside);
+            QCOMPARE(prompter.count(Kind::Information), 0);
+            QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("c"))));
+            deliverReports();
+        }
+        QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
+        const QStringList copies = outsideCopies(f.home());
+        QCOMPARE(copies.size(), 1);
+        const QString copy = QDir(dataFolder(f.home())).filePath(copies.first());
+        QCOMPARE(readPath(copy), outside);
+        QCOMPARE(prompter.count(Kind::Information), 1);
+        QCOMPARE(prompter.last(Kind::Information).text, keptMessage(QStringLiteral("t.txt"), copy, "hw", file));
+    }
+
+    // Permissions, times and attributes changed, or the same bytes written
+    // again: the file is still what the program last read or wrote.
+    void aChangeOfMetadataAloneIsNoChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("afterASave");
+        for (const bool afterASave : {false, true}) {
+            const char *after = afterASave ? ", after a save" : ", after the load";
+            for (const char *change : {"chmod to the same mode", "touch", "attribute", "the same bytes"})
+                QTest::newRow(qPrintable(QString::fromLatin1(change) + QLatin1String(after))) << change << afterASave;
+        }
+    }
+
+    void aChangeOfMetadataAloneIsNoChange()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, afterASave);
+        ScriptedPrompter prompter;
+        TemplateViewFixture f;
+        QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\nd\n"));
+        const QString file = f.templateFile(QStringLiteral("t"));
+        const QByteArray name = QFile::encodeName(file);
+        if (afterASave) {
+            QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("d"))));
+            deliverReports();
+        }
+        const QByteArray bytes = f.read(QStringLiteral("t"));
+        if (change == QLatin1String("chmod to the same mode")) {
+            QCOMPARE(::chmod(name.constData(), mode_t(modeOf(file))), 0);
+        } else if (change == QLatin1String("touch")) {
+            struct timespec later[2] = {{0, UTIME_NOW}, {0, 0}};
+            later[1].tv_sec = ::time(nullptr) + 10;
+            QCOMPARE(::utimensat(AT_FDCWD, name.constData(), later, 0), 0);
+        } else if (change == QLatin1String("attribute")) {
+            if (::setxattr(name.constData(), "user.note", "x", 1, 0) != 0)
+                QSKIP("no user attributes on this file system");
+        } else {
+            QVERIFY(f.write(QStringLiteral("t"), bytes));
+        }
+
+        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
+        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("c"))));
+        deliverReports();
+        QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
+        QCOMPARE(f.shape(), afterASave ? QStringList({"1:a"}) : QStringList({"1:a", "1:d"}));
+        QCOMPARE(outsideCopies(f.home()), QStringList());
+        QCOMPARE(prompter.count(Kind::Information), 0);
+    }
+
+    // Saves that fail after another program changed the file keep its
+    // version once and say once that the tree could not be saved.
+    void failingSavesKeepOneCopyAndNeverSaySaved_data()
+    {
+        QTest::addColumn<bool>("outsideChange");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("changed outside, the writer fails") << true << "writer";
+        QTest::newRow("changed outside and made read-only") << true << "read-only";
+        QTest::newRow("only made read-only") << false << "read-only";
+        QTest::newRow("changed outside, file and folder made immutable") << true << "immutable";
+        QTest::newRow("only file and folder made immutable") << false << "immutable";
+    }
+
+    void failingSavesKeepOneCopyAndNeverSaySaved()
+    {
+        QFETCH(bool, outsideChange);
+        QFETCH(QString, failure);
+        if (failure == QLatin1String("read-only") && EditorFixture::runningAsRoot())
+            QSKIP("root writes read-only files");
+        ScriptedPrompter prompter;
+        TemplateViewFixture f;
+        QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\nd\n"));
+        const QString file = f.templateFile(QStringLiteral("t"));
+        const QByteArray outside = outsideChange ? "a\nb\nc\nd\ntheirs\n" : "a\nb\nc\nd\n";
+        if (outsideChange)
+            QVERIFY(f.write(QStringLiteral("t"), outside));
+        TemplateSaveQueue &queue = TemplateSaveQueue::instance();
+        Immutable immutable;
+        if (failure == QLatin1String("read-only")) {
+            QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner));
+        } else if (failure == QLatin1String("immutable")) {
+            for (const QString &path : {file, f.folder()}) {
+                if (!setImmutable(path, true))
+                    QSKIP("chattr +i needs root and a file system that has it");
+                immutable.paths << path;
+            }
+        } else {
+            queue.setWriter([](const QString &, const QStringList &) { return false; });
+        }
+
+        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("d"))));
+        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("c"))));
+        deliverReports();
+        QVERIFY(f.view()->handleAddSibling(QStringLiteral("e")));
+        deliverReports();
+        QCOMPARE(f.read(QStringLiteral("t")), outside);
+        QVERIFY(queue.failingPaths().contains(file));
+        const QStringList copies = outsideCopies(f.home());
+        QCOMPARE(copies.size(), outsideChange ? 1 : 0);
+        QCOMPARE(prompter.count(Kind::Information), 1);
+        const QString message = prompter.last(Kind::Information).text;
+        if (outsideChange) {
+            const QString copy = QDir(dataFolder(f.home())).filePath(copies.first());
+            QCOMPARE(readPath(copy), outside);
+            QCOMPARE(message, keptMessage(QStringLiteral("t.txt"), copy, "hx", file));
+        } else {
+            QCOMPARE(message, QStringLiteral("Can't save: ") + file);
+        }
+        QVERIFY2(!message.contains(QStringLiteral("was saved")), qPrintable(message));
+
+        // Writable again: the tree goes in, and that version is not kept twice.
+        queue.setWriter({});
+        for (const QString &path : std::exchange(immutable.paths, {}))
+            QVERIFY(setImmutable(path, false));
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(f.view()->handleAddSibling(QStringLiteral("f")));
+        deliverReports();
+        QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
+        QCOMPARE(f.shape(), QStringList({"1:a", "1:b", "1:e", "1:f"}));
+        QCOMPARE(outsideCopies(f.home()).size(), copies.size());
+        QCOMPARE(prompter.count(Kind::Information), 1);
+    }
+
+    // The texts come from the text table, so a translations file replaces
+    // them; names and paths are shown as printable text.
+    void theMessagesComeFromTheTextTable_data()
+    {
+        QTest::addColumn<bool>("translated");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("built-in texts, saved") << false << false << "t";
+        QTest::newRow("translated, saved") << true << false << "t";
+        QTest::newRow("translated, not saved") << true << true << "t";
+        QTest::newRow("a tab in the name") << true << false << "t\tu";
+    }
+
+    void theMessagesComeFromTheTextTable()
+    {
+        QFETCH(bool, translated);
+        QFETCH(bool, fails);
+        QFETCH(QString, name);
+        ScriptedPrompter prompter;
+        TemplateViewFixture f;
+        if (translated) {
+            QVERIFY(f.home().writeFile(QStringLiteral("Brindlow/Data/Translations.txt"),
+                                       "#### header\nhu=Anderswo ge\xC3\xA4ndert\nhv=Diese Fassung liegt in\n"
+                                       "hw=Der Baum ist gespeichert in\nhx=Der Baum ist NICHT gespeichert in\n"));
+            LabelHandler::reset();
+            QCOMPARE(LabelHandler::get("hu"), QStringLiteral("Anderswo ge\u00e4ndert"));
+        }
+        QVERIFY(f.load(name, "a\nb\n"));
+        QVERIFY(f.write(name, "a\nb\ntheirs\n"));
+        if (fails)
+            TemplateSaveQueue::instance().setWriter([](const QString &, const QStringList &) { return false; });
+        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
+        deliverReports();
+
+        const QStringList copies = outsideCopies(f.home());
+        QCOMPARE(copies.size(), 1);
+        const QString copy = QDir(dataFolder(f.home())).filePath(copies.first());
+        const QString printable = QString(name).replace(QLatin1Char('\t'), QStringLiteral("\\u0009"));
+        const QString file = f.templateFile(printable);
+        const QString expected = (translated ? QStringLiteral("Anderswo ge\u00e4ndert: ") : QStringLiteral("Changed outside Brindlow: "))
+                                 + printable + QStringLiteral(".txt\n")
+                                 + (translated ? QStringLiteral("Diese Fassung liegt in: ") : QStringLiteral("That version is kept as: "))
+                                 + QDir(dataFolder(f.home())).filePath(QString(copies.first()).replace(QLatin1Char('\t'), QStringLiteral("\\u0009")))
+                                 + QLatin1Char('\n')
+                                 + (!translated ? QStringLiteral("The tree shown here was saved to: ")
+                                    : fails     ? QStringLiteral("Der Baum ist NICHT gespeichert in: ")
+                                                : QStringLiteral("Der Baum ist gespeichert in: "))
+                                 + file;
+        QCOMPARE(prompter.count(Kind::Information), 1);
+        QCOMPARE(prompter.last(Kind::Information).text, expected);
+        Q_UNUSED(copy);
     }
 
     void aFailedSaveIsToldOncePerRun()
