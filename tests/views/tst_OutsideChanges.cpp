@@ -6,6 +6,7 @@
 // never says "saved" for it.
 
 #include "EditorFixture.h"
+#include "ImmutableFiles.h"
 #include "LabelHandler.h"
 #include "ScriptedPrompter.h"
 #include "TemplateFileStamps.h"
@@ -21,8 +22,6 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -82,33 +81,6 @@ bool replaceByRename(const QString &path, const QByteArray &bytes)
     file.close();
     return ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) == 0;
 }
-
-// chattr +i or -i; false where the file system or the user can't.
-bool setImmutable(const QString &path, bool on)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return ok;
-}
-
-// Takes the flag off again however the test ends, so the home can go.
-struct Immutable
-{
-    QStringList paths;
-    ~Immutable()
-    {
-        for (const QString &path : paths)
-            setImmutable(path, false);
-    }
-};
 
 QString keptMessage(const QString &name, const QString &copy, const char *outcome, const QString &path)
 {
@@ -438,14 +410,13 @@ private slots:
         if (outsideChange)
             QVERIFY(f.write(QStringLiteral("t"), outside));
         TemplateSaveQueue &queue = TemplateSaveQueue::instance();
-        Immutable immutable;
+        ImmutableFiles immutable;
         if (failure == QLatin1String("read-only")) {
             QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner));
         } else if (failure == QLatin1String("immutable")) {
             for (const QString &path : {file, f.folder()}) {
-                if (!setImmutable(path, true))
+                if (!immutable.add(path))
                     QSKIP("chattr +i needs root and a file system that has it");
-                immutable.paths << path;
             }
         } else {
             queue.setWriter([](const QString &, const QStringList &) { return false; });
@@ -473,8 +444,7 @@ private slots:
 
         // Writable again: the tree goes in, and that version is not kept twice.
         queue.setWriter({});
-        for (const QString &path : std::exchange(immutable.paths, {}))
-            QVERIFY(setImmutable(path, false));
+        QVERIFY(immutable.clear());
         QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         QVERIFY(f.view()->handleAddSibling(QStringLiteral("f")));
         deliverReports();
