@@ -18,14 +18,15 @@
 
 namespace {
 
-// The check before a write: a version someone else wrote since the program
+// The check before a write (lastLook: the one just before the new content
+// takes the file's place): a version someone else wrote since the program
 // last read or wrote the file is kept as a copy, and known from then on.
 // False, with the reason, when it is there and cannot be kept.
-bool keepVersionWrittenOutside(const QString &path, QStringList *copies, QString *problem)
+bool keepVersionWrittenOutside(const QString &path, bool lastLook, QStringList *copies, QString *problem)
 {
     TemplateFileStamps &stamps = TemplateFileStamps::instance();
     const TemplateFileStamps::Check check = stamps.check(path);
-    if (check.state == TemplateFileStamps::State::Removed)
+    if (check.state == TemplateFileStamps::State::Removed && !lastLook)
         MyLogger::logLine(QStringLiteral("Template removed outside Brindlow, written again: ") + path);
     if (check.state != TemplateFileStamps::State::Changed)
         return true;
@@ -191,7 +192,7 @@ bool TemplateSaveQueue::checkAndWrite(const Job &job, const Writer &writer, cons
     const QString &path = job.path;
     QStringList copies;
     QString problem;
-    if (!keepVersionWrittenOutside(path, &copies, &problem))
+    if (!keepVersionWrittenOutside(path, false, &copies, &problem))
         return false; // that version stays in the file; told as a failed save
     std::optional<FileStamp> writtenStamp;
     QByteArray digest;
@@ -209,7 +210,7 @@ bool TemplateSaveQueue::checkAndWrite(const Job &job, const Writer &writer, cons
         commit.beforeReplace = [&](QString *why) {
             if (hooks.beforeReplace)
                 hooks.beforeReplace(path);
-            return keepVersionWrittenOutside(path, &copies, why);
+            return keepVersionWrittenOutside(path, true, &copies, why);
         };
         written = job.bytes ? restoreBytes(path, *job.bytes, job.newFileMode, commit, &digest)
                             : writeTemplate(path, job.lines, commit, &digest);

@@ -52,7 +52,7 @@ public:
         };
         // What the save was to put in the file.
         enum class Content {
-            Tree,         // the tree (or the editor's text)
+            Tree,         // the tree, or the editor's text (Done, Normalize)
             SessionStart, // the editor's Cancel: the bytes its session began with
         };
         Kind kind = Kind::Failed;

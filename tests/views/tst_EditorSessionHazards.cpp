@@ -202,10 +202,25 @@ private slots:
         QCOMPARE(m_f->prompter().count(Kind::Information), 1);
     }
 
-    // Cancel can't write the bytes back: the version is kept all the same,
-    // and the one message says they were not written back.
-    void cancelThatCannotWriteBackAfterAnOutsideChange()
+    // The editor can't write the file after another program changed it:
+    // the version is kept all the same, and the one message says the
+    // editor's write did not happen.
+    void editorWriteThatFailsAfterAnOutsideChange_data()
     {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QByteArray>("after"); // the file once it can be written
+        QTest::newRow("cancel") << "cancel" << "The text from before the editing could NOT be written back to"
+                                << QByteArray("A\n");
+        QTest::newRow("done") << "done" << "Your edits could NOT be saved to" << QByteArray("typed\n");
+        QTest::newRow("normalize") << "normalize" << "Your edits could NOT be saved to" << QByteArray("typed\n");
+    }
+
+    void editorWriteThatFailsAfterAnOutsideChange()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, outcome);
+        QFETCH(QByteArray, after);
         m_f->write("Mail", "A\n");
         m_f->open("Mail");
         const QString file = m_f->templateFile("Mail");
@@ -218,11 +233,17 @@ private slots:
         } else {
             QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner));
         }
+        TemplateEditor *editor = m_f->editor();
+        const auto run = [&] {
+            return step == QLatin1String("cancel") ? editor->requestCancel()
+                   : step == QLatin1String("done") ? editor->requestDone()
+                                                   : editor->requestNormalize();
+        };
 
-        QVERIFY(!m_f->editor()->requestCancel());
+        QVERIFY(!run());
         deliverReports();
-        QVERIFY(m_f->editor()->isSessionOpen());
-        QCOMPARE(m_f->editor()->getText(), QStringLiteral("typed"));
+        QVERIFY(editor->isSessionOpen());
+        QCOMPARE(editor->getText(), QStringLiteral("typed"));
         QCOMPARE(m_f->readNow("Mail"), QByteArray("theirs\n"));
         const QStringList copies = outsideCopies();
         QCOMPARE(copies.size(), 1);
@@ -230,14 +251,14 @@ private slots:
         QCOMPARE(m_f->prompter().count(Kind::Information), 1);
         QCOMPARE(m_f->prompter().last(Kind::Information).text,
                  QStringLiteral("Changed outside Brindlow: Mail.txt\nThat version is kept as: ") + copies.first()
-                     + QStringLiteral("\nThe text from before the editing could NOT be written back to: ") + file);
+                     + QLatin1Char('\n') + outcome + QStringLiteral(": ") + file);
 
-        // Once it can, Cancel writes the bytes back, without another copy.
+        // Once it can, the step goes through, without another copy.
         QVERIFY(immutable.clear());
         QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        QVERIFY(m_f->editor()->requestCancel());
+        QVERIFY(run());
         deliverReports();
-        QCOMPARE(m_f->readNow("Mail"), QByteArray("A\n"));
+        QCOMPARE(m_f->readNow("Mail"), after);
         QCOMPARE(outsideCopies().size(), 1);
         QCOMPARE(m_f->prompter().count(Kind::Information), 1);
     }

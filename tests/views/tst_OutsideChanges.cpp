@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(prompter.count(Kind::Information), 1);
         QCOMPARE(prompter.last(Kind::Information).text,
                  QStringLiteral("Changed outside Brindlow: t.txt\nThat version is kept as: ") + copy
-                     + QStringLiteral("\nThe tree shown here was saved to: ") + file);
+                     + QStringLiteral("\nYour edits were saved to: ") + file);
         QVERIFY(f.logText().contains(copy));
 
         // Told once: the next save is of the program's own file.
@@ -286,20 +286,27 @@ private slots:
     {
         QTest::addColumn<QString>("when");
         QTest::addColumn<QString>("how");
-        QTest::newRow("appended between the check and the rename") << "before replace" << "append";
-        QTest::newRow("replaced between the check and the rename") << "before replace" << "rename";
-        QTest::newRow("appended just after the rename") << "after write" << "append";
-        QTest::newRow("replaced just after the rename") << "after write" << "rename";
+        QTest::addColumn<bool>("linked"); // a second hard link: written in place
+        QTest::newRow("appended between the check and the rename") << "before replace" << "append" << false;
+        QTest::newRow("replaced between the check and the rename") << "before replace" << "rename" << false;
+        QTest::newRow("appended just after the rename") << "after write" << "append" << false;
+        QTest::newRow("replaced just after the rename") << "after write" << "rename" << false;
+        QTest::newRow("appended before a write in place") << "before replace" << "append" << true;
+        QTest::newRow("appended just after a write in place") << "after write" << "append" << true;
     }
 
     void aWriteDuringOrJustAfterASaveIsKept()
     {
         QFETCH(QString, when);
         QFETCH(QString, how);
+        QFETCH(bool, linked);
         ScriptedPrompter prompter;
         TemplateViewFixture f;
         QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\n"));
         const QString file = f.templateFile(QStringLiteral("t"));
+        const QString link = f.home().filePath(QStringLiteral("t-link.txt"));
+        if (linked)
+            QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
         const bool beforeReplace = when == QLatin1String("before replace");
         QByteArray outside; // the other program's version
         bool written = false;
@@ -332,6 +339,9 @@ private slots:
         QCOMPARE(readPath(copy), outside);
         QCOMPARE(prompter.count(Kind::Information), 1);
         QCOMPARE(prompter.last(Kind::Information).text, keptMessage(QStringLiteral("t.txt"), copy, "hw", file));
+        // Written in place, the other link sees the tree.
+        if (linked)
+            QCOMPARE(readPath(link), treeBytes(f.view()));
     }
 
     // Permissions, times and attributes changed, or the same bytes written
@@ -498,7 +508,7 @@ private slots:
                                  + (translated ? QStringLiteral("Diese Fassung liegt in: ") : QStringLiteral("That version is kept as: "))
                                  + QDir(dataFolder(f.home())).filePath(QString(copies.first()).replace(QLatin1Char('\t'), QStringLiteral("\\u0009")))
                                  + QLatin1Char('\n')
-                                 + (!translated ? QStringLiteral("The tree shown here was saved to: ")
+                                 + (!translated ? QStringLiteral("Your edits were saved to: ")
                                     : fails     ? QStringLiteral("Der Baum ist NICHT gespeichert in: ")
                                                 : QStringLiteral("Der Baum ist gespeichert in: "))
                                  + file;
