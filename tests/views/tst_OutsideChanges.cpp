@@ -501,20 +501,17 @@ private slots:
         const QStringList copies = outsideCopies(f.home());
         QCOMPARE(copies.size(), 1);
         const QString copy = QDir(dataFolder(f.home())).filePath(copies.first());
-        const QString printable = QString(name).replace(QLatin1Char('\t'), QStringLiteral("\\u0009"));
-        const QString file = f.templateFile(printable);
-        const QString expected = (translated ? QStringLiteral("Anderswo ge\u00e4ndert: ") : QStringLiteral("Changed outside Brindlow: "))
-                                 + printable + QStringLiteral(".txt\n")
-                                 + (translated ? QStringLiteral("Diese Fassung liegt in: ") : QStringLiteral("That version is kept as: "))
-                                 + QDir(dataFolder(f.home())).filePath(QString(copies.first()).replace(QLatin1Char('\t'), QStringLiteral("\\u0009")))
-                                 + QLatin1Char('\n')
-                                 + (!translated ? QStringLiteral("Your edits were saved to: ")
-                                    : fails     ? QStringLiteral("Der Baum ist NICHT gespeichert in: ")
-                                                : QStringLiteral("Der Baum ist gespeichert in: "))
-                                 + file;
+        QCOMPARE(readPath(copy), QByteArray("a\nb\ntheirs\n"));
+        const auto printable = [](QString text) { return text.replace(QLatin1Char('\t'), QStringLiteral("\\u0009")); };
+        const QStringList texts =
+            !translated ? QStringList{"Changed outside Brindlow", "That version is kept as", "Your edits were saved to"}
+            : fails     ? QStringList{"Anderswo ge\u00e4ndert", "Diese Fassung liegt in", "Der Baum ist NICHT gespeichert in"}
+                        : QStringList{"Anderswo ge\u00e4ndert", "Diese Fassung liegt in", "Der Baum ist gespeichert in"};
         QCOMPARE(prompter.count(Kind::Information), 1);
-        QCOMPARE(prompter.last(Kind::Information).text, expected);
-        Q_UNUSED(copy);
+        QCOMPARE(prompter.last(Kind::Information).text,
+                 texts[0] + QStringLiteral(": ") + printable(name) + QStringLiteral(".txt\n") + texts[1]
+                     + QStringLiteral(": ") + printable(copy) + QLatin1Char('\n') + texts[2] + QStringLiteral(": ")
+                     + printable(f.templateFile(name)));
     }
 
     void aFailedSaveIsToldOncePerRun()
