@@ -26,16 +26,18 @@ QString reportText(const TemplateSaveQueue::Report &report)
     using Report = TemplateSaveQueue::Report;
     if (report.kind == Report::Kind::Failed)
         return cantSave() + QStringLiteral(": ") + PrintableText::of(report.path);
-    const auto line = [](const char *key, const QString &value) {
-        return LabelHandler::get(key) + QStringLiteral(": ") + PrintableText::of(value);
+    // A path starts a line of its own, where the box can wrap it.
+    const auto paths = [](const char *key, const QStringList &values) {
+        QStringList lines{LabelHandler::get(key) + QLatin1Char(':')};
+        for (const QString &value : values)
+            lines << PrintableText::of(value);
+        return lines;
     };
     // Never "saved" for a save that failed.
     const bool tree = report.content == Report::Content::Tree;
     const char *outcome = tree ? (report.written ? "hw" : "hx") : (report.written ? "hy" : "hz");
-    QStringList lines{line("hu", QFileInfo(report.path).fileName())};
-    for (const QString &copy : report.copies)
-        lines << line("hv", copy);
-    lines << line(outcome, report.path);
+    QStringList lines{LabelHandler::get("hu") + QStringLiteral(": ") + PrintableText::of(QFileInfo(report.path).fileName())};
+    lines << paths("hv", report.copies) << paths(outcome, {report.path});
     return lines.join(QLatin1Char('\n'));
 }
 

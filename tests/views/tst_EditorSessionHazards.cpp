@@ -189,8 +189,8 @@ private slots:
         QCOMPARE(m_f->readPath(copies.first()), outside);
         QCOMPARE(m_f->prompter().count(Kind::Information), 1);
         QCOMPARE(m_f->prompter().last(Kind::Information).text,
-                 QStringLiteral("Changed outside Brindlow: Mail.txt\nThat version is kept as: ") + copies.first()
-                     + QStringLiteral("\nThe text from before the editing was written back to: ") + file);
+                 QStringLiteral("Changed outside Brindlow: Mail.txt\nThat version is kept as:\n") + copies.first()
+                     + QStringLiteral("\nThe text from before the editing was written back to:\n") + file);
         QVERIFY(!QFileInfo::exists(m_f->backupFile("Mail")));
 
         // The restored bytes are the program's own: the next save keeps nothing.
@@ -250,8 +250,8 @@ private slots:
         QCOMPARE(m_f->readPath(copies.first()), QByteArray("theirs\n"));
         QCOMPARE(m_f->prompter().count(Kind::Information), 1);
         QCOMPARE(m_f->prompter().last(Kind::Information).text,
-                 QStringLiteral("Changed outside Brindlow: Mail.txt\nThat version is kept as: ") + copies.first()
-                     + QLatin1Char('\n') + outcome + QStringLiteral(": ") + file);
+                 QStringLiteral("Changed outside Brindlow: Mail.txt\nThat version is kept as:\n") + copies.first()
+                     + QLatin1Char('\n') + outcome + QStringLiteral(":\n") + file);
 
         // Once it can, the step goes through, without another copy.
         QVERIFY(immutable.clear());

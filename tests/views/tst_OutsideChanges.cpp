@@ -85,7 +85,7 @@ bool replaceByRename(const QString &path, const QByteArray &bytes)
 QString keptMessage(const QString &name, const QString &copy, const char *outcome, const QString &path)
 {
     return LabelHandler::get("hu") + QStringLiteral(": ") + name + QLatin1Char('\n') + LabelHandler::get("hv")
-           + QStringLiteral(": ") + copy + QLatin1Char('\n') + LabelHandler::get(outcome) + QStringLiteral(": ")
+           + QStringLiteral(":\n") + copy + QLatin1Char('\n') + LabelHandler::get(outcome) + QStringLiteral(":\n")
            + path;
 }
 
@@ -166,8 +166,8 @@ private slots:
         QCOMPARE(modeOf(copy), 0600);
         QCOMPARE(prompter.count(Kind::Information), 1);
         QCOMPARE(prompter.last(Kind::Information).text,
-                 QStringLiteral("Changed outside Brindlow: t.txt\nThat version is kept as: ") + copy
-                     + QStringLiteral("\nYour edits were saved to: ") + file);
+                 QStringLiteral("Changed outside Brindlow: t.txt\nThat version is kept as:\n") + copy
+                     + QStringLiteral("\nYour edits were saved to:\n") + file);
         QVERIFY(f.logText().contains(copy));
 
         // Told once: the next save is of the program's own file.
@@ -510,7 +510,7 @@ private slots:
         QCOMPARE(prompter.count(Kind::Information), 1);
         QCOMPARE(prompter.last(Kind::Information).text,
                  texts[0] + QStringLiteral(": ") + printable(name) + QStringLiteral(".txt\n") + texts[1]
-                     + QStringLiteral(": ") + printable(copy) + QLatin1Char('\n') + texts[2] + QStringLiteral(": ")
+                     + QStringLiteral(":\n") + printable(copy) + QLatin1Char('\n') + texts[2] + QStringLiteral(":\n")
                      + printable(f.templateFile(name)));
     }
 
