@@ -43,7 +43,7 @@ public:
     struct Version
     {
         FileStamp stamp;   // taken from the descriptor before the bytes were read
-        QByteArray digest; // of those bytes; empty when they could not be read
+        QByteArray digest; // of those bytes
     };
 
     struct Check
