@@ -22,29 +22,43 @@ namespace {
 // takes the file's place): a version someone else wrote since the program
 // last read or wrote the file is kept as a copy, and known from then on.
 // False, with the reason, when it is there and cannot be kept.
-bool keepVersionWrittenOutside(const QString &path, bool lastLook, QStringList *copies, QString *problem)
+bool keepVersionWrittenOutside(const QString &path, bool lastLook, const TemplateSaveQueue::Hooks &hooks,
+                               QStringList *copies, QString *problem)
 {
     TemplateFileStamps &stamps = TemplateFileStamps::instance();
-    const TemplateFileStamps::Check check = stamps.check(path);
-    if (check.state == TemplateFileStamps::State::Removed && !lastLook)
-        MyLogger::logLine(QStringLiteral("Template removed outside Brindlow, written again: ") + path);
-    if (check.state != TemplateFileStamps::State::Changed)
-        return true;
-    QString why;
-    const QString copy = OutsideVersionCopy::keep(path, &why);
-    if (copy.isEmpty()) {
-        MyLogger::logLine(QStringLiteral("Template changed outside Brindlow, not saved: ") + path
-                          + QStringLiteral(": can't keep its version: ") + why);
-        *problem = QStringLiteral("changed outside Brindlow, and that version can't be kept: ") + why;
-        return false;
-    }
-    MyLogger::logLine(QStringLiteral("Template changed outside Brindlow: ") + path
-                      + QStringLiteral(": that version kept as ") + copy);
-    copies->append(copy);
-    // A save that fails now, and those after it, find it known: one copy.
-    if (check.found)
+    // Keeping a version takes a while (a whole copy, synced), and another
+    // write may land meanwhile: look again until the file is a known one.
+    constexpr int MOST_COPIES = 3;
+    for (int kept = 0;; ++kept) {
+        const TemplateFileStamps::Check check = stamps.check(path);
+        if (check.state == TemplateFileStamps::State::Removed && !lastLook && kept == 0)
+            MyLogger::logLine(QStringLiteral("Template removed outside Brindlow, written again: ") + path);
+        if (check.state != TemplateFileStamps::State::Changed)
+            return true;
+        if (kept == MOST_COPIES)
+            break;
+        QString why;
+        const QString copy = OutsideVersionCopy::keep(path, &why);
+        if (copy.isEmpty()) {
+            MyLogger::logLine(QStringLiteral("Template changed outside Brindlow, not saved: ") + path
+                              + QStringLiteral(": can't keep its version: ") + why);
+            *problem = QStringLiteral("changed outside Brindlow, and that version can't be kept: ") + why;
+            return false;
+        }
+        MyLogger::logLine(QStringLiteral("Template changed outside Brindlow: ") + path
+                          + QStringLiteral(": that version kept as ") + copy);
+        copies->append(copy);
+        if (hooks.kept)
+            hooks.kept(path);
+        if (!check.found)
+            return true; // nothing to know it by: looking again would copy it again
+        // A save that fails now, and those after it, find it known: one copy.
         stamps.noteRead(path, check.found->stamp, check.found->digest);
-    return true;
+    }
+    MyLogger::logLine(QStringLiteral("Template changed outside Brindlow, not saved: ") + path
+                      + QStringLiteral(": it keeps changing"));
+    *problem = QStringLiteral("changed outside Brindlow, and it keeps changing");
+    return false;
 }
 
 // The editor's Cancel: the session's bytes back in the file, as any save
@@ -192,7 +206,7 @@ bool TemplateSaveQueue::checkAndWrite(const Job &job, const Writer &writer, cons
     const QString &path = job.path;
     QStringList copies;
     QString problem;
-    if (!keepVersionWrittenOutside(path, false, &copies, &problem))
+    if (!keepVersionWrittenOutside(path, false, hooks, &copies, &problem))
         return false; // that version stays in the file; told as a failed save
     std::optional<FileStamp> writtenStamp;
     QByteArray digest;
@@ -210,7 +224,7 @@ bool TemplateSaveQueue::checkAndWrite(const Job &job, const Writer &writer, cons
         commit.beforeReplace = [&](QString *why) {
             if (hooks.beforeReplace)
                 hooks.beforeReplace(path);
-            return keepVersionWrittenOutside(path, true, &copies, why);
+            return keepVersionWrittenOutside(path, true, hooks, &copies, why);
         };
         written = job.bytes ? restoreBytes(path, *job.bytes, job.newFileMode, commit, &digest)
                             : writeTemplate(path, job.lines, commit, &digest);

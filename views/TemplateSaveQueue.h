@@ -96,12 +96,14 @@ public:
     void setWriter(Writer writer);
     // Run on the save thread with the path: beforeReplace when the new
     // content is complete, just before the check that precedes the rename;
+    // kept when a version written outside has just been kept as a copy;
     // afterWrite when the writer is done, before what it wrote is recorded.
     // For tests; empty hooks do nothing.
     struct Hooks
     {
         std::function<void(const QString &path)> beforeReplace;
         std::function<void(const QString &path)> afterWrite;
+        std::function<void(const QString &path)> kept;
     };
     void setHooks(Hooks hooks);
     // The normal writer: ListSaverUTF8, the lines of a file and its path.

@@ -344,6 +344,52 @@ private slots:
             QCOMPARE(readPath(link), treeBytes(f.view()));
     }
 
+    // Keeping a version takes a while: a write landing meanwhile is kept
+    // too, before the save takes the file's place.
+    void aWriteWhileAVersionIsKeptIsKeptToo_data()
+    {
+        QTest::addColumn<bool>("lastLook");
+        QTest::newRow("at the look before the new content") << false;
+        QTest::newRow("at the look before the rename") << true;
+    }
+
+    void aWriteWhileAVersionIsKeptIsKeptToo()
+    {
+        QFETCH(bool, lastLook);
+        ScriptedPrompter prompter;
+        TemplateViewFixture f;
+        QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\n"));
+        const QString file = f.templateFile(QStringLiteral("t"));
+        if (!lastLook)
+            QVERIFY(appendTo(file, "first\n"));
+        bool first = !lastLook;
+        bool second = false;
+        TemplateSaveQueue::Hooks hooks;
+        hooks.beforeReplace = [&](const QString &path) {
+            if (!std::exchange(first, true))
+                QVERIFY(appendTo(path, "first\n"));
+        };
+        hooks.kept = [&](const QString &path) {
+            if (!std::exchange(second, true))
+                QVERIFY(appendTo(path, "second\n"));
+        };
+        TemplateSaveQueue::instance().setHooks(hooks);
+
+        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
+        deliverReports();
+        QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
+        const QStringList copies = outsideCopies(f.home());
+        QCOMPARE(copies.size(), 2);
+        QByteArray kept;
+        for (const QString &copy : copies)
+            kept += readPath(QDir(dataFolder(f.home())).filePath(copy)) + '|';
+        QVERIFY2(kept.contains("a\nb\nc\nfirst\nsecond\n|"), kept.constData());
+        QCOMPARE(prompter.count(Kind::Information), 1);
+        const QString message = prompter.last(Kind::Information).text;
+        for (const QString &copy : copies)
+            QVERIFY2(message.contains(QDir(dataFolder(f.home())).filePath(copy)), qPrintable(message));
+    }
+
     // Permissions, times and attributes changed, or the same bytes written
     // again: the file is still what the program last read or wrote.
     void aChangeOfMetadataAloneIsNoChange_data()
