@@ -65,10 +65,12 @@ void TemplateFileStamps::noteRead(const QString &path, const std::optional<FileS
     if (path.isEmpty())
         return;
     QMutexLocker lock(&m_mutex);
-    if (stamp)
-        m_known.insert(key(path), Known{*stamp, stamp->present ? digest : QByteArray()});
-    else
+    if (!stamp)
         m_known.remove(key(path));
+    else if (!stamp->present)
+        m_known.insert(key(path), Known{*stamp, QByteArray()});
+    else // a stamp too fresh to tell a write of the same tick: the bytes tell
+        m_known.insert(key(path), Known{stampSettled(*stamp) ? *stamp : unmatchedStamp(), digest});
 }
 
 void TemplateFileStamps::noteWritten(const QString &path, const std::optional<FileStamp> &written,

@@ -61,7 +61,9 @@ public:
 
     // The program read the file as it was at this stamp, and these were its
     // bytes (an empty digest: the bytes are not known, or there was no
-    // file). No stamp: it cannot be told, so nothing is known.
+    // file). No stamp: it cannot be told, so nothing is known. A stamp
+    // taken within a tick of the file's last change is not trusted alone:
+    // the next check compares the bytes.
     void noteRead(const QString &path, const std::optional<FileStamp> &stamp, const QByteArray &digest);
     // The program wrote these bytes; written is the written file's stamp,
     // from its own descriptor. No stamp: only the bytes are known, and the
