@@ -2,6 +2,7 @@
 
 #include "ModelHooks.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -26,6 +27,8 @@ bool ListLoaderUTF8::load(const QString &file, const LineSplitter::Consumer &con
 {
     m_validUtf8 = true;
     m_sawNul = false;
+    if (m_digest)
+        m_digest->reset();
     if (file.isEmpty())
         return false;
     const QFileInfo info(file);
@@ -52,6 +55,8 @@ bool ListLoaderUTF8::load(const QString &file, const LineSplitter::Consumer &con
     qint64 count = 0;
     while (left > 0 && (count = in.read(block.data(), qMin<qint64>(left, block.size()))) > 0) {
         left -= count;
+        if (m_digest)
+            m_digest->addData(QByteArrayView(block.constData(), count));
         if (m_stopAtNul && std::memchr(block.constData(), 0, size_t(count))) {
             m_sawNul = true;
             return true;

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QCryptographicHash;
+
 // Reads a text file as a list of lines: UTF-8 (a byte-order mark stays as
 // U+FEFF, invalid bytes become U+FFFD), lines end at CR, LF or CR LF (see
 // LineSplitter). A failure gives no list and, unless silenced, one log line.
@@ -31,6 +33,9 @@ public:
     // From now on a load stops at a block holding a NUL byte (a binary
     // file), before any line of that block, and succeeds; see sawNul().
     void setStopAtNul(bool stop) { m_stopAtNul = stop; }
+    // From now on every byte a load reads also goes into digest (reset at
+    // the start of each load); nothing stops it.
+    void setDigest(QCryptographicHash *digest) { m_digest = digest; }
     // True when the last load stopped at a NUL byte.
     bool sawNul() const { return m_sawNul; }
 
@@ -53,4 +58,5 @@ private:
     bool m_validUtf8 = true;
     bool m_stopAtNul = false;
     bool m_sawNul = false;
+    QCryptographicHash *m_digest = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "PathMaker.h"
 #include "Utf8BlockWriter.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 
 bool ListSaverUTF8::save(const QString &file, const QStringList &lines)
@@ -26,12 +27,16 @@ bool ListSaverUTF8::save(const QString &file, const QString &line)
     return save(file, QStringList{line});
 }
 
-bool ListSaverUTF8::save(const QString &file, const IndentedLines &lines, const AtomicFileWriter::Commit &commit)
+bool ListSaverUTF8::save(const QString &file, const IndentedLines &lines, const AtomicFileWriter::Commit &commit,
+                         QCryptographicHash *digest)
 {
     if (!prepareFolder(file))
         return false;
-    const auto fill = [&lines](QIODevice &out) {
-        Utf8BlockWriter writer(out);
+    const auto fill = [&lines, digest](QIODevice &out) {
+        // The writer may fill more than once (in place after all).
+        if (digest)
+            digest->reset();
+        Utf8BlockWriter writer(out, digest);
         for (const IndentedLines::Line &line : lines) {
             writer.writeSpaces(line.indent);
             writer.write(line.text);

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class QCryptographicHash;
+
 // Writes a list of lines as a UTF-8 file without byte-order mark, "\n" after
 // every line. The file is replaced atomically: until the new content is
 // complete the old file stays as it was. Missing parent folders are created.
@@ -30,8 +32,10 @@ public:
     // A Template: each line's indentation and text encoded straight into
     // the file, block by block, with no joined copy of the text. Always
     // replaces the file, in every subclass. commit: see AtomicFileWriter.
+    // digest, when given, is reset and then takes the bytes written.
     bool save(const QString &file, const IndentedLines &lines,
-              const AtomicFileWriter::Commit &commit = AtomicFileWriter::Commit());
+              const AtomicFileWriter::Commit &commit = AtomicFileWriter::Commit(),
+              QCryptographicHash *digest = nullptr);
     // The settings-file form: the header line (text "aw"), then key=value lines
     // in key order.
     bool saveMap(const QString &file, const QMap<QString, QString> &map);

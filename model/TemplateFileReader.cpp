@@ -2,8 +2,10 @@
 
 #include "ListLoaderUTF8.h"
 #include "PathPresence.h"
+#include "TemplateFileStamps.h"
 #include "TreeMaker.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 
 #include <exception>
@@ -26,6 +28,8 @@ Result read(const std::optional<QString> &file)
         ListLoaderUTF8 loader;
         // A NUL is looked for in the bytes as they are read, not in every line.
         loader.setStopAtNul(true);
+        QCryptographicHash digest(TemplateFileStamps::DIGEST);
+        loader.setDigest(&digest);
         TreeMaker maker;
         maker.begin(info.fileName());
         const bool read = loader.load(*file, [&maker](QStringView line) {
@@ -56,6 +60,7 @@ Result read(const std::optional<QString> &file)
             return result;
         }
         result.root = maker.takeTree();
+        result.digest = digest.result();
     } catch (const std::exception &e) {
         result.root.reset();
         result.problem = QStringLiteral("Can't load Template: ") + file.value_or(QString()) + QStringLiteral(": ")

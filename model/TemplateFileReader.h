@@ -3,6 +3,7 @@
 #include "FileStamp.h"
 #include "Node_Markable.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -21,6 +22,9 @@ struct Result
     // told. A file that changed while it was read gets a stamp that no file
     // has, so the next save keeps whatever is there as another's version.
     std::optional<FileStamp> stamp;
+    // The digest of the bytes read (TemplateFileStamps::digestOf): a later
+    // stamp that differs may still be these bytes (a chmod, a touch).
+    QByteArray digest;
 };
 
 // No file gives an empty tree. A file that is absent (nothing at all at

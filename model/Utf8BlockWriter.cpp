@@ -1,11 +1,12 @@
 #include "Utf8BlockWriter.h"
 
 #include <QChar>
+#include <QCryptographicHash>
 
 #include <cstring>
 
-Utf8BlockWriter::Utf8BlockWriter(QIODevice &out)
-    : m_out(out), m_block(BLOCK_SIZE, Qt::Uninitialized), m_data(m_block.data())
+Utf8BlockWriter::Utf8BlockWriter(QIODevice &out, QCryptographicHash *digest)
+    : m_out(out), m_digest(digest), m_block(BLOCK_SIZE, Qt::Uninitialized), m_data(m_block.data())
 {
 }
 
@@ -81,7 +82,10 @@ bool Utf8BlockWriter::finish()
 
 void Utf8BlockWriter::writeBlock()
 {
-    if (m_ok && m_used > 0)
+    if (m_ok && m_used > 0) {
         m_ok = m_out.write(m_block.constData(), m_used) == m_used;
+        if (m_digest)
+            m_digest->addData(QByteArrayView(m_block.constData(), m_used));
+    }
     m_used = 0;
 }

@@ -4,13 +4,16 @@
 #include <QIODevice>
 #include <QStringView>
 
+class QCryptographicHash;
+
 // Encodes text as UTF-8 into a block that goes to the device whenever it is
 // full, so a whole file is written without a UTF-16 or UTF-8 copy of it. The
 // bytes are those of QString::toUtf8(): an unpaired surrogate becomes "?".
 class Utf8BlockWriter
 {
 public:
-    explicit Utf8BlockWriter(QIODevice &out);
+    // digest, when given, takes every byte that goes to the device.
+    explicit Utf8BlockWriter(QIODevice &out, QCryptographicHash *digest = nullptr);
 
     // Inline where there is nothing to do or one byte to put: a Template's
     // every line comes with an indentation and a line end.
@@ -42,6 +45,7 @@ private:
     void writeBlock();
 
     QIODevice &m_out;
+    QCryptographicHash *m_digest;
     QByteArray m_block;
     char *m_data; // m_block's bytes, never shared
     qsizetype m_used = 0;

@@ -52,6 +52,7 @@ struct Template::LoadResult
     std::shared_ptr<Node_Markable> root; // null: the load failed
     QString problem;                     // why, for the log
     std::optional<FileStamp> stamp;      // the file as it was read
+    QByteArray digest;                   // of the bytes read
 };
 
 QString Template::LABEL_STRING()
@@ -156,7 +157,7 @@ bool Template::loadTemplateUsingWorker(const std::optional<QString> &name)
 Template::LoadResult Template::loadFile(const std::optional<QString> &file)
 {
     TemplateFileReader::Result read = TemplateFileReader::read(file);
-    return LoadResult{std::move(read.root), std::move(read.problem), read.stamp};
+    return LoadResult{std::move(read.root), std::move(read.problem), read.stamp, std::move(read.digest)};
 }
 
 bool Template::loadTreeUsingWorker()
@@ -179,7 +180,7 @@ bool Template::loadTreeUsingWorker()
     if (file) {
         // The tree is the file as read now: a save compares the file with
         // this, and edits whose save failed are gone from the view.
-        TemplateFileStamps::instance().noteRead(*file, result.stamp);
+        TemplateFileStamps::instance().noteRead(*file, result.stamp, result.digest);
         TemplateSaveQueue::instance().forgetFailure(*file);
     }
     if (m_shownTemplate && m_shownTemplate != file)

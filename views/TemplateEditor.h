@@ -44,8 +44,9 @@ class TextSearcher;
 // - Every write follows symbolic links as the system does (LinkResolver),
 //   and a Template its user may not write is a failed save, never replaced.
 // - Every write of the Template file goes through TemplateSaveQueue (Done,
-//   Normalize) or waits for the queue to be empty first (restoring the
-//   backup), so a tree save still pending can never land after them.
+//   Normalize, Cancel's restore), so a tree save still pending can never
+//   land after them, and each makes the queue's check: a version another
+//   program wrote meanwhile is kept as a copy and the user told.
 // - Done writes the text first and removes the backup only once the file is
 //   written. A failed write keeps the window, the text and the backup and
 //   shows "Can't save" with the path. A session whose text was neither

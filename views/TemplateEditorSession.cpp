@@ -2,14 +2,11 @@
 // question, Normalize, the refresh from the tree and marking a node's line.
 #include "TemplateEditor.h"
 
-#include "AtomicFileWriter.h"
-#include "TemplateFileStamps.h"
 #include "LabelHandler.h"
 #include "LineSplitter.h"
 #include "MyLogger.h"
 #include "Node_Markable.h"
 #include "Normalizer.h"
-#include "PathMaker.h"
 #include "Prefs.h"
 #include "PrintableText.h"
 #include "Prompter.h"
@@ -85,22 +82,6 @@ std::optional<QStringList> utf8Lines(const QByteArray &bytes)
     if (notUtf8)
         return std::nullopt;
     return lines;
-}
-
-bool makeFolderFor(const QString &path, QString *problem)
-{
-    if (PathMaker::makeFolderForFile(path))
-        return true;
-    *problem = path + QStringLiteral(": can't create its folder");
-    return false;
-}
-
-// The session's bytes back in the Template, which keeps its own mode (or gets
-// the backup's when it is gone). Written like any save of it: atomically,
-// through links, and never over a file its user may not write.
-bool restoreTemplateFile(const QString &path, const FileCopy &backup, QString *problem)
-{
-    return makeFolderFor(path, problem) && AtomicFileWriter::write(path, backup.bytes, problem, backup.mode);
 }
 
 QString cantSave(const QString &problem)
@@ -233,21 +214,19 @@ bool TemplateEditor::restoreFromScratchFile()
 {
     if (!m_currentFile || !m_sessionBytes)
         return false;
+    TemplateSaveQueue &queue = TemplateSaveQueue::instance();
     // A tree save still pending must not land after the restored bytes.
-    TemplateSaveQueue::instance().waitUntilIdle();
+    queue.waitUntilIdle();
     // The file holds the bytes already: nothing is written, so a Template its
     // user may not write can still be left with Cancel.
     FileCopy now;
     QString unread;
     if (readFile(*m_currentFile, &now, &unread) && now.bytes == *m_sessionBytes)
         return true;
-    QString problem;
-    if (!restoreTemplateFile(*m_currentFile, FileCopy{*m_sessionBytes, m_sessionMode}, &problem)) {
-        MyLogger::logLine(cantSave(problem));
-        return false;
-    }
-    TemplateFileStamps::instance().noteWritten(*m_currentFile); // our write, not another's
-    return true;
+    // Written as every save is: a version another program wrote since the
+    // program last read or wrote the file is kept as a copy and told, and
+    // what was restored becomes the program's own.
+    return queue.enqueueRestore(*m_currentFile, *m_sessionBytes, m_sessionMode).result();
 }
 
 bool TemplateEditor::deleteScratchFile()
@@ -290,6 +269,9 @@ bool TemplateEditor::saveCurrentFile()
 
 void TemplateEditor::showCantSave(const QString &path)
 {
+    // The queue's report of a version kept has said it could not be saved.
+    if (TemplateSaveQueue::instance().failureTold(path))
+        return;
     Prompter::instance()->showInformation(this, LabelHandler::get(QStringLiteral("C"))
                                                     + QLatin1Char(' ') + PrintableText::of(path));
 }

@@ -1,16 +1,90 @@
 #include "TemplateSaveQueue.h"
 
+#include "LabelHandler.h"
 #include "ListSaverUTF8.h"
 #include "MyLogger.h"
 #include "OutsideVersionCopy.h"
+#include "PathMaker.h"
 #include "TemplateFileStamps.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QPromise>
 
 #include <utility>
+
+namespace {
+
+// The check before a write (lastLook: the one just before the new content
+// takes the file's place): a version someone else wrote since the program
+// last read or wrote the file is kept as a copy, and known from then on.
+// False, with the reason, when it is there and cannot be kept.
+bool keepVersionWrittenOutside(const QString &path, bool lastLook, const TemplateSaveQueue::Hooks &hooks,
+                               QStringList *copies, QString *problem)
+{
+    TemplateFileStamps &stamps = TemplateFileStamps::instance();
+    // Keeping a version takes a while (a whole copy, synced), and another
+    // write may land meanwhile: look again until the file is a known one.
+    constexpr int MOST_COPIES = 3;
+    for (int kept = 0;; ++kept) {
+        const TemplateFileStamps::Check check = stamps.check(path);
+        if (check.state == TemplateFileStamps::State::Removed && !lastLook && kept == 0)
+            MyLogger::logLine(QStringLiteral("Template removed outside Brindlow, written again: ") + path);
+        if (check.state != TemplateFileStamps::State::Changed)
+            return true;
+        if (kept == MOST_COPIES)
+            break;
+        QString why;
+        const QString copy = OutsideVersionCopy::keep(path, &why);
+        if (copy.isEmpty()) {
+            MyLogger::logLine(QStringLiteral("Template changed outside Brindlow, not saved: ") + path
+                              + QStringLiteral(": can't keep its version: ") + why);
+            *problem = QStringLiteral("changed outside Brindlow, and that version can't be kept: ") + why;
+            return false;
+        }
+        MyLogger::logLine(QStringLiteral("Template changed outside Brindlow: ") + path
+                          + QStringLiteral(": that version kept as ") + copy);
+        copies->append(copy);
+        if (hooks.kept)
+            hooks.kept(path);
+        if (!check.found)
+            return true; // nothing to know it by: looking again would copy it again
+        // A save that fails now, and those after it, find it known: one copy.
+        stamps.noteRead(path, check.found->stamp, check.found->digest);
+    }
+    MyLogger::logLine(QStringLiteral("Template changed outside Brindlow, not saved: ") + path
+                      + QStringLiteral(": it keeps changing"));
+    *problem = QStringLiteral("changed outside Brindlow, and it keeps changing");
+    return false;
+}
+
+// The editor's Cancel: the session's bytes back in the file, as any save
+// writes (atomically, through links, never over a file its user may not
+// write), checked by commit. Only a file that is gone gets mode.
+bool restoreBytes(const QString &path, const QByteArray &bytes, mode_t mode, const AtomicFileWriter::Commit &commit,
+                  QByteArray *digest)
+{
+    *digest = TemplateFileStamps::digestOf(bytes);
+    QString problem;
+    bool written = false;
+    if (!PathMaker::makeFolderForFile(path)) {
+        problem = path + QStringLiteral(": can't create its folder");
+    } else if (!QFileInfo::exists(path)) {
+        // Nothing there to check nor keep.
+        written = AtomicFileWriter::write(path, bytes, &problem, mode);
+    } else {
+        const auto fill = [&bytes](QIODevice &out) { return out.write(bytes) == bytes.size(); };
+        written = AtomicFileWriter::write(path, fill, &problem, commit);
+    }
+    if (!written)
+        MyLogger::logLine(LabelHandler::get(QStringLiteral("C")) + QStringLiteral(": ") + problem);
+    return written;
+}
+
+} // namespace
 
 TemplateSaveQueue &TemplateSaveQueue::instance()
 {
@@ -47,11 +121,28 @@ QFuture<bool> TemplateSaveQueue::enqueue(const QString &path, const QStringList 
 
 QFuture<bool> TemplateSaveQueue::enqueue(const QString &path, IndentedLines lines, Failure failure)
 {
-    quint64 sequence = 0;
+    Job job;
+    job.path = path;
+    job.lines = std::move(lines);
+    job.failure = failure;
+    return enqueueJob(std::move(job));
+}
+
+QFuture<bool> TemplateSaveQueue::enqueueRestore(const QString &path, const QByteArray &bytes, mode_t newFileMode)
+{
+    Job job;
+    job.path = path;
+    job.bytes = bytes;
+    job.newFileMode = newFileMode;
+    return enqueueJob(std::move(job));
+}
+
+QFuture<bool> TemplateSaveQueue::enqueueJob(Job job)
+{
     {
         QMutexLocker lock(&m_mutex);
-        sequence = ++m_sequence;
-        m_latest.insert(path, sequence);
+        job.sequence = ++m_sequence;
+        m_latest.insert(job.path, job.sequence);
         ++m_pending;
     }
     // A promise, not QtConcurrent::run: waiting on a QtConcurrent future may
@@ -59,75 +150,98 @@ QFuture<bool> TemplateSaveQueue::enqueue(const QString &path, IndentedLines line
     auto promise = std::make_shared<QPromise<bool>>();
     QFuture<bool> future = promise->future();
     promise->start();
-    m_pool.start([this, promise, path, lines = std::move(lines), sequence, failure]() mutable {
+    m_pool.start([this, promise, job = std::move(job)]() mutable {
         bool written = false;
         try {
-            written = run(path, lines, sequence, failure);
+            written = run(job);
         } catch (...) {
             // Out of memory while writing: the old file is still whole.
-            noteOutcome(path, false, failure, false);
+            noteOutcome(job.path, false, job.failure, false);
             QMutexLocker lock(&m_mutex);
             --m_pending;
         }
         // Let go of the snapshot before the result is known: its memory
         // is then ready for the next one (see LargePageAllocator).
-        lines = IndentedLines();
+        job.lines = IndentedLines();
+        job.bytes.reset();
         promise->addResult(written);
         promise->finish();
     });
     return future;
 }
 
-bool TemplateSaveQueue::run(const QString &path, const IndentedLines &lines, quint64 sequence,
-                            Failure failure)
+bool TemplateSaveQueue::run(const Job &job)
 {
     Writer writer;
+    Hooks hooks;
     bool overtaken = false;
     {
         QMutexLocker lock(&m_mutex);
-        overtaken = m_latest.value(path) != sequence;
+        overtaken = m_latest.value(job.path) != job.sequence;
         writer = m_writer;
+        hooks = m_hooks;
     }
     bool written = true;
     if (!overtaken) {
-        written = checkAndWrite(path, lines, writer);
-        noteOutcome(path, written, failure, false);
+        bool told = false;
+        written = checkAndWrite(job, writer, hooks, &told);
+        {
+            QMutexLocker lock(&m_mutex);
+            if (told)
+                m_toldFailures.insert(job.path);
+            else
+                m_toldFailures.remove(job.path);
+        }
+        noteOutcome(job.path, written, job.failure, told);
     }
     QMutexLocker lock(&m_mutex);
-    if (!overtaken && m_latest.value(path) == sequence)
-        m_latest.remove(path);
+    if (!overtaken && m_latest.value(job.path) == job.sequence)
+        m_latest.remove(job.path);
     --m_pending;
     return written;
 }
 
-bool TemplateSaveQueue::checkAndWrite(const QString &path, const IndentedLines &lines, const Writer &writer)
+bool TemplateSaveQueue::checkAndWrite(const Job &job, const Writer &writer, const Hooks &hooks, bool *told)
 {
-    TemplateFileStamps &stamps = TemplateFileStamps::instance();
-    const TemplateFileStamps::State state = stamps.check(path);
-    if (state == TemplateFileStamps::State::Changed) {
-        // Someone else wrote the file since the program read or wrote it:
-        // their version is kept before ours replaces it, or ours waits.
-        QString problem;
-        const QString copy = OutsideVersionCopy::keep(path, &problem);
-        if (copy.isEmpty()) {
-            MyLogger::logLine(QStringLiteral("Template changed outside Brindlow, not saved: ") + path
-                    + QStringLiteral(": can't keep its version: ") + problem);
-            return false;
-        }
-        MyLogger::logLine(QStringLiteral("Template changed outside Brindlow: ") + path
-                + QStringLiteral(": that version kept as ") + copy);
-        report(Report{Report::Kind::OutsideKept, path, copy});
-    } else if (state == TemplateFileStamps::State::Removed) {
-        MyLogger::logLine(QStringLiteral("Template removed outside Brindlow, written again: ") + path);
+    const QString &path = job.path;
+    QStringList copies;
+    QString problem;
+    if (!keepVersionWrittenOutside(path, false, hooks, &copies, &problem))
+        return false; // that version stays in the file; told as a failed save
+    std::optional<FileStamp> writtenStamp;
+    QByteArray digest;
+    bool written = false;
+    if (writer && !job.bytes) {
+        written = writer(path, job.lines.toStringList());
+        digest = TemplateFileStamps::digestOf(ListSaverUTF8::encode(job.lines.toStringList()));
+    } else {
+        AtomicFileWriter::Commit commit;
+        // From the written file's descriptor, before the rename: whatever
+        // lands at the path after it is someone else's.
+        commit.written = [&writtenStamp](const FileStamp &stamp) { writtenStamp = stamp; };
+        // Someone may have written the file while the new content was
+        // made: the last look before it takes the file's place.
+        commit.beforeReplace = [&](QString *why) {
+            if (hooks.beforeReplace)
+                hooks.beforeReplace(path);
+            return keepVersionWrittenOutside(path, true, hooks, &copies, why);
+        };
+        written = job.bytes ? restoreBytes(path, *job.bytes, job.newFileMode, commit, &digest)
+                            : writeTemplate(path, job.lines, commit, &digest);
     }
-    const bool written = writer ? writer(path, lines.toStringList()) : writeTemplate(path, lines);
+    if (hooks.afterWrite)
+        hooks.afterWrite(path);
     if (written)
-        stamps.noteWritten(path);
+        TemplateFileStamps::instance().noteWritten(path, writtenStamp, digest);
+    if (!copies.isEmpty()) {
+        report(Report{Report::Kind::OutsideKept, path, copies, written,
+                      job.bytes ? Report::Content::SessionStart : Report::Content::Tree});
+        *told = !written;
+    }
     return written;
 }
 
-void TemplateSaveQueue::noteOutcome(const QString &path, bool written, Failure failure,
-                                    bool alreadyTold)
+void TemplateSaveQueue::noteOutcome(const QString &path, bool written, Failure failure, bool alreadyTold)
 {
     bool tell = false;
     {
@@ -144,7 +258,7 @@ void TemplateSaveQueue::noteOutcome(const QString &path, bool written, Failure f
         tell = runStarts && failure == Failure::QueueTells && !alreadyTold;
     }
     if (tell)
-        report(Report{Report::Kind::Failed, path, QString()});
+        report(Report{Report::Kind::Failed, path, {}, false, Report::Content::Tree});
 }
 
 void TemplateSaveQueue::report(Report report)
@@ -198,6 +312,19 @@ int TemplateSaveQueue::pendingCount() const
     return m_pending;
 }
 
+bool TemplateSaveQueue::failureTold(const QString &path) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_toldFailures.contains(path);
+}
+
+void TemplateSaveQueue::setHooks(Hooks hooks)
+{
+    waitUntilIdle();
+    QMutexLocker lock(&m_mutex);
+    m_hooks = std::move(hooks);
+}
+
 void TemplateSaveQueue::setWriter(Writer writer)
 {
     waitUntilIdle();
@@ -209,6 +336,16 @@ bool TemplateSaveQueue::writeTemplate(const QString &path, const IndentedLines &
 {
     ListSaverUTF8 saver;
     return saver.save(path, lines);
+}
+
+bool TemplateSaveQueue::writeTemplate(const QString &path, const IndentedLines &lines,
+                                      const AtomicFileWriter::Commit &commit, QByteArray *digest)
+{
+    ListSaverUTF8 saver;
+    QCryptographicHash hash(TemplateFileStamps::DIGEST);
+    const bool written = saver.save(path, lines, commit, &hash);
+    *digest = hash.result();
+    return written;
 }
 
 bool TemplateSaveQueue::writeTemplate(const QString &path, const QStringList &lines)

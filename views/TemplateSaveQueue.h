@@ -1,8 +1,10 @@
 #pragma once
 
+#include "AtomicFileWriter.h"
 #include "IndentedLines.h"
 #include "TemplateSaveNotifier.h"
 
+#include <QByteArray>
 #include <QFuture>
 #include <QHash>
 #include <QList>
@@ -13,6 +15,9 @@
 #include <QThreadPool>
 
 #include <functional>
+#include <optional>
+
+#include <sys/types.h>
 
 // The one writer of Template files. A save is a snapshot (path and lines)
 // taken on the GUI thread when an edit asks for it (the lines as indentation
@@ -26,14 +31,18 @@
 // switches folder, or closes the program, first calls waitUntilIdle().
 //
 // Before a write replaces a file, the queue checks that the file is still
-// what the program last read or wrote (TemplateFileStamps). When someone
-// else has written it since, that version is first kept as a copy
-// (OutsideVersionCopy); when it cannot be kept, the file is left alone and
-// the save fails. What the user must hear of (a version kept, the first
-// failure of a run of failing saves of a file) is put in reports, which the
-// GUI thread takes when reportsReady() is emitted (from the save thread).
-// Failures are kept per file: one file's run of failing saves never hides
-// another file's failure.
+// what the program last read or wrote (TemplateFileStamps): once before the
+// new content is made, and again when it is complete and synced, just
+// before it takes the file's place. When someone else has written the file
+// since, that version is first kept as a copy (OutsideVersionCopy) and
+// counts as known from then on, so a run of failing saves keeps it once;
+// when it cannot be kept, the file is left alone and the save fails. What
+// the program wrote is recorded from the written file itself. What the user
+// must hear of (a version kept, with whether the save went through; the
+// first failure of a run of failing saves of a file) is put in reports,
+// which the GUI thread takes when reportsReady() is emitted (from the save
+// thread). Failures are kept per file: one file's run of failing saves
+// never hides another file's failure.
 class TemplateSaveQueue final
 {
 public:
@@ -41,11 +50,18 @@ public:
     {
         enum class Kind {
             Failed,      // the file's first failed save after a success (or the start)
-            OutsideKept, // the file had changed outside: copy holds that version
+            OutsideKept, // the file had changed outside: copies hold those versions
+        };
+        // What the save was to put in the file.
+        enum class Content {
+            Tree,         // the tree, or the editor's text (Done, Normalize)
+            SessionStart, // the editor's Cancel: the bytes its session began with
         };
         Kind kind = Kind::Failed;
         QString path;
-        QString copy;
+        QStringList copies;    // OutsideKept: oldest first
+        bool written = false;  // OutsideKept: the save went through after all
+        Content content = Content::Tree;
     };
 
     using Writer = std::function<bool(const QString &path, const QStringList &lines)>;
@@ -67,6 +83,10 @@ public:
                           Failure failure = Failure::CallerTells);
     QFuture<bool> enqueue(const QString &path, const QStringList &lines,
                           Failure failure = Failure::CallerTells);
+    // Queues the editor's Cancel: these bytes back into the file, checked
+    // as any save is; a file that is gone gets newFileMode. The caller tells
+    // a failure, unless failureTold() says a report did.
+    QFuture<bool> enqueueRestore(const QString &path, const QByteArray &bytes, mode_t newFileMode);
     // Blocks until every queued snapshot is written. GUI thread.
     void waitUntilIdle();
     bool isIdle() const;
@@ -76,9 +96,28 @@ public:
     // The function that writes one snapshot (given its lines written out);
     // empty puts the normal writer (ListSaverUTF8) back. For tests.
     void setWriter(Writer writer);
+    // Run on the save thread with the path: beforeReplace when the new
+    // content is complete, just before the check that precedes the rename;
+    // kept when a version written outside has just been kept as a copy;
+    // afterWrite when the writer is done, before what it wrote is recorded.
+    // For tests; empty hooks do nothing.
+    struct Hooks
+    {
+        std::function<void(const QString &path)> beforeReplace;
+        std::function<void(const QString &path)> afterWrite;
+        std::function<void(const QString &path)> kept;
+    };
+    void setHooks(Hooks hooks);
     // The normal writer: ListSaverUTF8, the lines of a file and its path.
     static bool writeTemplate(const QString &path, const IndentedLines &lines);
     static bool writeTemplate(const QString &path, const QStringList &lines);
+    // The same with the writer's commit; digest gets the digest of the bytes.
+    static bool writeTemplate(const QString &path, const IndentedLines &lines,
+                              const AtomicFileWriter::Commit &commit, QByteArray *digest);
+
+    // True when the last save of the path that was written or failed failed
+    // and a report told the user so (a version kept, the save not done).
+    bool failureTold(const QString &path) const;
 
     // The reports not taken yet, oldest first; taking them empties the list.
     QList<Report> takeReports();
@@ -93,13 +132,26 @@ public:
     void forgetFailure(const QString &path);
 
 private:
-    // Gives the outcome; the caller's lock is not held.
-    bool checkAndWrite(const QString &path, const IndentedLines &lines, const Writer &writer);
+    // One snapshot to write: lines, or the bytes of a restore.
+    struct Job
+    {
+        QString path;
+        IndentedLines lines;
+        std::optional<QByteArray> bytes;
+        mode_t newFileMode = 0600;
+        Failure failure = Failure::CallerTells;
+        quint64 sequence = 0;
+    };
+
+    QFuture<bool> enqueueJob(Job job);
+    // Gives the outcome; told: a report has told the user this save failed.
+    // The caller's lock is not held.
+    bool checkAndWrite(const Job &job, const Writer &writer, const Hooks &hooks, bool *told);
     // alreadyTold: the user heard of this failed save already (a report
     // that says so), which counts as the telling of the file's run.
     void noteOutcome(const QString &path, bool written, Failure failure, bool alreadyTold);
     void report(Report report);
-    bool run(const QString &path, const IndentedLines &lines, quint64 sequence, Failure failure);
+    bool run(const Job &job);
 
     QThreadPool m_pool;
     mutable QMutex m_mutex;
@@ -107,6 +159,8 @@ private:
     quint64 m_sequence = 0;
     int m_pending = 0;
     Writer m_writer;
+    Hooks m_hooks;
+    QSet<QString> m_toldFailures; // failureTold()
     QList<Report> m_reports;
     // Paths whose last save failed; each one's run of failures was told
     // (or its caller tells it), so the next failures of the run are not.

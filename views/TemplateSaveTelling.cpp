@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <QScopedValueRollback>
+#include <QStringList>
 
 namespace {
 
@@ -22,11 +23,22 @@ QString cantSave()
 
 QString reportText(const TemplateSaveQueue::Report &report)
 {
-    if (report.kind == TemplateSaveQueue::Report::Kind::Failed)
-        return cantSave() + QStringLiteral(": ") + report.path;
-    return QFileInfo(report.path).fileName()
-           + QStringLiteral(" was changed outside Brindlow. That version is kept as\n") + report.copy
-           + QStringLiteral("\nand the tree shown here was saved to ") + report.path;
+    using Report = TemplateSaveQueue::Report;
+    if (report.kind == Report::Kind::Failed)
+        return cantSave() + QStringLiteral(": ") + PrintableText::of(report.path);
+    // A path starts a line of its own, where the box can wrap it.
+    const auto paths = [](const char *key, const QStringList &values) {
+        QStringList lines{LabelHandler::get(key) + QLatin1Char(':')};
+        for (const QString &value : values)
+            lines << PrintableText::of(value);
+        return lines;
+    };
+    // Never "saved" for a save that failed.
+    const bool tree = report.content == Report::Content::Tree;
+    const char *outcome = tree ? (report.written ? "hw" : "hx") : (report.written ? "hy" : "hz");
+    QStringList lines{LabelHandler::get("hu") + QStringLiteral(": ") + PrintableText::of(QFileInfo(report.path).fileName())};
+    lines << paths("hv", report.copies) << paths(outcome, {report.path});
+    return lines.join(QLatin1Char('\n'));
 }
 
 // "Can't save: " and the files, one a line, then a blank line and the

@@ -55,6 +55,9 @@ void tst_LabelHandler::builtInTexts_data()
     QTest::newRow("hl") << "hl" << "#### YOU MUST RESTART BRINDLOW AFTER EDITING THIS FILE ####";
     QTest::newRow("gn keeps its tokens") << "gn" << "Time Stamp: <date> <time>";
     QTest::newRow("case-sensitive keys") << "X" << "already exists";
+    QTest::newRow("hu: the outside-copy message") << "hu" << "Changed outside Brindlow";
+    QTest::newRow("hx: a save that failed") << "hx" << "Your edits could NOT be saved to";
+    QTest::newRow("hz: a Cancel that failed") << "hz" << "The text from before the editing could NOT be written back to";
 }
 
 void tst_LabelHandler::builtInTexts()
@@ -85,6 +88,14 @@ void tst_LabelHandler::translations_data()
     QTest::newRow("later wins") << header + "av=1\nav=2\n" << "av" << "2";
     QTest::newRow("# is no comment here") << header + "#x=y\n" << "#x" << "y";
     QTest::newRow("broken bytes") << header + QByteArray("\xff\xfe\x00junk\nav=ok\n", 14) << "av" << "ok";
+    const QByteArray saves = header + "hu=Anderswo geändert\nhv=Diese Fassung liegt in\nhw=Gespeichert in\n"
+                                      "hx=NICHT gespeichert in\nhy=Zurückgeschrieben in\nhz=NICHT zurückgeschrieben in\n";
+    QTest::newRow("save messages: hu") << saves << "hu" << "Anderswo geändert";
+    QTest::newRow("save messages: hv") << saves << "hv" << "Diese Fassung liegt in";
+    QTest::newRow("save messages: hw") << saves << "hw" << "Gespeichert in";
+    QTest::newRow("save messages: hx") << saves << "hx" << "NICHT gespeichert in";
+    QTest::newRow("save messages: hy") << saves << "hy" << "Zurückgeschrieben in";
+    QTest::newRow("save messages: hz") << saves << "hz" << "NICHT zurückgeschrieben in";
 }
 
 void tst_LabelHandler::translations()
@@ -129,7 +140,7 @@ void tst_LabelHandler::generatedFileReadsBackAsBuiltInMap()
     QVERIFY(LabelHandler::saveResourceAsTranslationMap());
     const std::optional<QStringList> lines = ListLoaderUTF8().load(Loc::getTranslationsFile());
     QVERIFY(lines);
-    QCOMPARE(lines->size(), 1 + 239);
+    QCOMPARE(lines->size(), 1 + 245);
     QCOMPARE(lines->first(), LabelHandler::get(QStringLiteral("hl")));
     QCOMPARE(lines->mid(1), *LabelHandler::getListFromResources());
     QCOMPARE(Converter_ListToMap::convert(*lines), LabelHandler::loadMapFromResources());

@@ -1,10 +1,12 @@
 #include "EditorFixture.h"
 
+#include "ImmutableFiles.h"
 #include "Loc.h"
 #include "ScriptedPrompter.h"
 #include "TemplateEditor.h"
 #include "TemplateSaveQueue.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -14,11 +16,35 @@
 
 #include <memory>
 
+#include <cstdio>
+
 using Kind = ScriptedPrompter::Kind;
 
+namespace {
+
+// The copies of outside versions in the data folder, with their paths.
+QStringList outsideCopies()
+{
+    QStringList copies;
+    const QDir data(Loc::getDataFolder());
+    for (const QString &name : data.entryList({QStringLiteral("*.changed-outside.*")}, QDir::Files, QDir::Name))
+        copies << data.filePath(name);
+    return copies;
+}
+
+// What the queue has to tell reaches the view's handler.
+void deliverReports()
+{
+    TemplateSaveQueue::instance().waitUntilIdle();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
 // An editor session when things go wrong or change outside it: saves that
-// fail, backups that can't be taken, a deleted or unreadable Template, tree
-// saves still pending, the main window switching Templates.
+// fail, backups that can't be taken, a deleted or unreadable Template, one
+// another program writes meanwhile, tree saves still pending, the main
+// window switching Templates.
 class tst_EditorSessionHazards : public QObject
 {
     Q_OBJECT
@@ -33,6 +59,7 @@ private slots:
     {
         TemplateSaveQueue::instance().waitUntilIdle();
         TemplateSaveQueue::instance().setWriter({});
+        TemplateSaveQueue::instance().setHooks({});
         QFile::setPermissions(m_f->folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         m_f.reset();
     }
@@ -76,6 +103,7 @@ private slots:
 
         // Once the disk takes it again, Done goes through.
         TemplateSaveQueue::instance().setWriter({});
+        TemplateSaveQueue::instance().setHooks({});
         QFile::setPermissions(m_f->folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY(m_f->editor()->requestDone());
         QCOMPARE(m_f->readNow("Mail"), QByteArray("precious\n"));
@@ -117,6 +145,122 @@ private slots:
         QVERIFY(m_f->editor()->requestCancel());
         TemplateSaveQueue::instance().waitUntilIdle();
         QCOMPARE(m_f->readNow("Mail"), QByteArray("A\n"));
+    }
+
+    // Another program writes the Template while the editor is open; Cancel
+    // keeps its version as a copy and tells, then puts the session's bytes
+    // back, and those count as the program's own from then on.
+    void cancelKeepsAVersionWrittenOutside_data()
+    {
+        QTest::addColumn<bool>("byRename"); // else rewritten in place
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("rewritten, text typed") << false << true;
+        QTest::newRow("rewritten, untouched") << false << false;
+        QTest::newRow("replaced by rename, text typed") << true << true;
+        QTest::newRow("replaced by rename, untouched") << true << false;
+    }
+
+    void cancelKeepsAVersionWrittenOutside()
+    {
+        QFETCH(bool, byRename);
+        QFETCH(bool, typed);
+        const QByteArray session("A\n B\n");
+        const QByteArray outside("A\n B\n from another program\n");
+        m_f->write("Mail", session);
+        m_f->open("Mail");
+        const QString file = m_f->templateFile("Mail");
+        if (byRename) {
+            m_f->write("Mail.new", outside);
+            QCOMPARE(std::rename(QFile::encodeName(m_f->templateFile("Mail.new")).constData(),
+                                 QFile::encodeName(file).constData()),
+                     0);
+        } else {
+            m_f->write("Mail", outside);
+        }
+        if (typed)
+            m_f->typeText(QStringLiteral("typed"));
+
+        QVERIFY(m_f->editor()->requestCancel());
+        deliverReports();
+        QVERIFY(!m_f->editor()->isVisible());
+        QCOMPARE(m_f->readNow("Mail"), session);
+        const QStringList copies = outsideCopies();
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(m_f->readPath(copies.first()), outside);
+        QCOMPARE(m_f->prompter().count(Kind::Information), 1);
+        QCOMPARE(m_f->prompter().last(Kind::Information).text,
+                 QStringLiteral("Changed outside Brindlow: Mail.txt\nThat version is kept as:\n") + copies.first()
+                     + QStringLiteral("\nThe text from before the editing was written back to:\n") + file);
+        QVERIFY(!QFileInfo::exists(m_f->backupFile("Mail")));
+
+        // The restored bytes are the program's own: the next save keeps nothing.
+        QCOMPARE(m_f->topTexts(), QStringList({"A"}));
+        QVERIFY(m_f->view()->handleAddSibling(QStringLiteral("C")));
+        deliverReports();
+        QCOMPARE(m_f->readNow("Mail"), QByteArray("A\n B\n\nC\n"));
+        QCOMPARE(outsideCopies().size(), 1);
+        QCOMPARE(m_f->prompter().count(Kind::Information), 1);
+    }
+
+    // The editor can't write the file after another program changed it:
+    // the version is kept all the same, and the one message says the
+    // editor's write did not happen.
+    void editorWriteThatFailsAfterAnOutsideChange_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QByteArray>("after"); // the file once it can be written
+        QTest::newRow("cancel") << "cancel" << "The text from before the editing could NOT be written back to"
+                                << QByteArray("A\n");
+        QTest::newRow("done") << "done" << "Your edits could NOT be saved to" << QByteArray("typed\n");
+        QTest::newRow("normalize") << "normalize" << "Your edits could NOT be saved to" << QByteArray("typed\n");
+    }
+
+    void editorWriteThatFailsAfterAnOutsideChange()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, outcome);
+        QFETCH(QByteArray, after);
+        m_f->write("Mail", "A\n");
+        m_f->open("Mail");
+        const QString file = m_f->templateFile("Mail");
+        m_f->write("Mail", "theirs\n");
+        m_f->typeText(QStringLiteral("typed"));
+        ImmutableFiles immutable;
+        if (EditorFixture::runningAsRoot()) {
+            if (!immutable.add(file))
+                QSKIP("chattr +i needs a file system that has it");
+        } else {
+            QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner));
+        }
+        TemplateEditor *editor = m_f->editor();
+        const auto run = [&] {
+            return step == QLatin1String("cancel") ? editor->requestCancel()
+                   : step == QLatin1String("done") ? editor->requestDone()
+                                                   : editor->requestNormalize();
+        };
+
+        QVERIFY(!run());
+        deliverReports();
+        QVERIFY(editor->isSessionOpen());
+        QCOMPARE(editor->getText(), QStringLiteral("typed"));
+        QCOMPARE(m_f->readNow("Mail"), QByteArray("theirs\n"));
+        const QStringList copies = outsideCopies();
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(m_f->readPath(copies.first()), QByteArray("theirs\n"));
+        QCOMPARE(m_f->prompter().count(Kind::Information), 1);
+        QCOMPARE(m_f->prompter().last(Kind::Information).text,
+                 QStringLiteral("Changed outside Brindlow: Mail.txt\nThat version is kept as:\n") + copies.first()
+                     + QLatin1Char('\n') + outcome + QStringLiteral(":\n") + file);
+
+        // Once it can, the step goes through, without another copy.
+        QVERIFY(immutable.clear());
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(run());
+        deliverReports();
+        QCOMPARE(m_f->readNow("Mail"), after);
+        QCOMPARE(outsideCopies().size(), 1);
+        QCOMPARE(m_f->prompter().count(Kind::Information), 1);
     }
 
     // After the main window switched to another Template, the session still

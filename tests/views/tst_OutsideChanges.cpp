@@ -1,9 +1,13 @@
 // A Template written by someone else while the view shows it: the next save
 // keeps that version as a copy and tells the user once; the program's own
-// writes never pass for someone else's. A save that fails is told once per
-// run of failing saves.
+// writes never pass for someone else's, nor does a change of metadata alone.
+// A write landing while a save is under way or right after it is seen too.
+// A save that fails is told once per run of failing saves, and a message
+// never says "saved" for it.
 
 #include "EditorFixture.h"
+#include "ImmutableFiles.h"
+#include "LabelHandler.h"
 #include "ScriptedPrompter.h"
 #include "TemplateFileStamps.h"
 #include "TemplateSaveQueue.h"
@@ -15,8 +19,12 @@
 #include <QFile>
 #include <QTest>
 
+#include <utility>
+
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +62,33 @@ QByteArray readPath(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
 
+// Another program adding to the end of the file, as `echo >>` does.
+bool appendTo(const QString &path, const QByteArray &bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && ok;
+}
+
+// Another program's save by rename, as most editors save.
+bool replaceByRename(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path + QStringLiteral(".new"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    return ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+QString keptMessage(const QString &name, const QString &copy, const char *outcome, const QString &path)
+{
+    return LabelHandler::get("hu") + QStringLiteral(": ") + name + QLatin1Char('\n') + LabelHandler::get("hv")
+           + QStringLiteral(":\n") + copy + QLatin1Char('\n') + LabelHandler::get(outcome) + QStringLiteral(":\n")
+           + path;
+}
+
 // Whatever the queue has to tell reaches the view's handler.
 void deliverReports()
 {
@@ -72,6 +107,7 @@ private slots:
     {
         TemplateSaveQueue::instance().waitUntilIdle();
         TemplateSaveQueue::instance().setWriter({});
+        TemplateSaveQueue::instance().setHooks({});
         // A save that succeeds ends any run of failing saves a test left.
         TestHome home;
         QVERIFY(TemplateSaveQueue::instance().enqueue(home.filePath(QStringLiteral("ok.txt")), {QStringLiteral("x")}).result());
@@ -129,9 +165,9 @@ private slots:
         QCOMPARE(readPath(copy), outside);
         QCOMPARE(modeOf(copy), 0600);
         QCOMPARE(prompter.count(Kind::Information), 1);
-        const QString message = prompter.last(Kind::Information).text;
-        QVERIFY2(message.contains(copy) && message.contains(QStringLiteral("t.txt was changed outside")),
-                 qPrintable(message));
+        QCOMPARE(prompter.last(Kind::Information).text,
+                 QStringLiteral("Changed outside Brindlow: t.txt\nThat version is kept as:\n") + copy
+                     + QStringLiteral("\nYour edits were saved to:\n") + file);
         QVERIFY(f.logText().contains(copy));
 
         // Told once: the next save is of the program's own file.
@@ -241,6 +277,287 @@ private slots:
         QCOMPARE(f.read(QStringLiteral("other")), QByteArray("mine\n"));
         QCOMPARE(outsideCopies(f.home()).size(), 1);
         QCOMPARE(prompter.count(Kind::Information), 1);
+    }
+
+    // Another program writes while a save is under way: once the new
+    // content is complete, before the rename; or in the instant after it,
+    // where only the next save can see it.
+    void aWriteDuringOrJustAfterASaveIsKept_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("linked"); // a second hard link: written in place
+        QTest::newRow("appended between the check and the rename") << "before replace" << "append" << false;
+        QTest::newRow("replaced between the check and the rename") << "before replace" << "rename" << false;
+        QTest::newRow("appended just after the rename") << "after write" << "append" << false;
+        QTest::newRow("replaced just after the rename") << "after write" << "rename" << false;
+        QTest::newRow("appended before a write in place") << "before replace" << "append" << true;
+        QTest::newRow("appended just after a write in place") << "after write" << "append" << true;
+    }
+
+    void aWriteDuringOrJustAfterASaveIsKept()
+    {
+        QFETCH(QString, when);
+        QFETCH(QString, how);
+        QFETCH(bool, linked);
+        ScriptedPrompter prompter;
+        TemplateViewFixture f;
+        QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\n"));
+        const QString file = f.templateFile(QStringLiteral("t"));
+        const QString link = f.home().filePath(QStringLiteral("t-link.txt"));
+        if (linked)
+            QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
+        const bool beforeReplace = when == QLatin1String("before replace");
+        QByteArray outside; // the other program's version
+        bool written = false;
+        bool wrote = false;
+        const auto write = [&](const QString &path) {
+            if (path != file || std::exchange(wrote, true))
+                return;
+            outside = readPath(path) + "theirs\n";
+            written = how == QLatin1String("append") ? appendTo(path, "theirs\n") : replaceByRename(path, outside);
+        };
+        TemplateSaveQueue::Hooks hooks;
+        (beforeReplace ? hooks.beforeReplace : hooks.afterWrite) = write;
+        TemplateSaveQueue::instance().setHooks(hooks);
+
+        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
+        deliverReports();
+        QVERIFY(wrote && written);
+        QCOMPARE(outside, beforeReplace ? QByteArray("a\nb\nc\ntheirs\n") : treeBytes(f.view()) + "theirs\n");
+        if (!beforeReplace) {
+            // Nothing to see yet: the save had taken the file's place.
+            QCOMPARE(f.read(QStringLiteral("t")), outside);
+            QCOMPARE(prompter.count(Kind::Information), 0);
+            QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("c"))));
+            deliverReports();
+        }
+        QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
+        const QStringList copies = outsideCopies(f.home());
+        QCOMPARE(copies.size(), 1);
+        const QString copy = QDir(dataFolder(f.home())).filePath(copies.first());
+        QCOMPARE(readPath(copy), outside);
+        QCOMPARE(prompter.count(Kind::Information), 1);
+        QCOMPARE(prompter.last(Kind::Information).text, keptMessage(QStringLiteral("t.txt"), copy, "hw", file));
+        // Written in place, the other link sees the tree.
+        if (linked)
+            QCOMPARE(readPath(link), treeBytes(f.view()));
+    }
+
+    // Keeping a version takes a while: a write landing meanwhile is kept
+    // too, before the save takes the file's place.
+    void aWriteWhileAVersionIsKeptIsKeptToo_data()
+    {
+        QTest::addColumn<bool>("lastLook");
+        QTest::newRow("at the look before the new content") << false;
+        QTest::newRow("at the look before the rename") << true;
+    }
+
+    void aWriteWhileAVersionIsKeptIsKeptToo()
+    {
+        QFETCH(bool, lastLook);
+        ScriptedPrompter prompter;
+        TemplateViewFixture f;
+        QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\n"));
+        const QString file = f.templateFile(QStringLiteral("t"));
+        if (!lastLook)
+            QVERIFY(appendTo(file, "first\n"));
+        bool first = !lastLook;
+        bool second = false;
+        TemplateSaveQueue::Hooks hooks;
+        hooks.beforeReplace = [&](const QString &path) {
+            if (!std::exchange(first, true))
+                QVERIFY(appendTo(path, "first\n"));
+        };
+        hooks.kept = [&](const QString &path) {
+            if (!std::exchange(second, true))
+                QVERIFY(appendTo(path, "second\n"));
+        };
+        TemplateSaveQueue::instance().setHooks(hooks);
+
+        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
+        deliverReports();
+        QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
+        const QStringList copies = outsideCopies(f.home());
+        QCOMPARE(copies.size(), 2);
+        QByteArray kept;
+        for (const QString &copy : copies)
+            kept += readPath(QDir(dataFolder(f.home())).filePath(copy)) + '|';
+        QVERIFY2(kept.contains("a\nb\nc\nfirst\nsecond\n|"), kept.constData());
+        QCOMPARE(prompter.count(Kind::Information), 1);
+        const QString message = prompter.last(Kind::Information).text;
+        for (const QString &copy : copies)
+            QVERIFY2(message.contains(QDir(dataFolder(f.home())).filePath(copy)), qPrintable(message));
+    }
+
+    // Permissions, times and attributes changed, or the same bytes written
+    // again: the file is still what the program last read or wrote.
+    void aChangeOfMetadataAloneIsNoChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("afterASave");
+        for (const bool afterASave : {false, true}) {
+            const char *after = afterASave ? ", after a save" : ", after the load";
+            for (const char *change : {"chmod to the same mode", "touch", "attribute", "the same bytes"})
+                QTest::newRow(qPrintable(QString::fromLatin1(change) + QLatin1String(after))) << change << afterASave;
+        }
+    }
+
+    void aChangeOfMetadataAloneIsNoChange()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, afterASave);
+        ScriptedPrompter prompter;
+        TemplateViewFixture f;
+        QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\nd\n"));
+        const QString file = f.templateFile(QStringLiteral("t"));
+        const QByteArray name = QFile::encodeName(file);
+        if (afterASave) {
+            QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("d"))));
+            deliverReports();
+        }
+        const QByteArray bytes = f.read(QStringLiteral("t"));
+        if (change == QLatin1String("chmod to the same mode")) {
+            QCOMPARE(::chmod(name.constData(), mode_t(modeOf(file))), 0);
+        } else if (change == QLatin1String("touch")) {
+            struct timespec later[2] = {{0, UTIME_NOW}, {0, 0}};
+            later[1].tv_sec = ::time(nullptr) + 10;
+            QCOMPARE(::utimensat(AT_FDCWD, name.constData(), later, 0), 0);
+        } else if (change == QLatin1String("attribute")) {
+            if (::setxattr(name.constData(), "user.note", "x", 1, 0) != 0)
+                QSKIP("no user attributes on this file system");
+        } else {
+            QVERIFY(f.write(QStringLiteral("t"), bytes));
+        }
+
+        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
+        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("c"))));
+        deliverReports();
+        QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
+        QCOMPARE(f.shape(), afterASave ? QStringList({"1:a"}) : QStringList({"1:a", "1:d"}));
+        QCOMPARE(outsideCopies(f.home()), QStringList());
+        QCOMPARE(prompter.count(Kind::Information), 0);
+    }
+
+    // Saves that fail after another program changed the file keep its
+    // version once and say once that the tree could not be saved.
+    void failingSavesKeepOneCopyAndNeverSaySaved_data()
+    {
+        QTest::addColumn<bool>("outsideChange");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("changed outside, the writer fails") << true << "writer";
+        QTest::newRow("changed outside and made read-only") << true << "read-only";
+        QTest::newRow("only made read-only") << false << "read-only";
+        QTest::newRow("changed outside, file and folder made immutable") << true << "immutable";
+        QTest::newRow("only file and folder made immutable") << false << "immutable";
+    }
+
+    void failingSavesKeepOneCopyAndNeverSaySaved()
+    {
+        QFETCH(bool, outsideChange);
+        QFETCH(QString, failure);
+        if (failure == QLatin1String("read-only") && EditorFixture::runningAsRoot())
+            QSKIP("root writes read-only files");
+        ScriptedPrompter prompter;
+        TemplateViewFixture f;
+        QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\nd\n"));
+        const QString file = f.templateFile(QStringLiteral("t"));
+        const QByteArray outside = outsideChange ? "a\nb\nc\nd\ntheirs\n" : "a\nb\nc\nd\n";
+        if (outsideChange)
+            QVERIFY(f.write(QStringLiteral("t"), outside));
+        TemplateSaveQueue &queue = TemplateSaveQueue::instance();
+        ImmutableFiles immutable;
+        if (failure == QLatin1String("read-only")) {
+            QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner));
+        } else if (failure == QLatin1String("immutable")) {
+            for (const QString &path : {file, f.folder()}) {
+                if (!immutable.add(path))
+                    QSKIP("chattr +i needs root and a file system that has it");
+            }
+        } else {
+            queue.setWriter([](const QString &, const QStringList &) { return false; });
+        }
+
+        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("d"))));
+        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("c"))));
+        deliverReports();
+        QVERIFY(f.view()->handleAddSibling(QStringLiteral("e")));
+        deliverReports();
+        QCOMPARE(f.read(QStringLiteral("t")), outside);
+        QVERIFY(queue.failingPaths().contains(file));
+        const QStringList copies = outsideCopies(f.home());
+        QCOMPARE(copies.size(), outsideChange ? 1 : 0);
+        QCOMPARE(prompter.count(Kind::Information), 1);
+        const QString message = prompter.last(Kind::Information).text;
+        if (outsideChange) {
+            const QString copy = QDir(dataFolder(f.home())).filePath(copies.first());
+            QCOMPARE(readPath(copy), outside);
+            QCOMPARE(message, keptMessage(QStringLiteral("t.txt"), copy, "hx", file));
+        } else {
+            QCOMPARE(message, QStringLiteral("Can't save: ") + file);
+        }
+        QVERIFY2(!message.contains(QStringLiteral("was saved")), qPrintable(message));
+
+        // Writable again: the tree goes in, and that version is not kept twice.
+        queue.setWriter({});
+        QVERIFY(immutable.clear());
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(f.view()->handleAddSibling(QStringLiteral("f")));
+        deliverReports();
+        QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
+        QCOMPARE(f.shape(), QStringList({"1:a", "1:b", "1:e", "1:f"}));
+        QCOMPARE(outsideCopies(f.home()).size(), copies.size());
+        QCOMPARE(prompter.count(Kind::Information), 1);
+    }
+
+    // The texts come from the text table, so a translations file replaces
+    // them; names and paths are shown as printable text.
+    void theMessagesComeFromTheTextTable_data()
+    {
+        QTest::addColumn<bool>("translated");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("built-in texts, saved") << false << false << "t";
+        QTest::newRow("translated, saved") << true << false << "t";
+        QTest::newRow("translated, not saved") << true << true << "t";
+        QTest::newRow("a tab in the name") << true << false << "t\tu";
+    }
+
+    void theMessagesComeFromTheTextTable()
+    {
+        QFETCH(bool, translated);
+        QFETCH(bool, fails);
+        QFETCH(QString, name);
+        ScriptedPrompter prompter;
+        TemplateViewFixture f;
+        if (translated) {
+            QVERIFY(f.home().writeFile(QStringLiteral("Brindlow/Data/Translations.txt"),
+                                       "#### header\nhu=Anderswo ge\xC3\xA4ndert\nhv=Diese Fassung liegt in\n"
+                                       "hw=Der Baum ist gespeichert in\nhx=Der Baum ist NICHT gespeichert in\n"));
+            LabelHandler::reset();
+            QCOMPARE(LabelHandler::get("hu"), QStringLiteral("Anderswo ge\u00e4ndert"));
+        }
+        QVERIFY(f.load(name, "a\nb\n"));
+        QVERIFY(f.write(name, "a\nb\ntheirs\n"));
+        if (fails)
+            TemplateSaveQueue::instance().setWriter([](const QString &, const QStringList &) { return false; });
+        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
+        deliverReports();
+
+        const QStringList copies = outsideCopies(f.home());
+        QCOMPARE(copies.size(), 1);
+        const QString copy = QDir(dataFolder(f.home())).filePath(copies.first());
+        QCOMPARE(readPath(copy), QByteArray("a\nb\ntheirs\n"));
+        const auto printable = [](QString text) { return text.replace(QLatin1Char('\t'), QStringLiteral("\\u0009")); };
+        const QStringList texts =
+            !translated ? QStringList{"Changed outside Brindlow", "That version is kept as", "Your edits were saved to"}
+            : fails     ? QStringList{"Anderswo ge\u00e4ndert", "Diese Fassung liegt in", "Der Baum ist NICHT gespeichert in"}
+                        : QStringList{"Anderswo ge\u00e4ndert", "Diese Fassung liegt in", "Der Baum ist gespeichert in"};
+        QCOMPARE(prompter.count(Kind::Information), 1);
+        QCOMPARE(prompter.last(Kind::Information).text,
+                 texts[0] + QStringLiteral(": ") + printable(name) + QStringLiteral(".txt\n") + texts[1]
+                     + QStringLiteral(":\n") + printable(copy) + QLatin1Char('\n') + texts[2] + QStringLiteral(":\n")
+                     + printable(f.templateFile(name)));
     }
 
     void aFailedSaveIsToldOncePerRun()
