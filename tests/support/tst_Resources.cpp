@@ -90,7 +90,8 @@ const char kLabelKeys[] =
     "ea eb ec ed ee ef eg eh ei ej ek el em en eo ep eq er es et eu ev ew ex "
     "fa fb fc fd fe ff fg fh fi fj fk fl fm fn fo fp fq fr fs ft fu fv fw "
     "gf gg gh gi gj gk gl gm gn go gp gq gr gt gu gv gw gx gy gz "
-    "ha hb hc hd he hf hg hi hj hk hl hm hn ho hp hq hr hs ht";
+    "ha hb hc hd he hf hg hi hj hk hl hm hn ho hp hq hr hs ht "
+    "if ig ih ii ij ik";
 
 // The first-run settings, in the order the table keeps them.
 const Entry kDefaults[] = {
@@ -156,8 +157,8 @@ void tst_Resources::textFilesAreCleanUtf8()
 void tst_Resources::labelsHoldEveryKeyInOrder()
 {
     const QStringList expected = QString::fromLatin1(kLabelKeys).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QCOMPARE(expected.size(), 233);
-    QCOMPARE(QSet<QString>(expected.begin(), expected.end()).size(), 233);
+    QCOMPARE(expected.size(), 239);
+    QCOMPARE(QSet<QString>(expected.begin(), expected.end()).size(), 239);
 
     const QVector<Entry> entries = readTable(QString::fromLatin1(kLabels));
     QStringList keys;

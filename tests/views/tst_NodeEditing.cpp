@@ -1,9 +1,14 @@
 #include "TemplateViewFixture.h"
 
+#include "CommentSubstituter.h"
+#include "LabelHandler.h"
+#include "Loc.h"
 #include "Prefs.h"
 #include "ScriptedPrompter.h"
 #include "TestTrees.h"
+#include "Trim.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -182,6 +187,173 @@ private slots:
         QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 0);
     }
 
+    // A node whose text has something after its closing "]" reads back as
+    // itself only as the last line of the file: Tok2.txt holding "Y: plain"
+    // and, last, "Z [<date>] tailZ", with Z shown (its date written in). Move
+    // Up of Z would write Z before Y, and Y would read back inside Z's text:
+    // refused, told why, nothing changed or saved.
+    void moveUpOfATextWithATailIsRefused()
+    {
+        TemplateViewFixture f;
+        const QByteArray bytes = "Y: plain\n\nZ [<date>] tailZ\n";
+        QVERIFY(f.load("Tok2", bytes));
+        Node_Markable *z = f.view()->getRoot()->childAt(1);
+        CommentSubstituter().changeOneNode(z); // as the content pane does
+        const QString shown = z->getText();
+        QVERIFY(shown.startsWith("Z [") && shown.endsWith("] tailZ") && !shown.contains("<date>"));
+        f.view()->setSelectedNode(z);
+        const QStringList tree = f.shape();
+        ScriptedPrompter prompter;
+        f.view()->requestMoveUp();
+        QCOMPARE(f.shape(), tree);
+        QCOMPARE(f.selectedText(), shown);
+        QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
+        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text,
+                 LabelHandler::get("if") + "\n\n" + shown);
+        QCOMPARE(f.read("Tok2"), bytes);
+        // Any later save still reads back as the tree shown.
+        QVERIFY(f.view()->saveCurrentTree());
+        QCOMPARE(f.fileShape("Tok2"), f.shape());
+    }
+
+    // Moves, adds, pastes and deletions around a node that must stay last:
+    // each either keeps it last or is refused, and the file always reads
+    // back as the tree shown.
+    void aroundATextThatMustStayLast_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("select"); // empty: nothing selected
+        QTest::addColumn<QString>("text");   // typed or pasted
+        QTest::addColumn<QByteArray>("expected"); // empty: the tree as it was
+        QTest::addColumn<bool>("told");
+
+        const QByteArray tok2 = "Y: plain\nZ [d] tailZ\n";
+        const QByteArray deep = "A\n B\n  Z [d] t\n";
+        QTest::newRow("move up of it") << tok2 << "up" << "Z [d] tailZ" << "" << QByteArray() << true;
+        QTest::newRow("move down of the node before it") << tok2 << "down" << "Y: plain" << "" << QByteArray() << true;
+        QTest::newRow("move down of it: nothing moves")
+            << tok2 << "down" << "Z [d] tailZ" << "" << tok2 << false;
+        QTest::newRow("move up of the first node: nothing moves")
+            << tok2 << "up" << "Y: plain" << "" << tok2 << false;
+        QTest::newRow("indent of it") << tok2 << "indent" << "Z [d] tailZ" << ""
+                                      << QByteArray("Y: plain\n Z [d] tailZ\n") << false;
+        QTest::newRow("unindent of it") << deep << "unindent" << "Z [d] t" << ""
+                                        << QByteArray("A\n B\n Z [d] t\n") << false;
+        QTest::newRow("unindent of its parent") << deep << "unindent" << "B" << ""
+                                                << QByteArray("A\nB\n Z [d] t\n") << false;
+        QTest::newRow("a sibling after it") << tok2 << "sibling" << "Z [d] tailZ" << "N" << QByteArray() << true;
+        QTest::newRow("a child of it") << tok2 << "child" << "Z [d] tailZ" << "N" << QByteArray() << true;
+        QTest::newRow("a child of its parent") << deep << "child" << "B" << "N" << QByteArray() << true;
+        QTest::newRow("a new node, nothing selected") << tok2 << "new" << "" << "N" << QByteArray() << true;
+        QTest::newRow("a sibling before it") << tok2 << "sibling" << "Y: plain" << "N"
+                                             << QByteArray("Y: plain\nN\nZ [d] tailZ\n") << false;
+        QTest::newRow("a child of the node before it") << tok2 << "child" << "Y: plain" << "N"
+                                                       << QByteArray("Y: plain\n N\nZ [d] tailZ\n") << false;
+        QTest::newRow("a parent of it") << tok2 << "parent" << "Z [d] tailZ" << "N"
+                                        << QByteArray("Y: plain\nN\n Z [d] tailZ\n") << false;
+        QTest::newRow("delete of the node before it") << tok2 << "delete" << "Y: plain" << ""
+                                                      << QByteArray("Z [d] tailZ\n") << false;
+        QTest::newRow("delete of it") << tok2 << "delete" << "Z [d] tailZ" << "" << QByteArray("Y: plain\n") << false;
+        QTest::newRow("edit of it, closed") << tok2 << "edit" << "Z [d] tailZ" << "Z [d tailZ]"
+                                            << QByteArray("Y: plain\nZ [d tailZ]\n") << false;
+        QTest::newRow("paste of a line under it") << tok2 << "paste" << "Z [d] tailZ" << "N" << QByteArray() << true;
+        QTest::newRow("paste of lines under it") << tok2 << "paste" << "Z [d] tailZ" << "N\nM" << QByteArray() << true;
+        QTest::newRow("paste of a block under it") << tok2 << "block" << "Z [d] tailZ" << "N\nM" << QByteArray() << true;
+        QTest::newRow("paste at the top level") << tok2 << "paste" << "" << "N" << QByteArray() << true;
+        QTest::newRow("paste of lines under the node before it")
+            << tok2 << "paste" << "Y: plain" << "N\nM" << QByteArray("Y: plain\n N\n M\nZ [d] tailZ\n") << false;
+        QTest::newRow("an added password under it") << tok2 << "handle child" << "Z [d] tailZ" << "Password [x1]"
+                                                      << QByteArray() << true;
+        QTest::newRow("an open bracket to the end, a sibling after it")
+            << QByteArray("A\n Z [x\n") << "sibling" << "A" << "N" << QByteArray() << true;
+    }
+
+    void aroundATextThatMustStayLast()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, op);
+        QFETCH(QString, select);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, expected);
+        QFETCH(bool, told);
+
+        TemplateViewFixture f;
+        QVERIFY(f.load("t", file));
+        Template *v = f.view();
+        if (!select.isEmpty())
+            v->setSelectedNode(f.node(select));
+        ScriptedPrompter prompter;
+        if (op == "paste" || op == "block") {
+            Prefs::put("asblock", op == "block" ? "true" : "false");
+            v->insertTransferredChildNode(text);
+        } else if (op == "handle child") {
+            v->handleAddChild(text);
+        } else {
+            request(v, op, text, prompter);
+        }
+
+        QCOMPARE(f.shape(), shapeOf(expected.isEmpty() ? file : expected));
+        QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), told ? 1 : 0);
+        if (told) {
+            const Node_Markable *open = v->getRoot();
+            while (open->childCount() > 0)
+                open = open->lastChild();
+            QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text,
+                     LabelHandler::get("if") + "\n\n" + open->getText());
+            // Refused before its dialog: nothing typed in vain.
+            QCOMPARE(prompter.count(ScriptedPrompter::Kind::Text), 0);
+            QCOMPARE(f.read("t"), file);
+        }
+        // The file reads back as the tree shown.
+        QCOMPARE(f.fileShape("t"), f.shape());
+    }
+
+    // The sorted display shows the open node first; a move that moves
+    // nothing would save that order.
+    void sortedOrderOfATextWithATailIsNotWritten()
+    {
+        TemplateViewFixture f;
+        Prefs::put("wantssort", "true");
+        const QByteArray bytes = "a\n\nZ [d] tail\n";
+        QVERIFY(f.load("t", bytes));
+        QCOMPARE(f.shape(), QStringList({"1:Z [d] tail", "1:a"}));
+        f.view()->setSelectedNode(f.node("a"));
+        ScriptedPrompter prompter;
+        f.view()->requestMoveDown();
+        QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
+        QCOMPARE(f.read("t"), bytes);
+        Prefs::put("wantssort", "false");
+        f.view()->reloadTemplateUsingWorker();
+        QCOMPARE(f.shape(), QStringList({"1:a", "1:Z [d] tail"}));
+    }
+
+    // The reasons come from the text table: a translations file replaces
+    // them, as it does every other text.
+    void refusalsComeFromTheTranslationsFile()
+    {
+        TemplateViewFixture f;
+        QVERIFY(f.load("t", "Y: plain\nZ [d] tailZ\n"));
+        QVERIFY(f.home().writeFile(QStringLiteral("Brindlow/Data/Translations.txt"),
+                                   "#### header\nif=Bleibt letzte Zeile\nig=Text nach der Klammer\n"));
+        LabelHandler::reset();
+        QVERIFY(LabelHandler::usesTranslationsFile());
+        ScriptedPrompter prompter;
+        f.view()->setSelectedNode(f.node("Z [d] tailZ"));
+        f.view()->requestMoveUp();
+        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text,
+                 QStringLiteral("Bleibt letzte Zeile\n\nZ [d] tailZ"));
+        f.view()->setSelectedNode(f.node("Y: plain"));
+        prompter.queueText(QStringLiteral("P [x] tail"));
+        f.view()->requestAddSibling(nullptr);
+        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text,
+                 QStringLiteral("Text nach der Klammer\n\nP [x] tail"));
+        // A key the file lacks keeps its built-in text.
+        QVERIFY(LabelHandler::get(QStringLiteral("ih")).startsWith(QStringLiteral("This text can't be stored as typed")));
+        QVERIFY(QFile::remove(Loc::getTranslationsFile()));
+        LabelHandler::reset();
+    }
+
     // The dialogs: their titles and initial texts.
     void dialogs_data()
     {
@@ -229,19 +401,23 @@ private slots:
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("stored"); // null: refused
+        QTest::addColumn<QString>("reason"); // the key of the refusal's text
 
-        QTest::newRow("unclosed bracket") << "child" << "Price [USD" << "Price [Price [USD]";
-        QTest::newRow("closed bracket") << "child" << "Home [555]" << "Home [555]";
-        QTest::newRow("colon comment over lines") << "child" << "a: b\nc" << "a [b\nc]";
-        QTest::newRow("bracket comment over lines") << "sibling" << "Note [first\nsecond]" << "Note [first\nsecond]";
-        QTest::newRow("control characters dropped") << "child" << "\x01" "ctl\x02" << "ctl";
-        QTest::newRow("CR LF inside brackets") << "edit" << "Note [a\r\nb]" << "Note [a\nb]";
-        QTest::newRow("lines without brackets") << "child" << "x\ny" << "x [x\ny]";
-        QTest::newRow("an edit over two lines") << "edit" << "first\nsecond" << "first [first\nsecond]";
-        QTest::newRow("inner line ending in a bracket") << "child" << "x]\ny" << QString();
-        QTest::newRow("inner line closing the bracket") << "parent" << "a [x]\ny]" << QString();
-        QTest::newRow("lone surrogate") << "child" << QString(QChar(0xD800)) + "a" << QString();
-        QTest::newRow("emoji") << "child" << QString::fromUtf8("\xF0\x9F\x98\x80 smile") << QString::fromUtf8("\xF0\x9F\x98\x80 smile");
+        QTest::newRow("unclosed bracket") << "child" << "Price [USD" << "Price [Price [USD]" << "";
+        QTest::newRow("closed bracket") << "child" << "Home [555]" << "Home [555]" << "";
+        QTest::newRow("colon comment over lines") << "child" << "a: b\nc" << "a [b\nc]" << "";
+        QTest::newRow("bracket comment over lines") << "sibling" << "Note [first\nsecond]" << "Note [first\nsecond]" << "";
+        QTest::newRow("control characters dropped") << "child" << "\x01" "ctl\x02" << "ctl" << "";
+        QTest::newRow("CR LF inside brackets") << "edit" << "Note [a\r\nb]" << "Note [a\nb]" << "";
+        QTest::newRow("lines without brackets") << "child" << "x\ny" << "x [x\ny]" << "";
+        QTest::newRow("an edit over two lines") << "edit" << "first\nsecond" << "first [first\nsecond]" << "";
+        QTest::newRow("inner line ending in a bracket") << "child" << "x]\ny" << QString() << "ih";
+        QTest::newRow("inner line closing the bracket") << "parent" << "a [x]\ny]" << QString() << "ih";
+        QTest::newRow("lone surrogate") << "child" << QString(QChar(0xD800)) + "a" << QString() << "ij";
+        QTest::newRow("a stamp with text after it") << "sibling" << "Stamp [<date>] tail text" << QString() << "ig";
+        QTest::newRow("an edit with text after the bracket") << "edit" << "P [x] tail" << QString() << "ig";
+        QTest::newRow("a bracket alone") << "child" << "[" << QString() << "ii";
+        QTest::newRow("emoji") << "child" << QString::fromUtf8("\xF0\x9F\x98\x80 smile") << QString::fromUtf8("\xF0\x9F\x98\x80 smile") << "";
     }
 
     void awkwardTexts()
@@ -249,6 +425,7 @@ private slots:
         QFETCH(QString, op);
         QFETCH(QString, text);
         QFETCH(QString, stored);
+        QFETCH(QString, reason);
         TemplateViewFixture f;
         QVERIFY(f.load("t", kTree));
         Node_Markable *c = f.node("C");
@@ -269,8 +446,10 @@ private slots:
         if (stored.isNull()) {
             QCOMPARE(f.shape(), before);
             QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
-            QVERIFY(prompter.last(ScriptedPrompter::Kind::Information).text.startsWith("Can't save: "));
-            QVERIFY(f.logText().contains("Can't save: "));
+            // Why, and the text beneath.
+            QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text,
+                     LabelHandler::get(reason) + "\n\n" + Trim::trim(text).section('\n', 0, 0));
+            QVERIFY(f.logText().contains(LabelHandler::get(reason)));
             QCOMPARE(f.read("t"), kTree);
             return;
         }
@@ -403,7 +582,7 @@ private slots:
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("stored"); // null: refused
-        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("shown");   // refused: the key of the reason
 
         QTest::newRow("child, unclosed bracket") << "child" << "Price [USD" << "Price [Price [USD]" << "Price";
         QTest::newRow("new, bracket first") << "new" << "[y" << "y [[y]" << "y";
@@ -416,11 +595,15 @@ private slots:
         QTest::newRow("edit, unclosed bracket") << "edit" << "Price [USD" << "Price [Price [USD]" << "Price";
         QTest::newRow("child, closed bracket as typed") << "child" << "Home [555]" << "Home [555]" << "Home";
         QTest::newRow("in place, colon form as typed") << "inplace" << "B2: note" << "B2: note" << "B2";
-        QTest::newRow("child, text after the bracket") << "child" << "a [b] c" << QString() << QString();
-        QTest::newRow("new, colon after the bracket") << "new" << "Phone [home]: 555" << QString() << QString();
-        QTest::newRow("edit, line after the bracket") << "edit" << "a [b]\nc" << QString() << QString();
-        QTest::newRow("in place, text after the bracket") << "inplace" << "a [b] c" << QString() << QString();
-        QTest::newRow("new, a bracket alone") << "new" << "[" << QString() << QString();
+        QTest::newRow("child, text after the bracket") << "child" << "a [b] c" << QString() << "ig";
+        QTest::newRow("new, colon after the bracket") << "new" << "Phone [home]: 555" << QString() << "ig";
+        QTest::newRow("edit, line after the bracket") << "edit" << "a [b]\nc" << QString() << "ig";
+        QTest::newRow("in place, text after the bracket") << "inplace" << "a [b] c" << QString() << "ig";
+        QTest::newRow("new, a bracket alone") << "new" << "[" << QString() << "ii";
+        QTest::newRow("sibling, a stamp with a tail") << "sibling" << "Stamp [<date>] tail text" << QString() << "ig";
+        QTest::newRow("edit, a word after the bracket") << "edit" << "P [x] tail" << QString() << "ig";
+        QTest::newRow("in place, a stamp with a tail") << "inplace" << "Stamp [<date>] tail text" << QString() << "ig";
+        QTest::newRow("in place, a bracket alone") << "inplace" << "[" << QString() << "ii";
     }
 
     void typedTextsShowALabel()
@@ -452,8 +635,25 @@ private slots:
 
         if (stored.isNull()) {
             QCOMPARE(f.shape(), before);
+            // Told why, with the text; told once.
             QTRY_COMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
-            QVERIFY(prompter.last(ScriptedPrompter::Kind::Information).text.startsWith("Can't save: "));
+            QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text,
+                     LabelHandler::get(shown) + "\n\n" + text.section('\n', 0, 0));
+            QVERIFY(!prompter.last(ScriptedPrompter::Kind::Information).text.contains("Can't save"));
+            // The typing is given back for correction.
+            if (op == "inplace") {
+                auto *editor = qobject_cast<QLineEdit *>(v->indexWidget(v->getPathForNode(f.node("C"))));
+                QVERIFY(editor);
+                QCOMPARE(editor->text(), text);
+                QTest::qWait(50);
+                QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
+                QTest::keyClick(editor, Qt::Key_Escape);
+                QTRY_VERIFY(!v->indexWidget(v->getPathForNode(f.node("C"))));
+            } else {
+                QCOMPARE(prompter.count(ScriptedPrompter::Kind::Text), 2);
+                QCOMPARE(prompter.last(ScriptedPrompter::Kind::Text).text, text);
+            }
+            QCOMPARE(f.node("C")->getText(), QStringLiteral("C"));
             QVERIFY(v->saveCurrentTree());
             QCOMPARE(f.fileShape("t"), before);
             return;
