@@ -468,6 +468,8 @@ private slots:
         QVERIFY(!f.view()->handleAddLabel("a [b"));
         QCOMPARE(f.node("F: 555"), f.view()->getSelectedNode());
         QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
+        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text,
+                 LabelHandler::get("ik") + "\n\na [b");
         QCOMPARE(f.read("t"), kTree);
     }
 
