@@ -104,6 +104,9 @@ public:
     // ---- node editing (TemplateNodeEditing.cpp) ----
     // A request asks over parent for a text where one is needed (a cancelled
     // dialog changes nothing) and hands the answer to its handle operation.
+    // An answer no node can store as it is meant is refused with the reason
+    // and shown again in the dialog for correction; an add that could not
+    // keep the file's order is refused before its dialog opens.
     // The callers have checked that a Template is selected, a node other
     // than the root is selected (not for a new node or a child) and the
     // sorted display is off; the operations still do nothing without a
