@@ -4,6 +4,7 @@
 #include "Getter.h"
 #include "NodeTextParser.h"
 #include "SubstitutionTokens.h"
+#include "Trim.h"
 
 CommentSubstituter::CommentSubstituter()
     : m_getter(Getter::getInstance())
@@ -25,12 +26,12 @@ void CommentSubstituter::changeOneNode(Node_Markable *node)
     const QStringList tokens = CommentParser(*m_comment).getOnlyCommands();
     for (const QString &token : tokens)
         makeReplacement(token);
-    // The comment goes back where it was: the rest of the text (the blanks
-    // around the comment, text after its "]" and the lines after that) is
+    // The comment, trimmed once a value went in, goes back where it was:
+    // the rest of the text (text after its "]" and the lines after that) is
     // not the comment's, and rebuilding the node from its label and comment
     // (setComment) would drop it.
     if (m_didChange)
-        node->setText(text.left(start) + *m_comment + text.mid(end));
+        node->setText(text.left(start) + Trim::trim(*m_comment) + text.mid(end));
     m_comment.reset();
 }
 

@@ -9,9 +9,10 @@
 
 class Getter;
 
-// Writes the current values of the tokens in a node's comment into the node.
-// Only the tokens' own characters change: everything else of the node's
-// text stays as it was, byte for byte.
+// Writes the current values of the tokens in a node's comment into the node,
+// and trims the comment once a value went in ("Log [ at <time> ]" becomes
+// "Log [at 02:58]"). Everything outside the comment (text after its "]",
+// the lines after that) stays as it was, byte for byte.
 class CommentSubstituter
 {
 public:

@@ -138,6 +138,25 @@ std::optional<QString> nodeText(const QString &text)
     return storable(trimmed);
 }
 
+Refusal refusalOf(const QString &text)
+{
+    const QString trimmed = Trim::trim(withoutControls(text));
+    if (trimmed.isEmpty() || storable(trimmed))
+        return Refusal::None;
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        const QChar c = trimmed.at(i);
+        if (c.isHighSurrogate() && i + 1 < trimmed.size() && trimmed.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return Refusal::Unwritable;
+    }
+    if (hasTail(trimmed))
+        return Refusal::TextAfterBracket;
+    if (trimmed.contains(QLatin1Char('\n')))
+        return Refusal::LineEndsNode;
+    return Refusal::OpenBracket;
+}
+
 QString typedText(const QString &text)
 {
     QString filtered = withoutControls(text);

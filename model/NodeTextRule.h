@@ -56,6 +56,17 @@ std::optional<QString> storable(const QString &text);
 // keeps. So "x: " gives "x:", as the file would give it back anyway.
 std::optional<QString> nodeText(const QString &text);
 
+// Why nodeText() keeps no form of a text, for the message that tells the
+// user what would become of the lines after the node.
+enum class Refusal {
+    None,             // kept in some form, or blank (nothing to store)
+    TextAfterBracket, // "a [b] c", "Phone [home]: 555", "a [b]⏎c"
+    LineEndsNode,     // a line ends the node early: "x]⏎y", "x⏎y [z]"
+    OpenBracket,      // a "[" never closed, with no label to keep it: "["
+    Unwritable        // a lone UTF-16 surrogate
+};
+Refusal refusalOf(const QString &text);
+
 // What a typing field lets into a whole node text: control characters but
 // line feed dropped, tabs as spaces. The node dialog filters every entry with
 // it, the in-place editor the text it commits.

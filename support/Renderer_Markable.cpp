@@ -6,6 +6,7 @@
 #include "NodeTreeModel.h"
 #include "Tree_Displayable.h"
 
+#include <QLineEdit>
 #include <QMetaProperty>
 #include <QPainter>
 
@@ -128,15 +129,16 @@ QSize Renderer_Markable::sizeHint(const QStyleOptionViewItem &option, const QMod
     return {width, ROW_HEIGHT};
 }
 
-QWidget *Renderer_Markable::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+QWidget *Renderer_Markable::createEditor(QWidget *parent, const QStyleOptionViewItem &,
                                          const QModelIndex &index) const
 {
     const QString text = index.data(Qt::EditRole).toString();
     if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
         return nullptr;
-    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-    if (!editor)
-        return nullptr;
+    // A plain line field, not Qt's default one for texts, which sizes itself
+    // to the cell and its text and so would undo updateEditorGeometry.
+    auto *editor = new QLineEdit(parent);
+    editor->setFrame(editor->style()->styleHint(QStyle::SH_ItemView_DrawDelegateFrame, nullptr, editor));
     // A line field takes at most its maxLength characters: the rest would
     // be gone from the node on the next commit.
     const QMetaProperty property = editor->metaObject()->userProperty();
@@ -146,6 +148,21 @@ QWidget *Renderer_Markable::createEditor(QWidget *parent, const QStyleOptionView
         return nullptr;
     }
     return editor;
+}
+
+void Renderer_Markable::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                             const QModelIndex &index) const
+{
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    // A row shows the label alone; the field holds the whole text, so it
+    // reaches from the cell's left edge to the right edge of the visible
+    // tree (the editor's parent is the view's viewport).
+    if (!editor || !editor->parentWidget())
+        return;
+    QRect geometry = editor->geometry();
+    geometry.setLeft(option.rect.left());
+    geometry.setRight(qMax(geometry.right(), editor->parentWidget()->rect().right()));
+    editor->setGeometry(geometry);
 }
 
 void Renderer_Markable::setEditorData(QWidget *editor, const QModelIndex &index) const

@@ -62,6 +62,10 @@ public:
     // No editor (null) for a text the field would cut or flatten.
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
+    // The editor spans the visible width of the tree from the cell's left
+    // edge: the row shows the label, the field the whole text.
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     // The text in an in-place editor when the user changed it from the text

@@ -234,6 +234,8 @@ void SearchWindow::setSearchTableActionMap()
     connect(m_table_SearchResults, &Table_SearchResults::doubleClicked, this, enter);
     connect(m_table_SearchResults, &Table_SearchResults::rowSelected, this,
             [this](int viewRow) { legalRowWasSelected(viewRow); });
+    connect(m_table_SearchResults, &Table_SearchResults::copyRequested, this,
+            [this](int viewRow) { copyRow(viewRow); });
 }
 
 void SearchWindow::addWindowListener()

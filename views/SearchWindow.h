@@ -110,6 +110,10 @@ public:
     // Shows the node of a row of the table as displayed (a sorted view's
     // row is mapped to its row of the model first).
     void legalRowWasSelected(int viewRow);
+    // Puts the whole content of a row's node on the clipboard, as showing
+    // the node does (token values in, carriage returns out); the cells hold
+    // only the start of a long text. Nothing else changes.
+    void copyRow(int viewRow);
 
     // Number of hits, " hit in "/" hits in ", files, " file"/" files".
     static QString getStatusMessage(int hits, int filesSearched);

@@ -2,6 +2,8 @@
 // rows in, the status line, and showing the node of a row.
 #include "SearchWindow.h"
 
+#include "ClipboardListener.h"
+#include "CommentSubstituter.h"
 #include "LabelHandler.h"
 #include "Prefs.h"
 #include "PrintableText.h"
@@ -206,4 +208,17 @@ void SearchWindow::legalRowWasSelected(int viewRow)
     m_template->jumpToNodeInNewTemplateUsingWorker(name, node);
     if (m_action_ChangeTemplate)
         m_action_ChangeTemplate->trigger();
+}
+
+void SearchWindow::copyRow(int viewRow)
+{
+    const SearchHit *hit = m_tableModel->hitAt(m_table_SearchResults->modelRow(viewRow));
+    if (!hit || !hit->node)
+        return;
+    // A node of its own: the row's tree is the search's copy of the file
+    // and stays as it was read.
+    Node_Markable node(hit->node.node->getText());
+    CommentSubstituter substituter;
+    substituter.changeOneNode(&node);
+    ClipboardListener::sendTextToClipboard(this, node.getLabelOrComment());
 }

@@ -41,6 +41,14 @@ void Table_SearchResults::keyPressEvent(QKeyEvent *event)
         emit enterPressed();
         return;
     }
+    if (event->matches(QKeySequence::Copy)) {
+        event->accept();
+        const QModelIndexList rows = selectionModel()->selectedRows();
+        const int row = rows.isEmpty() ? currentIndex().row() : rows.constFirst().row();
+        if (row >= 0)
+            emit copyRequested(row);
+        return;
+    }
     Table_Hilighted::keyPressEvent(event);
 }
 

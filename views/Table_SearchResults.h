@@ -13,7 +13,9 @@ class SearchResultsModel;
 // rowSelected comes once a selection has settled: at once for the keyboard
 // and the program, on release while the mouse drags the selection along.
 // enterPressed comes for Enter without modifiers, doubleClicked for every
-// click after the first of a series.
+// click after the first of a series. The copy key gives copyRequested for
+// the selected row: a cell holds only the start of a long text, so the
+// table never copies a cell itself.
 class Table_SearchResults final : public Table_Hilighted
 {
     Q_OBJECT
@@ -32,6 +34,8 @@ signals:
     void rowSelected(int viewRow);
     void enterPressed();
     void doubleClicked();
+    // A view row (of the sorted view).
+    void copyRequested(int viewRow);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -5,13 +5,16 @@
 #include "Provider_StartTime.h"
 #include "Tree_Markable.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
 #include <optional>
 
+class Dialogs;
 class TemplateTransferHandler;
 class ThinScrollPane;
+class TreeReadBack;
 class TreeNodeMatcher;
 
 // The one tree control of the main window: shows the current Template as a
@@ -108,6 +111,9 @@ public:
     // ---- node editing (TemplateNodeEditing.cpp) ----
     // A request asks over parent for a text where one is needed (a cancelled
     // dialog changes nothing) and hands the answer to its handle operation.
+    // An answer no node can store as it is meant is refused with the reason
+    // and shown again in the dialog for correction; an add that could not
+    // keep the file's order is refused before its dialog opens.
     // The callers have checked that a Template is selected, a node other
     // than the root is selected (not for a new node or a child) and the
     // sorted display is off; the operations still do nothing without a
@@ -129,7 +135,10 @@ public:
     // Handles change the tree through the model, save through the save queue
     // and select the node to see next. True when the tree changed. A text
     // that would not read back as the same single node is stored in a form
-    // that does, or refused with a message.
+    // that does, or refused with a message saying why. A change after which
+    // the file would read back as another tree (a node that leaves a "["
+    // open at its end takes the lines after it: TreeReadBack) is refused
+    // with a message, and nothing changes.
     bool handleAddChild(const QString &text);
     bool handleAddNewNode(const QString &text);
     bool handleAddSibling(const QString &text);
@@ -206,8 +215,10 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    // An in-place edit that the model refuses is told to the user.
+    // An in-place edit that the model refuses is told to the user, and the
+    // editor stays open with the typed text (TemplateInPlaceEditing.cpp).
     void commitData(QWidget *editor) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 signals:
     // A load read a new tree into the view (not emitted for a failed load).
@@ -221,7 +232,25 @@ private:
     // (controls dropped, trimmed); nothing, after a message, when there is
     // none, and nothing for a blank text.
     std::optional<QString> storableNodeText(const QString &text);
-    void refuseNodeText(const QString &text);
+    // Tells over parent why the text cannot be stored (NodeTextRule's
+    // refusal), the text's first line beneath; also in the log.
+    void refuseNodeText(const QString &text, QWidget *parent = nullptr);
+    // The same for a refusal of the key's text.
+    void tellRefusal(const QString &key, const QString &text, QWidget *parent);
+    // Asks with the dialog until the answer is one a node can store as it
+    // is meant (or Cancel): a refused answer is told and given back in the
+    // dialog for correction. An answer equal to unchanged is handed back
+    // as it is (Edit with nothing changed).
+    std::optional<QString> askNodeText(Dialogs &dialog, QWidget *parent, const QString &title,
+                                       const QString &initial,
+                                       const std::optional<QString> &unchanged = std::nullopt);
+    // False, after telling over parent which node would take the lines
+    // after it, when the planned change would make the file read back as
+    // another tree.
+    bool assureReadsBack(const TreeReadBack &plan, QWidget *parent = nullptr);
+    // The same check for a new node as the last child of parent, or right
+    // after sibling: made before its dialog opens.
+    bool assureLineFits(Node_Markable *parent, int index, QWidget *dialogParent);
     // A move request's common end: save, then select the node again.
     void finishMove(Node_Markable *node, bool (Template::*move)(Node_Markable *));
     void installTransferHandler();
@@ -243,4 +272,9 @@ private:
     ThinScrollPane *m_templateScroll = nullptr;
     std::optional<QString> m_shownTemplate; // the file the shown tree was read from
     bool m_tellingSaveReports = false;
+    // A change refused by assureReadsBack since the flag was cleared.
+    bool m_changeRefused = false;
+    // The in-place editor whose text was refused: it stays open.
+    QPointer<QWidget> m_refusedEditor;
+    bool m_tellingEditorRefusal = false;
 };

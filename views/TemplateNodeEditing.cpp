@@ -7,9 +7,8 @@
 #include "MyLogger.h"
 #include "NodeTextRule.h"
 #include "Prompter.h"
-#include "Renderer_Markable.h"
 #include "Trim.h"
-
+#include "TreeReadBack.h"
 
 namespace {
 
@@ -61,54 +60,100 @@ std::optional<QString> Template::storableNodeText(const QString &text)
     return std::nullopt;
 }
 
-void Template::refuseNodeText(const QString &text)
+void Template::refuseNodeText(const QString &text, QWidget *parent)
 {
-    // The text could not be kept as one node after a save and a reload:
-    // nothing changes, and the user learns why.
-    const QString firstLine = text.section(QLatin1Char('\n'), 0, 0).left(200);
-    const QString message = uiText("C") + QStringLiteral(": ") + firstLine;
-    MyLogger logger;
-    logger.log(message);
-    Prompter::instance()->showInformation(nullptr, message);
+    const char *key = "ih";
+    switch (NodeTextRule::refusalOf(text)) {
+    case NodeTextRule::Refusal::TextAfterBracket:
+        key = "ig";
+        break;
+    case NodeTextRule::Refusal::OpenBracket:
+        key = "ii";
+        break;
+    case NodeTextRule::Refusal::Unwritable:
+        key = "ij";
+        break;
+    case NodeTextRule::Refusal::LineEndsNode:
+    case NodeTextRule::Refusal::None:
+        break;
+    }
+    tellRefusal(QString::fromLatin1(key), text, parent);
 }
 
-void Template::commitData(QWidget *editor)
+void Template::tellRefusal(const QString &key, const QString &text, QWidget *parent)
 {
-    // Nothing to tell when the editor is left as it was opened.
-    const std::optional<QString> typed = Renderer_Markable::editedText(editor);
-    Tree_Markable::commitData(editor);
-    if (!typed)
-        return;
-    // The model keeps the node's text when no stored form keeps the typed
-    // one (NodeTextRule); the message waits until the editor has closed,
-    // so that it does not take the focus from an editor still committing.
-    const std::optional<QString> trimmed = getTrimmedResult(NodeTextRule::typedText(*typed));
-    if (!trimmed || NodeTextRule::nodeText(*trimmed))
-        return;
-    const QString text = *trimmed;
-    QMetaObject::invokeMethod(this, [this, text] { refuseNodeText(text); }, Qt::QueuedConnection);
+    // Nothing changes; the user learns why, and which text it was.
+    const QString firstLine = text.section(QLatin1Char('\n'), 0, 0).left(200);
+    const QString reason = LabelHandler::get(key);
+    MyLogger::logLine(reason + QLatin1Char(' ') + firstLine);
+    Prompter::instance()->showInformation(parent, reason + QStringLiteral("\n\n") + firstLine);
+}
+
+std::optional<QString> Template::askNodeText(Dialogs &dialog, QWidget *parent, const QString &title,
+                                             const QString &initial,
+                                             const std::optional<QString> &unchanged)
+{
+    QString shown = initial;
+    for (;;) {
+        const std::optional<QString> answer = dialog.showConfirmDialog(parent, title, shown);
+        if (!answer || (unchanged && *answer == *unchanged))
+            return answer;
+        if (NodeTextRule::refusalOf(*answer) == NodeTextRule::Refusal::None)
+            return answer;
+        refuseNodeText(*answer, parent);
+        shown = *answer; // the typing is kept for correction
+    }
+}
+
+bool Template::assureReadsBack(const TreeReadBack &plan, QWidget *parent)
+{
+    const Node_Markable *open = plan.swallowingNode();
+    if (!open)
+        return true;
+    m_changeRefused = true;
+    tellRefusal(QStringLiteral("if"), open->getText(), parent);
+    return false;
+}
+
+bool Template::assureLineFits(Node_Markable *parent, int index, QWidget *dialogParent)
+{
+    TreeReadBack plan(getRoot());
+    plan.insertLine(parent, index);
+    return assureReadsBack(plan, dialogParent);
 }
 
 // ---- requests ----
 
 void Template::requestAddChild(QWidget *parent)
 {
+    Node_Markable *under = getSelectedNode() ? getSelectedNode() : getRoot();
+    if (!under || !assureLineFits(under, under->childCount(), parent))
+        return;
     Dialogs_Node dialog;
-    if (const std::optional<QString> answer = dialog.showConfirmDialog(parent, uiText("bc"), QString()))
+    if (const std::optional<QString> answer = askNodeText(dialog, parent, uiText("bc"), QString()))
         handleAddChild(*answer);
 }
 
 void Template::requestAddNewNode(QWidget *parent)
 {
+    Node_Markable *under = getSelectedNode() ? getSelectedNode() : getRoot();
+    if (!under || !assureLineFits(under, under->childCount(), parent))
+        return;
     Dialogs_Node dialog;
-    if (const std::optional<QString> answer = dialog.showConfirmDialog(parent, uiText("be"), QString()))
+    if (const std::optional<QString> answer = askNodeText(dialog, parent, uiText("be"), QString()))
         handleAddNewNode(*answer);
 }
 
 void Template::requestAddSibling(QWidget *parent)
 {
+    Node_Markable *selected = getSelectedNode();
+    const bool fits = isMovable(selected)
+                          ? assureLineFits(selected->parent(), selected->indexInParent() + 1, parent)
+                          : (!getRoot() || assureLineFits(getRoot(), getRoot()->childCount(), parent));
+    if (!fits)
+        return;
     Dialogs_Node dialog;
-    if (const std::optional<QString> answer = dialog.showConfirmDialog(parent, uiText("bi"), QString()))
+    if (const std::optional<QString> answer = askNodeText(dialog, parent, uiText("bi"), QString()))
         handleAddSibling(*answer);
 }
 
@@ -117,7 +162,7 @@ void Template::requestAddParent(QWidget *parent)
     if (!isMovable(getSelectedNode()))
         return;
     Dialogs_Node dialog;
-    if (const std::optional<QString> answer = dialog.showConfirmDialog(parent, uiText("bg"), QString()))
+    if (const std::optional<QString> answer = askNodeText(dialog, parent, uiText("bg"), QString()))
         handleAddParent(*answer);
 }
 
@@ -128,9 +173,12 @@ void Template::requestEditNode(QWidget *parent)
         return;
     Dialogs_Node dialog;
     // What the area shows at first: OK on it changes nothing, though the
-    // area's rule may have changed it (a tab shown as a space).
+    // area's rule may have changed it (a tab shown as a space), and though
+    // the text itself may be one no typing could store (read from the file
+    // as its last line).
     const QString opened = dialog.filterText(selected->getText());
-    const std::optional<QString> answer = dialog.showConfirmDialog(parent, uiText("bm"), selected->getText());
+    const std::optional<QString> answer =
+        askNodeText(dialog, parent, uiText("bm"), selected->getText(), opened);
     if (answer && *answer != opened)
         handleEditNode(*answer);
 }
@@ -175,7 +223,13 @@ void Template::finishMove(Node_Markable *node, bool (Template::*move)(Node_Marka
 {
     if (!isMovable(node))
         return;
-    (this->*move)(node);
+    m_changeRefused = false;
+    const bool moved = (this->*move)(node);
+    // Refused: nothing changed, so nothing is saved. Nothing moved: the
+    // tree is saved as it is shown, which must read back too (the sorted
+    // display shows an order the file may not take).
+    if (m_changeRefused || (!moved && !assureReadsBack(TreeReadBack(getRoot()))))
+        return;
     // Saved and reselected also when nothing moved.
     saveRevisedTreeUsingWorker();
     selectAndScrollToNode(node);
@@ -195,7 +249,12 @@ bool Template::handleAddChild(const QString &text)
     Node_Markable *parent = getSelectedNode();
     if (!parent)
         parent = getRoot();
-    Node_Markable *added = treeModel()->appendNode(parent, std::make_unique<Node_Markable>(*stored));
+    auto node = std::make_unique<Node_Markable>(*stored);
+    TreeReadBack plan(getRoot());
+    plan.insert(parent, parent->childCount(), {node.get()});
+    if (!assureReadsBack(plan))
+        return false;
+    Node_Markable *added = treeModel()->appendNode(parent, std::move(node));
     saveRevisedTreeUsingWorker();
     selectAndScrollToNode(added);
     return true;
@@ -218,8 +277,13 @@ bool Template::handleAddSibling(const QString &text)
     const std::optional<QString> stored = storableNodeText(text);
     if (!stored)
         return false;
-    Node_Markable *added = treeModel()->insertNode(selected->parent(), std::make_unique<Node_Markable>(*stored),
-                                                   selected->indexInParent() + 1);
+    auto node = std::make_unique<Node_Markable>(*stored);
+    TreeReadBack plan(getRoot());
+    plan.insert(selected->parent(), selected->indexInParent() + 1, {node.get()});
+    if (!assureReadsBack(plan))
+        return false;
+    Node_Markable *added =
+        treeModel()->insertNode(selected->parent(), std::move(node), selected->indexInParent() + 1);
     saveRevisedTreeUsingWorker();
     selectAndScrollToNode(added);
     return true;
@@ -239,7 +303,13 @@ bool Template::handleAddParent(const QString &text)
     const int index = selected->indexInParent();
     // The new node goes in after the selection, which then moves into it:
     // both steps keep the rest of the tree, its expansion included.
-    Node_Markable *added = treeModel()->insertNode(parent, std::make_unique<Node_Markable>(*stored), index + 1);
+    auto node = std::make_unique<Node_Markable>(*stored);
+    TreeReadBack plan(getRoot());
+    plan.insert(parent, index + 1, {node.get()});
+    plan.move(parent, index, 1, node.get(), 0);
+    if (!assureReadsBack(plan))
+        return false;
+    Node_Markable *added = treeModel()->insertNode(parent, std::move(node), index + 1);
     treeModel()->moveNode(selected, added, 0);
     saveRevisedTreeUsingWorker();
     selectAndScrollToNode(added);
@@ -274,7 +344,7 @@ bool Template::handleAddLabel(const QString &text)
     // The label form must keep both the label and the content after a save
     // and a reload (a label holding "[" or ": " would not).
     if (!selected->setLabel(*label)) {
-        refuseNodeText(*label);
+        tellRefusal(QStringLiteral("ik"), *label, nullptr);
         return false;
     }
     treeModel()->nodeChanged(selected);
@@ -285,6 +355,10 @@ bool Template::handleAddLabel(const QString &text)
 bool Template::handleDeleteNode(Node_Markable *node)
 {
     if (!isMovable(node) || node->root() != getRoot())
+        return false;
+    TreeReadBack plan(getRoot());
+    plan.remove(node->parent(), node->indexInParent());
+    if (!assureReadsBack(plan))
         return false;
     Node_Markable *previous = previousInPreorder(node);
     if (m_foundNode.node && node->isNodeAncestor(m_foundNode.node))
@@ -309,6 +383,10 @@ bool Template::handleMoveUp(Node_Markable *node)
     const int index = node->indexInParent();
     if (index == 0)
         return false;
+    TreeReadBack plan(getRoot());
+    plan.move(node->parent(), index, 1, node->parent(), index - 1);
+    if (!assureReadsBack(plan))
+        return false;
     return treeModel()->moveNode(node, node->parent(), index - 1);
 }
 
@@ -323,6 +401,10 @@ bool Template::handleMoveDown(Node_Markable *node)
         return false;
     const int index = node->indexInParent();
     if (index >= node->siblingCount() - 1)
+        return false;
+    TreeReadBack plan(getRoot());
+    plan.move(node->parent(), index, 1, node->parent(), index + 1);
+    if (!assureReadsBack(plan))
         return false;
     return treeModel()->moveNode(node, node->parent(), index + 1);
 }
@@ -339,6 +421,10 @@ bool Template::handleIndentNode(Node_Markable *node)
     Node_Markable *previous = node->previousSibling();
     if (!previous)
         return false;
+    TreeReadBack plan(getRoot());
+    plan.move(node->parent(), node->indexInParent(), 1, previous, previous->childCount());
+    if (!assureReadsBack(plan))
+        return false;
     return treeModel()->moveNode(node, previous, previous->childCount());
 }
 
@@ -353,6 +439,12 @@ bool Template::handleUnindentNode(Node_Markable *node)
     // The siblings after the node become its first children, in their order.
     const int first = node->indexInParent() + 1;
     const int following = parent->childCount() - first;
+    TreeReadBack plan(getRoot());
+    if (following > 0)
+        plan.move(parent, first, following, node, 0);
+    plan.move(parent, first - 1, 1, grandParent, parent->indexInParent() + 1);
+    if (!assureReadsBack(plan))
+        return false;
     if (following > 0)
         treeModel()->moveNodes(parent, first, following, node, 0);
     return treeModel()->moveNode(node, grandParent, parent->indexInParent() + 1);

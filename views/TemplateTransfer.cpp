@@ -1,11 +1,10 @@
 #include "Template.h"
 
-#include "LabelHandler.h"
-#include "MyLogger.h"
 #include "NodeTextRule.h"
 #include "Prefs.h"
 #include "TemplateTransferHandler.h"
 #include "Trim.h"
+#include "TreeReadBack.h"
 #include "WebPageScraper.h"
 
 #include <QClipboard>
@@ -50,20 +49,29 @@ bool Template::insertAsLines(const QString &text)
         parent = getRoot();
     std::vector<std::unique_ptr<Node_Markable>> nodes;
     QString refused;
+    QString refusedForm;
     for (const QStringView part : QStringView(text).split(QLatin1Char('\n'))) {
         const QString line = Trim::trim(part.toString());
         if (line.isEmpty())
             continue;
-        const std::optional<QString> stored = NodeTextRule::storable(TemplateTransferHandler::wholeTextForm(line));
+        const QString form = TemplateTransferHandler::wholeTextForm(line);
+        const std::optional<QString> stored = NodeTextRule::storable(form);
         if (!stored) {
-            MyLogger logger;
-            logger.log(LabelHandler::get(QStringLiteral("C")) + QStringLiteral(": ") + line);
-            if (refused.isEmpty())
+            if (refused.isEmpty()) {
                 refused = line;
+                refusedForm = form;
+            }
             continue;
         }
         nodes.push_back(std::make_unique<Node_Markable>(*stored));
     }
+    std::vector<const Node_Markable *> added;
+    for (const auto &node : nodes)
+        added.push_back(node.get());
+    TreeReadBack plan(getRoot());
+    plan.insert(parent, parent->childCount(), added);
+    if (!assureReadsBack(plan))
+        return true;
     // One insertion for all lines: the rest of the tree keeps its expansion.
     treeModel()->insertNodes(parent, std::move(nodes), parent->childCount());
     saveRevisedTreeUsingWorker();
@@ -72,7 +80,7 @@ bool Template::insertAsLines(const QString &text)
     else
         setSelectedNode(parent);
     if (!refused.isEmpty())
-        refuseNodeText(refused);
+        refuseNodeText(refusedForm.isEmpty() ? refused : refusedForm);
     return true;
 }
 
@@ -98,8 +106,13 @@ void Template::handleMultiInsert(const QString &text, Node_Markable *parent)
     if (!parent || parent->root() != getRoot())
         return;
     const std::optional<QString> stored = storableNodeText(TemplateTransferHandler::wholeTextForm(text));
-    if (stored)
-        treeModel()->appendNode(parent, std::make_unique<Node_Markable>(*stored));
+    if (!stored)
+        return;
+    auto node = std::make_unique<Node_Markable>(*stored);
+    TreeReadBack plan(getRoot());
+    plan.insert(parent, parent->childCount(), {node.get()});
+    if (assureReadsBack(plan))
+        treeModel()->appendNode(parent, std::move(node));
 }
 
 QString Template::addLabelAndBrackets(const QString &text)

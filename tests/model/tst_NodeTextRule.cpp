@@ -5,12 +5,14 @@
 #include "Normalizer.h"
 #include "TestTrees.h"
 #include "TreeMaker.h"
+#include "TreeReadBack.h"
 #include "Trim.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -78,6 +80,67 @@ bool hasTail(const QString &text)
 QString labelOf(const QString &text)
 {
     return NodeTextParser(text).getOnlyLabel().value_or(QString());
+}
+
+// The commands' changes of a tree, planned and made: "up", "down", "indent",
+// "unindent", "child" (a new last child; "" for the top level), "sibling"
+// (a new node right after), "parent" (a new node takes its place and holds
+// it) and "delete". Gives the plan's verdict (the swallowing node's text, or
+// the empty text), and changes the tree as the command would; "-" when the
+// command does nothing here.
+QString planAndMake(Node_Markable *root, const QString &op, const QString &name)
+{
+    Node_Markable *node = name.isEmpty() ? root : TestTrees::find(root, name);
+    if (!node)
+        return QStringLiteral("-");
+    Node_Markable *parent = node->parent();
+    const int index = node->indexInParent();
+    TreeReadBack plan(root);
+    std::function<void()> make;
+    auto added = std::make_unique<Node_Markable>(QStringLiteral("N"));
+    if (op == "up" && parent && index > 0) {
+        plan.move(parent, index, 1, parent, index - 1);
+        make = [=] { parent->adopt(node, index - 1); };
+    } else if (op == "down" && parent && index < parent->childCount() - 1) {
+        plan.move(parent, index, 1, parent, index + 1);
+        make = [=] { parent->adopt(node, index + 1); };
+    } else if (op == "indent" && parent && index > 0) {
+        Node_Markable *previous = parent->childAt(index - 1);
+        plan.move(parent, index, 1, previous, previous->childCount());
+        make = [=] { previous->adopt(node); };
+    } else if (op == "unindent" && parent && parent->parent()) {
+        Node_Markable *grand = parent->parent();
+        const int following = parent->childCount() - index - 1;
+        if (following > 0)
+            plan.move(parent, index + 1, following, node, 0);
+        plan.move(parent, index, 1, grand, parent->indexInParent() + 1);
+        make = [=] {
+            node->insertRange(parent->removeRange(index + 1, following), 0);
+            grand->adopt(node, parent->indexInParent() + 1);
+        };
+    } else if (op == "child") {
+        plan.insertLine(node, node->childCount());
+        make = [node, n = added.release()] { node->add(std::unique_ptr<Node_Markable>(n)); };
+    } else if (op == "sibling" && parent) {
+        plan.insert(parent, index + 1, {added.get()});
+        make = [=, n = added.release()] { parent->insert(std::unique_ptr<Node_Markable>(n), index + 1); };
+    } else if (op == "parent" && parent) {
+        plan.insert(parent, index + 1, {added.get()});
+        plan.move(parent, index, 1, added.get(), 0);
+        make = [=, n = added.release()] {
+            Node_Markable *inserted = parent->insert(std::unique_ptr<Node_Markable>(n), index + 1);
+            inserted->adopt(node, 0);
+        };
+    } else if (op == "delete" && parent) {
+        plan.remove(parent, index);
+        make = [=] { parent->remove(index); };
+    } else {
+        return QStringLiteral("-");
+    }
+    const Node_Markable *open = plan.swallowingNode();
+    const QString verdict = open ? open->getText() : QString();
+    make();
+    return verdict;
 }
 
 } // namespace
@@ -200,6 +263,131 @@ private slots:
             }
         }
         QVERIFY(checked > 1000);
+    }
+
+    // Why a typed text is refused: what would become of the lines after it.
+    void refusalOf_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("why");
+        using R = NodeTextRule::Refusal;
+        QTest::newRow("stored as typed") << "a [b]" << int(R::None);
+        QTest::newRow("stored in another form") << "B [note" << int(R::None);
+        QTest::newRow("blank") << " \t " << int(R::None);
+        QTest::newRow("text after the bracket") << "Stamp [<date>] tail text" << int(R::TextAfterBracket);
+        QTest::newRow("a word after the bracket") << "P [x] tail" << int(R::TextAfterBracket);
+        QTest::newRow("colon after the bracket") << "Phone [home]: 555" << int(R::TextAfterBracket);
+        QTest::newRow("line after the bracket") << "a [b]\nc" << int(R::TextAfterBracket);
+        QTest::newRow("inner line ending in a bracket") << "x]\ny" << int(R::LineEndsNode);
+        QTest::newRow("label over lines") << "x\ny [z]" << int(R::LineEndsNode);
+        QTest::newRow("a bracket alone") << "[" << int(R::OpenBracket);
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + "a" << int(R::Unwritable);
+    }
+
+    void refusalOf()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, why);
+        QCOMPARE(int(NodeTextRule::refusalOf(text)), why);
+        QCOMPARE(why == int(NodeTextRule::Refusal::None), NodeTextRule::nodeText(text).has_value() || Trim::isBlank(text));
+    }
+
+    // The lines a text takes in after it, by the reader's own rule.
+    void standsBeforeLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("stands");
+        QTest::newRow("plain") << "Y: plain" << true;
+        QTest::newRow("closed") << "a [b]" << true;
+        QTest::newRow("text after the bracket") << "Z [Monday] tailZ" << false;
+        QTest::newRow("open bracket") << "a [b" << false;
+        QTest::newRow("colon form with an open bracket") << "a: b [c" << false;
+        QTest::newRow("lines, closed at the end") << "a [x] t\nB]" << true;
+        QTest::newRow("lines, open at the end") << "a [x\ny" << false;
+        QTest::newRow("blanks after the bracket") << "a [b]  " << true;
+        QTest::newRow("empty") << "" << true;
+    }
+
+    void standsBeforeLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, stands);
+        QCOMPARE(TreeReadBack::standsBeforeLines(text), stands);
+    }
+
+    // The plan's verdict on a change, before it is made.
+    void treeReadBack_data()
+    {
+        QTest::addColumn<QStringList>("file");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("swallowing"); // empty: the tree reads back
+
+        const QStringList tok2{"Y: plain", "Z [Monday] tailZ"};
+        QTest::newRow("move up of the last node") << tok2 << "up" << "Z [Monday] tailZ" << "Z [Monday] tailZ";
+        QTest::newRow("move down of the node before it") << tok2 << "down" << "Y: plain" << "Z [Monday] tailZ";
+        QTest::newRow("a child of it") << tok2 << "child" << "Z [Monday] tailZ" << "Z [Monday] tailZ";
+        QTest::newRow("a sibling after it") << tok2 << "sibling" << "Z [Monday] tailZ" << "Z [Monday] tailZ";
+        QTest::newRow("a last top-level node") << tok2 << "child" << "" << "Z [Monday] tailZ";
+        QTest::newRow("a sibling before it") << tok2 << "sibling" << "Y: plain" << "";
+        QTest::newRow("a parent of it") << tok2 << "parent" << "Z [Monday] tailZ" << "";
+        QTest::newRow("indent keeps the order") << tok2 << "indent" << "Z [Monday] tailZ" << "";
+        QTest::newRow("delete of the node before it") << tok2 << "delete" << "Y: plain" << "";
+        QTest::newRow("delete of it") << tok2 << "delete" << "Z [Monday] tailZ" << "";
+        QTest::newRow("nothing after an open node at the end") << QStringList{"A", " B", "  Z [x"} << "sibling"
+                                                             << "B" << "Z [x";
+        QTest::newRow("unindent before following siblings")
+            << QStringList{"P", " Z [x] t"} << "unindent" << "Z [x] t" << "";
+        QTest::newRow("unindent before it keeps the order")
+            << QStringList{"P", " A", " Z [x] t"} << "unindent" << "A" << "";
+        QTest::newRow("closed texts only") << QStringList{"A", " B [c]", "D"} << "up" << "D" << "";
+    }
+
+    void treeReadBack()
+    {
+        QFETCH(QStringList, file);
+        QFETCH(QString, op);
+        QFETCH(QString, node);
+        QFETCH(QString, swallowing);
+        auto root = TestTrees::build(file);
+        QCOMPARE(TestTrees::shape(throughBytes(root.get()).get()), TestTrees::shape(root.get()));
+        QCOMPARE(planAndMake(root.get(), op, node), swallowing);
+        // The verdict is the writer's and the reader's.
+        const bool readsBack = TestTrees::shape(throughBytes(root.get()).get()) == TestTrees::shape(root.get());
+        QCOMPARE(readsBack, swallowing.isEmpty());
+    }
+
+    // Every command on every node of small trees holding one open text: the
+    // plan says what the writer and the reader then do.
+    void planAgreesWithReaderOnSmallTrees()
+    {
+        const QStringList ops{"up", "down", "indent", "unindent", "child", "sibling", "parent", "delete"};
+        // Shapes of four nodes: each line one deeper than the one before at most.
+        const QList<QList<int>> levels{{0, 0, 0, 0}, {0, 1, 1, 0}, {0, 1, 2, 1}, {0, 1, 0, 1}, {0, 0, 1, 2}};
+        int checked = 0;
+        for (const QList<int> &shape : levels) {
+            for (int open = 0; open < shape.size(); ++open) {
+                QStringList lines;
+                for (int i = 0; i < shape.size(); ++i)
+                    lines << QString(shape[i], u' ') + (i == open ? QStringLiteral("o [x] t") : QStringLiteral("n%1").arg(i));
+                for (const QString &op : ops) {
+                    for (int target = 0; target < shape.size(); ++target) {
+                        auto root = TestTrees::build(lines);
+                        const bool before = TestTrees::shape(throughBytes(root.get()).get()) == TestTrees::shape(root.get());
+                        const QString name = Trim::trim(lines[target]);
+                        const QString verdict = planAndMake(root.get(), op, name);
+                        if (verdict == QLatin1String("-") || !before)
+                            continue;
+                        const bool after = TestTrees::shape(throughBytes(root.get()).get()) == TestTrees::shape(root.get());
+                        if (after != verdict.isEmpty())
+                            QFAIL(qPrintable(QStringLiteral("%1 of %2 in %3: plan says «%4»")
+                                                 .arg(op, name, lines.join(QLatin1Char('|')), verdict)));
+                        ++checked;
+                    }
+                }
+            }
+        }
+        QVERIFY(checked > 100);
     }
 
     void withoutControls_data()

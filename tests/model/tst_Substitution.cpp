@@ -179,8 +179,15 @@ private slots:
         QTest::addColumn<bool>("changed");
         QTest::newRow("colon date") << "Today: <date>" << "Today: %D" << true;
         QTest::newRow("bracket sortable") << "Stamp [<sortable_date>]" << "Stamp [2025_03_07]" << true;
-        // Only the token's own characters change.
-        QTest::newRow("blanks in brackets kept") << "Log [ at <time> ]" << "Log [ at %T ]" << true;
+        // A comment that took a value is trimmed; nothing outside it changes.
+        QTest::newRow("blanks in brackets trimmed") << "Log [ at <time> ]" << "Log [at %T]" << true;
+        QTest::newRow("date alone in spaced brackets") << "T5 [ <date> ]" << "T5 [%D]" << true;
+        QTest::newRow("trimmed, tail kept") << "S [ <time> ] tail" << "S [%T] tail" << true;
+        QTest::newRow("trimmed, lines after the bracket kept")
+            << "a [ <date>\n] tail\nB\n C" << "a [%D] tail\nB\n C" << true;
+        QTest::newRow("line breaks around trimmed") << "M [\n <sortable_date> \n]" << "M [2025_03_07]" << true;
+        QTest::newRow("tab and blanks trimmed") << "L [\t<time>  ]" << "L [%T]" << true;
+        QTest::newRow("no-break space is no blank") << QString::fromUtf8("N [\u00A0<date>]") << QString::fromUtf8("N [\u00A0%D]") << true;
         QTest::newRow("blanks after the colon kept") << "Log:   <time>" << "Log:   %T" << true;
         QTest::newRow("no comment") << "<date>" << "<date>" << false;
         QTest::newRow("token in label") << "a <date>: b" << "a <date>: b" << false;
@@ -195,7 +202,7 @@ private slots:
         QTest::newRow("untrimmed kept") << "N [ x ]" << "N [ x ]" << false;
         QTest::newRow("tail kept") << "S [<time>] tail" << "S [%T] tail" << true;
         QTest::newRow("tail and lines kept") << "a [<date>] tail\nB\n C" << "a [%D] tail\nB\n C" << true;
-        QTest::newRow("label kept") << "a  <date> [ <date>]" << "a  <date> [ %D]" << true;
+        QTest::newRow("label kept") << "a  <date> [ <date>]" << "a  <date> [%D]" << true;
         QTest::newRow("colon comment with brackets") << "N: <date> [x] y" << "N: %D [x] y" << true;
         QTest::newRow("multi-line") << "M [a\n<sortable_date>\nb]" << "M [a\n2025_03_07\nb]" << true;
     }

@@ -4,6 +4,7 @@
 
 #include "BrindlowFixture.h"
 
+#include "LabelHandler.h"
 #include "Node_Markable.h"
 #include "Prefs.h"
 #include "Template.h"
@@ -63,6 +64,7 @@ private slots:
     void nodePopupEntriesRunOnce_data();
     void nodePopupEntriesRunOnce();
     void helpMenuOpensHelpPage();
+    void moveUpOfAStampWithATail();
 
 private:
     BrindlowFixture &f() { return *m_fixture; }
@@ -457,6 +459,38 @@ void tst_Commands::helpMenuOpensHelpPage()
     auto *menu = w->findChild<QMenu *>("popupMenu_Help");
     QVERIFY(f().clickMenuEntry(menu, "Help Videos"));
     QCOMPARE(f().opener().urls().size(), 1);
+}
+
+
+// Tok2.txt: "Y: plain", then, last, "Z [<date>] tailZ". A click on Z shows
+// it (the date goes in); Move Up would write Z before Y, and Y would read
+// back inside Z's text. The command is refused and says why; the file, the
+// tree, the selection and the clipboard stay.
+void tst_Commands::moveUpOfAStampWithATail()
+{
+    f().writeTemplate(QStringLiteral("Tok2"), {QStringLiteral("Y: plain"), QString(), QStringLiteral("Z [<date>] tailZ")});
+    const QByteArray bytes = f().templateBytes(QStringLiteral("Tok2"));
+    std::unique_ptr<Brindlow> w = f().startOn(QStringLiteral("Tok2"));
+    QVERIFY(w);
+    Node_Markable *z = BrindlowFixture::topNode(*w, 1);
+    BrindlowFixture::clickNode(*w, z);
+    QTRY_COMPARE(w->templateView()->getSelectedNode(), z);
+    const QString stamped = z->getText();
+    QVERIFY(!stamped.contains(QStringLiteral("<date>")));
+    const QString clipboard = QGuiApplication::clipboard()->text();
+    f().prompter().clear();
+
+    w->command("action_MoveUp")->trigger();
+
+    QCOMPARE(f().prompter().count(Kind::Information), 1);
+    QCOMPARE(f().prompter().last(Kind::Information).text, LabelHandler::get(QStringLiteral("if")) + "\n\n" + stamped);
+    QCOMPARE(BrindlowFixture::topTexts(*w), QStringList({QStringLiteral("Y: plain"), stamped}));
+    QCOMPARE(w->templateView()->getSelectedNode(), z);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    BrindlowFixture::finishSaves();
+    QCOMPARE(f().templateBytes(QStringLiteral("Tok2")), bytes);
+    QCOMPARE(BrindlowFixture::shapeOfFile(f().templateFile(QStringLiteral("Tok2"))),
+             QStringList({QStringLiteral("1:Y: plain"), QStringLiteral("1:Z [<date>] tailZ")}));
 }
 
 QTEST_MAIN(tst_Commands)

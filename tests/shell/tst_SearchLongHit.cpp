@@ -1,5 +1,5 @@
 // A Search All hit whose node is long: its row shows a bounded text, and
-// selecting it shows and copies the whole node, in the Template shown and in
+// selecting it (or copying it from the row) shows and copies the whole node, in the Template shown and in
 // another one, without writing either.
 
 #include "BrindlowFixture.h"
@@ -107,6 +107,17 @@ void tst_SearchLongHit::longHitShowsBoundedAndCopiesWhole()
     const Node_Markable *node = w->templateView()->getSelectedNode();
     QCOMPARE(node->getText(), QStringLiteral("Big [") + bigComment() + QLatin1Char(']'));
     QCOMPARE(QGuiApplication::clipboard()->text(), bigComment());
+
+    // Every copy from the row gives the whole node's content too, not the
+    // cell's start; nothing else changes. There is no drag out of the table.
+    for (const QKeySequence &copy : {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("other"));
+        table->setFocus();
+        QTest::keySequence(table, copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), bigComment());
+        QCOMPARE(w->templateView()->getSelectedNode(), node);
+    }
+    QVERIFY(!table->dragEnabled());
     TemplateSaveQueue::instance().waitUntilIdle();
     QCOMPARE(f.templateBytes(QStringLiteral("big")), bigBytes);
 }

@@ -91,7 +91,7 @@ const char kLabelKeys[] =
     "fa fb fc fd fe ff fg fh fi fj fk fl fm fn fo fp fq fr fs ft fu fv fw "
     "gf gg gh gi gj gk gl gm gn go gp gq gr gt gu gv gw gx gy gz "
     "ha hb hc hd he hf hg hi hj hk hl hm hn ho hp hq hr hs ht hu hv hw hx hy hz "
-    "ia ib il im in io";
+    "ia ib if ig ih ii ij ik il im in io";
 
 // The first-run settings, in the order the table keeps them.
 const Entry kDefaults[] = {
@@ -157,8 +157,8 @@ void tst_Resources::textFilesAreCleanUtf8()
 void tst_Resources::labelsHoldEveryKeyInOrder()
 {
     const QStringList expected = QString::fromLatin1(kLabelKeys).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QCOMPARE(expected.size(), 245);
-    QCOMPARE(QSet<QString>(expected.begin(), expected.end()).size(), 245);
+    QCOMPARE(expected.size(), 251);
+    QCOMPARE(QSet<QString>(expected.begin(), expected.end()).size(), 251);
 
     const QVector<Entry> entries = readTable(QString::fromLatin1(kLabels));
     QStringList keys;

@@ -5,6 +5,7 @@
 #include "ModelServices.h"
 #include "MyLogger.h"
 #include "Prefs.h"
+#include "ScriptedPrompter.h"
 #include "TemplateSaveQueue.h"
 #include "TestTrees.h"
 #include "TreeMaker.h"
@@ -108,4 +109,41 @@ bool TemplateViewFixture::show()
 {
     m_pane->show();
     return QTest::qWaitForWindowExposed(m_pane.get());
+}
+
+bool TemplateViewFixture::request(Template *view, const QString &op, const std::optional<QString> &answer,
+                                  ScriptedPrompter &prompter)
+{
+    prompter.queueText(answer);
+    if (op == QLatin1String("child"))
+        view->requestAddChild(nullptr);
+    else if (op == QLatin1String("new"))
+        view->requestAddNewNode(nullptr);
+    else if (op == QLatin1String("sibling"))
+        view->requestAddSibling(nullptr);
+    else if (op == QLatin1String("parent"))
+        view->requestAddParent(nullptr);
+    else if (op == QLatin1String("edit"))
+        view->requestEditNode(nullptr);
+    else if (op == QLatin1String("label"))
+        view->requestAddLabel(nullptr);
+    else if (op == QLatin1String("delete"))
+        view->requestDeleteNode();
+    else if (op == QLatin1String("up"))
+        view->requestMoveUp();
+    else if (op == QLatin1String("down"))
+        view->requestMoveDown();
+    else if (op == QLatin1String("indent"))
+        view->requestIndentNode();
+    else if (op == QLatin1String("unindent"))
+        view->requestUnindentNode();
+    else
+        return false;
+    return true;
+}
+
+QStringList TemplateViewFixture::shapeOfBytes(const QByteArray &bytes)
+{
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    return TestTrees::shape(TestTrees::build(lines).get());
 }

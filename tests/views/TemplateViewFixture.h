@@ -10,6 +10,9 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
+
+class ScriptedPrompter;
 
 // One Template view in its scroll pane over a temporary home: a Templates
 // Folder "Templates" set in the settings, the sorted display off, the log
@@ -47,6 +50,15 @@ public:
     QString logText() const;
     // Shows the pane and waits until it is on screen.
     bool show();
+
+    // Runs a node request as the main window does: "child", "new",
+    // "sibling", "parent", "edit", "label" get the answer typed into their
+    // dialog (nothing: Cancel); "delete", "up", "down", "indent", "unindent"
+    // act on the selection. False for an unknown operation.
+    static bool request(Template *view, const QString &op, const std::optional<QString> &answer,
+                        ScriptedPrompter &prompter);
+    // The tree of a Template file's bytes, as shape() gives it.
+    static QStringList shapeOfBytes(const QByteArray &bytes);
 
 private:
     std::unique_ptr<TestHome> m_home;

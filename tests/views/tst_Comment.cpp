@@ -135,6 +135,40 @@ private slots:
         QCOMPARE(node.getText(), QStringLiteral("Today: ") + date);
     }
 
+    // A comment that took a value is trimmed: the pane, the clipboard and
+    // the node get no blanks around it; the rest of the node stays.
+    void substitutedCommentIsTrimmed_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("content"); // %D the date, %T the time
+        QTest::addColumn<QString>("after");
+        QTest::newRow("date in spaced brackets") << "T5 [ <date> ]" << "%D" << "T5 [%D]";
+        QTest::newRow("time with a word") << "Log [ at <time> ]" << "at %T" << "Log [at %T]";
+        QTest::newRow("line breaks around") << "M [\n<date>\n]" << "%D" << "M [%D]";
+        QTest::newRow("tail and lines after") << "a [ <date> ] tail\nB" << "%D" << "a [%D] tail\nB";
+        QTest::newRow("no token: blanks stay") << "N [ x ]" << " x " << "N [ x ]";
+    }
+
+    void substitutedCommentIsTrimmed()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, content);
+        QFETCH(QString, after);
+        const QString date = Getter::getInstance().get(QStringLiteral("<date>")).value();
+        QString time = Getter::getInstance().get(QStringLiteral("<time>")).value();
+        Node_Markable node(QStringLiteral("x"));
+        node.setText(text);
+        m_comment->setNode(&node);
+        // The minute may have turned meanwhile.
+        if (!m_comment->getText().contains(time))
+            time = Getter::getInstance().get(QStringLiteral("<time>")).value();
+        content.replace("%D", date).replace("%T", time);
+        after.replace("%D", date).replace("%T", time);
+        QCOMPARE(m_comment->getText(), content);
+        QCOMPARE(clipboardText(), content);
+        QCOMPARE(node.getText(), after);
+    }
+
     // A hand-edited node: the comment "<date>", text after its "]" and two
     // continuation lines. Showing it writes the date over the token and
     // nothing else: the next save keeps every other byte.

@@ -1,5 +1,6 @@
 #include "TemplateViewFixture.h"
 
+#include "LabelHandler.h"
 #include "ScriptedPrompter.h"
 
 #include <QApplication>
@@ -82,9 +83,9 @@ private slots:
         QTRY_VERIFY(!openEditor(v));
         QCOMPARE(v->getSelectedNode(), a);
 
-        // Two saves: A after the node and back.
-        v->requestMoveDown();
+        // Two saves. (A node that must stay last is never moved before A.)
         v->requestMoveUp();
+        QVERIFY(v->saveCurrentTree());
         QCOMPARE(f.read("t"), bytes);
         QCoreApplication::processEvents();
         QCOMPARE(n->getText(), QString::fromUtf8(node));
@@ -172,6 +173,14 @@ private slots:
             else
                 QTest::keyClicks(editor, typed);
             QTest::keyClick(editor, Qt::Key_Return);
+            if (told) {
+                // Refused: the editor stays open with the typing; Escape
+                // leaves the node as it was.
+                QTRY_COMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
+                QVERIFY(openEditor(v) == editor);
+                QCOMPARE(editor->text(), typed);
+                QTest::keyClick(editor, Qt::Key_Escape);
+            }
             QTRY_VERIFY(!openEditor(v));
             QCoreApplication::processEvents();
             QCOMPARE(c->getText(), expected);
@@ -190,6 +199,78 @@ private slots:
             QCOMPARE(c->getText(), expected);
             QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), told ? 1 : 0);
         }
+    }
+
+    // A refused text stays in the editor for correction: corrected, it is
+    // stored.
+    void refusedTextCanBeCorrected()
+    {
+        TemplateViewFixture f;
+        QVERIFY(f.load("t", "A\n C\n"));
+        QVERIFY(f.show());
+        QApplication::setActiveWindow(f.pane());
+        QVERIFY(QTest::qWaitForWindowActive(f.pane()));
+        Template *v = f.view();
+        v->expandAll();
+        Node_Markable *c = f.node(QStringLiteral("C"));
+        v->setSelectedNode(c);
+        ScriptedPrompter prompter;
+        v->edit(v->getPathForNode(c));
+        QLineEdit *editor = openEditor(v);
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("P [x] tail"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
+        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text,
+                 LabelHandler::get(QStringLiteral("ig")) + QStringLiteral("\n\nP [x] tail"));
+        QVERIFY(openEditor(v) == editor);
+        QTRY_VERIFY(editor->hasFocus());
+        // Left for the tree with the text still refused: told again, and
+        // the editor keeps it.
+        v->setFocus();
+        QTRY_COMPARE(prompter.count(ScriptedPrompter::Kind::Information), 2);
+        QVERIFY(openEditor(v) == editor);
+        QCOMPARE(editor->text(), QStringLiteral("P [x] tail"));
+        QTRY_VERIFY(editor->hasFocus());
+        QTest::keyClick(editor, Qt::Key_End);
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        QCOMPARE(editor->text(), QStringLiteral("P [x]"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!openEditor(v));
+        QCOMPARE(c->getText(), QStringLiteral("P [x]"));
+        QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 2);
+    }
+
+    // The editor spans the visible width of the tree from the cell's left
+    // edge: the row shows "Log", the field the whole "Log: at 02:58 end".
+    void editorSpansTheVisibleTree()
+    {
+        TemplateViewFixture f;
+        QVERIFY(f.load("t", "A\nLog: at 02:58 end\n"));
+        f.pane()->resize(400, 300);
+        QVERIFY(f.show());
+        Template *v = f.view();
+        Node_Markable *log = f.node(QStringLiteral("Log: at 02:58 end"));
+        const QModelIndex index = v->getPathForNode(log);
+        v->setSelectedNode(log);
+        ScriptedPrompter prompter;
+        v->edit(index);
+        QLineEdit *editor = openEditor(v);
+        QVERIFY(editor);
+        const QRect cell = v->visualRect(index);
+        QVERIFY(cell.width() < v->viewport()->width() / 2);
+        QCOMPARE(editor->geometry().left(), cell.left());
+        QCOMPARE(editor->geometry().right(), v->viewport()->rect().right());
+        // The whole text is seen, from its start.
+        QVERIFY(editor->fontMetrics().horizontalAdvance(editor->text()) < editor->width() - 8);
+        // Typing does not shrink it; a wider tree widens it.
+        QTest::keyClicks(editor, QStringLiteral("x"));
+        QCOMPARE(editor->geometry().right(), v->viewport()->rect().right());
+        f.pane()->resize(600, 300);
+        QTRY_COMPARE(editor->geometry().right(), v->viewport()->rect().right());
+        QTest::keyClick(editor, Qt::Key_Escape);
     }
 
     // OK on Edit Node without typing leaves the node as it is, though the

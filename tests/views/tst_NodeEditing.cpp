@@ -1,9 +1,13 @@
 #include "TemplateViewFixture.h"
 
+#include "LabelHandler.h"
+#include "Loc.h"
 #include "Prefs.h"
 #include "ScriptedPrompter.h"
 #include "TestTrees.h"
+#include "Trim.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -16,8 +20,12 @@ const QByteArray kTree = "A\n B\n  b1\n C\nD\n E\nF: 555\nG [l1\nl2]\n";
 
 QStringList shapeOf(const QByteArray &bytes)
 {
-    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    return TestTrees::shape(TestTrees::build(lines).get());
+    return TemplateViewFixture::shapeOfBytes(bytes);
+}
+
+void request(Template *view, const QString &op, const std::optional<QString> &answer, ScriptedPrompter &prompter)
+{
+    QVERIFY2(TemplateViewFixture::request(view, op, answer, prompter), qPrintable("unknown operation " + op));
 }
 
 } // namespace
@@ -25,39 +33,6 @@ QStringList shapeOf(const QByteArray &bytes)
 class tst_NodeEditing : public QObject
 {
     Q_OBJECT
-
-private:
-    // Runs a request as the main window does; text operations get the answer
-    // typed into their dialog (nothing: Cancel).
-    static void request(Template *view, const QString &op, const std::optional<QString> &answer,
-                        ScriptedPrompter &prompter)
-    {
-        prompter.queueText(answer);
-        if (op == "child")
-            view->requestAddChild(nullptr);
-        else if (op == "new")
-            view->requestAddNewNode(nullptr);
-        else if (op == "sibling")
-            view->requestAddSibling(nullptr);
-        else if (op == "parent")
-            view->requestAddParent(nullptr);
-        else if (op == "edit")
-            view->requestEditNode(nullptr);
-        else if (op == "label")
-            view->requestAddLabel(nullptr);
-        else if (op == "delete")
-            view->requestDeleteNode();
-        else if (op == "up")
-            view->requestMoveUp();
-        else if (op == "down")
-            view->requestMoveDown();
-        else if (op == "indent")
-            view->requestIndentNode();
-        else if (op == "unindent")
-            view->requestUnindentNode();
-        else
-            QFAIL(qPrintable("unknown operation " + op));
-    }
 
 private slots:
     void operations_data()
@@ -182,6 +157,32 @@ private slots:
         QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 0);
     }
 
+    // The reasons come from the text table: a translations file replaces
+    // them, as it does every other text.
+    void refusalsComeFromTheTranslationsFile()
+    {
+        TemplateViewFixture f;
+        QVERIFY(f.load("t", "Y: plain\nZ [d] tailZ\n"));
+        QVERIFY(f.home().writeFile(QStringLiteral("Brindlow/Data/Translations.txt"),
+                                   "#### header\nif=Bleibt letzte Zeile\nig=Text nach der Klammer\n"));
+        LabelHandler::reset();
+        QVERIFY(LabelHandler::usesTranslationsFile());
+        ScriptedPrompter prompter;
+        f.view()->setSelectedNode(f.node("Z [d] tailZ"));
+        f.view()->requestMoveUp();
+        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text,
+                 QStringLiteral("Bleibt letzte Zeile\n\nZ [d] tailZ"));
+        f.view()->setSelectedNode(f.node("Y: plain"));
+        prompter.queueText(QStringLiteral("P [x] tail"));
+        f.view()->requestAddSibling(nullptr);
+        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text,
+                 QStringLiteral("Text nach der Klammer\n\nP [x] tail"));
+        // A key the file lacks keeps its built-in text.
+        QVERIFY(LabelHandler::get(QStringLiteral("ih")).startsWith(QStringLiteral("This text can't be stored as typed")));
+        QVERIFY(QFile::remove(Loc::getTranslationsFile()));
+        LabelHandler::reset();
+    }
+
     // The dialogs: their titles and initial texts.
     void dialogs_data()
     {
@@ -229,19 +230,23 @@ private slots:
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("stored"); // null: refused
+        QTest::addColumn<QString>("reason"); // the key of the refusal's text
 
-        QTest::newRow("unclosed bracket") << "child" << "Price [USD" << "Price [Price [USD]";
-        QTest::newRow("closed bracket") << "child" << "Home [555]" << "Home [555]";
-        QTest::newRow("colon comment over lines") << "child" << "a: b\nc" << "a [b\nc]";
-        QTest::newRow("bracket comment over lines") << "sibling" << "Note [first\nsecond]" << "Note [first\nsecond]";
-        QTest::newRow("control characters dropped") << "child" << "\x01" "ctl\x02" << "ctl";
-        QTest::newRow("CR LF inside brackets") << "edit" << "Note [a\r\nb]" << "Note [a\nb]";
-        QTest::newRow("lines without brackets") << "child" << "x\ny" << "x [x\ny]";
-        QTest::newRow("an edit over two lines") << "edit" << "first\nsecond" << "first [first\nsecond]";
-        QTest::newRow("inner line ending in a bracket") << "child" << "x]\ny" << QString();
-        QTest::newRow("inner line closing the bracket") << "parent" << "a [x]\ny]" << QString();
-        QTest::newRow("lone surrogate") << "child" << QString(QChar(0xD800)) + "a" << QString();
-        QTest::newRow("emoji") << "child" << QString::fromUtf8("\xF0\x9F\x98\x80 smile") << QString::fromUtf8("\xF0\x9F\x98\x80 smile");
+        QTest::newRow("unclosed bracket") << "child" << "Price [USD" << "Price [Price [USD]" << "";
+        QTest::newRow("closed bracket") << "child" << "Home [555]" << "Home [555]" << "";
+        QTest::newRow("colon comment over lines") << "child" << "a: b\nc" << "a [b\nc]" << "";
+        QTest::newRow("bracket comment over lines") << "sibling" << "Note [first\nsecond]" << "Note [first\nsecond]" << "";
+        QTest::newRow("control characters dropped") << "child" << "\x01" "ctl\x02" << "ctl" << "";
+        QTest::newRow("CR LF inside brackets") << "edit" << "Note [a\r\nb]" << "Note [a\nb]" << "";
+        QTest::newRow("lines without brackets") << "child" << "x\ny" << "x [x\ny]" << "";
+        QTest::newRow("an edit over two lines") << "edit" << "first\nsecond" << "first [first\nsecond]" << "";
+        QTest::newRow("inner line ending in a bracket") << "child" << "x]\ny" << QString() << "ih";
+        QTest::newRow("inner line closing the bracket") << "parent" << "a [x]\ny]" << QString() << "ih";
+        QTest::newRow("lone surrogate") << "child" << QString(QChar(0xD800)) + "a" << QString() << "ij";
+        QTest::newRow("a stamp with text after it") << "sibling" << "Stamp [<date>] tail text" << QString() << "ig";
+        QTest::newRow("an edit with text after the bracket") << "edit" << "P [x] tail" << QString() << "ig";
+        QTest::newRow("a bracket alone") << "child" << "[" << QString() << "ii";
+        QTest::newRow("emoji") << "child" << QString::fromUtf8("\xF0\x9F\x98\x80 smile") << QString::fromUtf8("\xF0\x9F\x98\x80 smile") << "";
     }
 
     void awkwardTexts()
@@ -249,6 +254,7 @@ private slots:
         QFETCH(QString, op);
         QFETCH(QString, text);
         QFETCH(QString, stored);
+        QFETCH(QString, reason);
         TemplateViewFixture f;
         QVERIFY(f.load("t", kTree));
         Node_Markable *c = f.node("C");
@@ -269,8 +275,10 @@ private slots:
         if (stored.isNull()) {
             QCOMPARE(f.shape(), before);
             QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
-            QVERIFY(prompter.last(ScriptedPrompter::Kind::Information).text.startsWith("Can't save: "));
-            QVERIFY(f.logText().contains("Can't save: "));
+            // Why, and the text beneath.
+            QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text,
+                     LabelHandler::get(reason) + "\n\n" + Trim::trim(text).section('\n', 0, 0));
+            QVERIFY(f.logText().contains(LabelHandler::get(reason)));
             QCOMPARE(f.read("t"), kTree);
             return;
         }
@@ -289,6 +297,8 @@ private slots:
         QVERIFY(!f.view()->handleAddLabel("a [b"));
         QCOMPARE(f.node("F: 555"), f.view()->getSelectedNode());
         QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
+        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text,
+                 LabelHandler::get("ik") + "\n\na [b");
         QCOMPARE(f.read("t"), kTree);
     }
 
@@ -403,7 +413,7 @@ private slots:
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("stored"); // null: refused
-        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("shown");   // refused: the key of the reason
 
         QTest::newRow("child, unclosed bracket") << "child" << "Price [USD" << "Price [Price [USD]" << "Price";
         QTest::newRow("new, bracket first") << "new" << "[y" << "y [[y]" << "y";
@@ -416,11 +426,15 @@ private slots:
         QTest::newRow("edit, unclosed bracket") << "edit" << "Price [USD" << "Price [Price [USD]" << "Price";
         QTest::newRow("child, closed bracket as typed") << "child" << "Home [555]" << "Home [555]" << "Home";
         QTest::newRow("in place, colon form as typed") << "inplace" << "B2: note" << "B2: note" << "B2";
-        QTest::newRow("child, text after the bracket") << "child" << "a [b] c" << QString() << QString();
-        QTest::newRow("new, colon after the bracket") << "new" << "Phone [home]: 555" << QString() << QString();
-        QTest::newRow("edit, line after the bracket") << "edit" << "a [b]\nc" << QString() << QString();
-        QTest::newRow("in place, text after the bracket") << "inplace" << "a [b] c" << QString() << QString();
-        QTest::newRow("new, a bracket alone") << "new" << "[" << QString() << QString();
+        QTest::newRow("child, text after the bracket") << "child" << "a [b] c" << QString() << "ig";
+        QTest::newRow("new, colon after the bracket") << "new" << "Phone [home]: 555" << QString() << "ig";
+        QTest::newRow("edit, line after the bracket") << "edit" << "a [b]\nc" << QString() << "ig";
+        QTest::newRow("in place, text after the bracket") << "inplace" << "a [b] c" << QString() << "ig";
+        QTest::newRow("new, a bracket alone") << "new" << "[" << QString() << "ii";
+        QTest::newRow("sibling, a stamp with a tail") << "sibling" << "Stamp [<date>] tail text" << QString() << "ig";
+        QTest::newRow("edit, a word after the bracket") << "edit" << "P [x] tail" << QString() << "ig";
+        QTest::newRow("in place, a stamp with a tail") << "inplace" << "Stamp [<date>] tail text" << QString() << "ig";
+        QTest::newRow("in place, a bracket alone") << "inplace" << "[" << QString() << "ii";
     }
 
     void typedTextsShowALabel()
@@ -452,8 +466,25 @@ private slots:
 
         if (stored.isNull()) {
             QCOMPARE(f.shape(), before);
+            // Told why, with the text; told once.
             QTRY_COMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
-            QVERIFY(prompter.last(ScriptedPrompter::Kind::Information).text.startsWith("Can't save: "));
+            QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text,
+                     LabelHandler::get(shown) + "\n\n" + text.section('\n', 0, 0));
+            QVERIFY(!prompter.last(ScriptedPrompter::Kind::Information).text.contains("Can't save"));
+            // The typing is given back for correction.
+            if (op == "inplace") {
+                auto *editor = qobject_cast<QLineEdit *>(v->indexWidget(v->getPathForNode(f.node("C"))));
+                QVERIFY(editor);
+                QCOMPARE(editor->text(), text);
+                QTest::qWait(50);
+                QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
+                QTest::keyClick(editor, Qt::Key_Escape);
+                QTRY_VERIFY(!v->indexWidget(v->getPathForNode(f.node("C"))));
+            } else {
+                QCOMPARE(prompter.count(ScriptedPrompter::Kind::Text), 2);
+                QCOMPARE(prompter.last(ScriptedPrompter::Kind::Text).text, text);
+            }
+            QCOMPARE(f.node("C")->getText(), QStringLiteral("C"));
             QVERIFY(v->saveCurrentTree());
             QCOMPARE(f.fileShape("t"), before);
             return;

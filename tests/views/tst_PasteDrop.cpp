@@ -1,6 +1,7 @@
 #include "TemplateViewFixture.h"
 
 #include "LocalHttpServer.h"
+#include "LabelHandler.h"
 #include "Prefs.h"
 #include "ScriptedPrompter.h"
 #include "TemplateTransferHandler.h"
@@ -273,7 +274,9 @@ private slots:
         ScriptedPrompter prompter;
         f.view()->insertTransferredChildNode("x]\ny");
         QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
-        QVERIFY(prompter.last(ScriptedPrompter::Kind::Information).text.startsWith("Can't save: "));
+        // Why: a line of it would end the node early.
+        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text,
+                 LabelHandler::get("ih") + "\n\n" + Template::LABEL_STRING() + "[x]");
         QCOMPARE(f.node("B")->childCount(), 0);
         QCOMPARE(f.read("t"), kTree);
     }

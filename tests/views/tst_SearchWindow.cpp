@@ -14,6 +14,7 @@
 #include "Worker_MultiFile.h"
 #include "Worker_SingleFile.h"
 
+#include "Getter.h"
 #include "LabelHandler.h"
 #include "Loc.h"
 #include "MyLogger.h"
@@ -22,6 +23,7 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -114,6 +116,21 @@ private:
         SearchWorker::Limits limits;
         limits.threads = 1;
         limits.batchRows = 5;
+        m_window->setSearchLimits(limits);
+        searchAll(query);
+    }
+    // A search held back by the GUI thread: no thread takes a new file
+    // while a row waits for the GUI thread, and the GUI thread takes one
+    // batch per round of the event loop. So the search gets a file further
+    // only after the test has spun the event loop many times, however fast
+    // the machine.
+    void startGatedSearch(const QString &query)
+    {
+        SearchWorker::Limits limits;
+        limits.threads = 1;
+        limits.batchRows = 5;
+        limits.waitingRows = 1;
+        limits.deliverMs = 0;
         m_window->setSearchLimits(limits);
         searchAll(query);
     }
@@ -305,10 +322,39 @@ private slots:
         QCOMPARE(column(0), QStringList({"Bank account", "old bank"}));
     }
 
+    // The copy key on a row copies its node's whole content, as selecting
+    // the row shows it (token values in, the comment trimmed around them),
+    // never the cut cell, and of the row of the sorted view that is seen.
+    void copyFromARowGivesTheNodesContent()
+    {
+        const QString longComment = QString(1500, u'q');
+        write(QStringLiteral("a.txt"), "Long hit [" + longComment.toUtf8() + "]\n\nT5 hit [ <date> ]\n\nA hit: plain\n");
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        searchAll(QStringLiteral("hit"));
+        QVERIFY(waitForEnd());
+        QCOMPARE(rows(), 3);
+        Table_SearchResults *table = m_window->table_SearchResults();
+        QVERIFY(cell(0, SearchResultsModel::ContentColumn).endsWith(QChar(0x2026)));
+        const QString date = Getter::getInstance().get(QStringLiteral("<date>")).value();
+        table->sortByColumn(SearchResultsModel::LabelColumn, Qt::AscendingOrder);
+        const QStringList labels = column(SearchResultsModel::LabelColumn);
+        QCOMPARE(labels, QStringList({"A hit", "Long hit", "T5 hit"}));
+        const QStringList expected{"plain", longComment, date};
+        table->setFocus();
+        for (int row = 0; row < 3; ++row) {
+            table->setCurrentIndex(table->model()->index(row, 0));
+            QGuiApplication::clipboard()->setText(QStringLiteral("other"));
+            QTest::keySequence(table, QKeySequence::Copy);
+            QCOMPARE(QGuiApplication::clipboard()->text(), expected.at(row));
+        }
+        // The search's own copy of the file stays as read.
+        QCOMPARE(m_window->tableModel()->hitAt(1)->node.node->getText(), QStringLiteral("T5 hit [ <date> ]"));
+    }
+
     void stopWithTwoHundredFiles()
     {
         writeManyFiles(QStringLiteral("Templates"), 200, "x ");
-        startSlowSearch("x");
+        startGatedSearch("x");
         QVERIFY(m_window->isSearching());
         QVERIFY(m_window->button_StopSearch()->isEnabled());
         QVERIFY(!m_window->button_SearchAll()->isEnabled());
@@ -332,6 +378,7 @@ private slots:
         QCOMPARE(rows(), stoppedAt);
         QCOMPARE(status(), stoppedStatus);
         QVERIFY(m_window->filesSearched() < 200);
+        QVERIFY(stoppedAt < 200 * 50);
     }
 
     void folderSwitchDuringASearch()
