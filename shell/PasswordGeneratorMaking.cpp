@@ -161,8 +161,8 @@ void PasswordGenerator::addPassword()
     // A translated label that no form keeps beside this password (one with
     // "[" or ": "): refused here, since the view's refusal would log and
     // show the whole text, password included.
-    const QString message = LabelHandler::get(QStringLiteral("C")) + QStringLiteral(": ")
-                            + LabelHandler::get(QStringLiteral("hg"));
-    MyLogger().log(message);
-    Prompter::instance()->showInformation(this, message);
+    const QString reason = LabelHandler::get(QStringLiteral("ik"));
+    const QString label = LabelHandler::get(QStringLiteral("hg"));
+    MyLogger::logLine(reason + QLatin1Char(' ') + label);
+    Prompter::instance()->showInformation(this, reason + QStringLiteral("\n\n") + label);
 }

@@ -352,10 +352,13 @@ void tst_PasswordOptionsAndAdd::labelWithoutFormKeepsPasswordSecret()
     generator.textfieldGenerate()->setText(QStringLiteral("se[cret"));
     generator.addPassword();
 
+    // Told why, in words, not as a failed save; the password is in neither text.
+    const QString reason = LabelHandler::get(QStringLiteral("ik"));
     QVERIFY(added.isEmpty());
     QCOMPARE(world.prompter().last(ScriptedPrompter::Kind::Information).text,
-             QStringLiteral("Can't save: Pass: word"));
-    QCOMPARE(world.logTexts(), QStringList{QStringLiteral("Can't save: Pass: word")});
+             reason + QStringLiteral("\n\nPass: word"));
+    QCOMPARE(world.logTexts(), QStringList{reason + QStringLiteral(" Pass: word")});
+    QVERIFY(reason.startsWith(QStringLiteral("This label can't be stored")));
 }
 
 QTEST_MAIN(tst_PasswordOptionsAndAdd)
