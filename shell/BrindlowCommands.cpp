@@ -7,6 +7,7 @@
 #include "Brindlow.h"
 
 #include "LabelHandler.h"
+#include "LiteralAmpersands.h"
 #include "Prefs.h"
 
 #include <QAbstractButton>
@@ -30,9 +31,7 @@ namespace {
 // "&" is doubled, so "C & C" shows as it reads instead of marking a mnemonic.
 QString commandText(const char *key)
 {
-    QString text = LabelHandler::get(QString::fromLatin1(key));
-    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    return text;
+    return LiteralAmpersands::escaped(LabelHandler::get(QString::fromLatin1(key)));
 }
 
 // A tip such as "<date>" would be read as markup; as rich text it shows as

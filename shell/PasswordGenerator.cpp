@@ -4,6 +4,7 @@
 #include "BrindlowIcons.h"
 #include "Button_Tiny.h"
 #include "LabelHandler.h"
+#include "LiteralAmpersands.h"
 #include "Prefs.h"
 #include "Prompter.h"
 #include "Template.h"
@@ -27,14 +28,6 @@ const QString PasswordGenerator::NUMBERS = QStringLiteral("1234567890");
 const QString PasswordGenerator::DEFAULT_LENGTH = QStringLiteral("10");
 
 namespace {
-
-// Texts of actions and check boxes show "&" as typed.
-QString literal(const QString &label)
-{
-    QString escaped = label;
-    escaped.replace(u'&', QStringLiteral("&&"));
-    return escaped;
-}
 
 QLabel *plainLabel(const QString &label, QWidget *parent)
 {
@@ -72,11 +65,12 @@ void PasswordGenerator::createComponents()
 {
     m_panelMain = new QWidget(this);
 
-    m_actionGeneratePassword = new QAction(literal(LabelHandler::get("ck")), this);
+    m_actionGeneratePassword =
+        new QAction(LiteralAmpersands::escaped(LabelHandler::get("ck")), this);
     m_actionGeneratePassword->setToolTip(LabelHandler::get("cj"));
     connect(m_actionGeneratePassword, &QAction::triggered, this,
             &PasswordGenerator::generatePassword);
-    m_actionAddPassword = new QAction(literal(LabelHandler::get("he")), this);
+    m_actionAddPassword = new QAction(LiteralAmpersands::escaped(LabelHandler::get("he")), this);
     m_actionAddPassword->setToolTip(LabelHandler::get("hf"));
     connect(m_actionAddPassword, &QAction::triggered, this, &PasswordGenerator::addPassword);
 
@@ -97,10 +91,14 @@ void PasswordGenerator::createComponents()
     m_textfieldGenerate->setReadOnly(true);
     m_textfieldGenerate->setObjectName(QStringLiteral("textfield_Generate"));
 
-    m_checkboxUpper = new QCheckBox(literal(LabelHandler::get("cw")), m_panelMain);
-    m_checkboxLower = new QCheckBox(literal(LabelHandler::get("cp")), m_panelMain);
-    m_checkboxNumbers = new QCheckBox(literal(LabelHandler::get("ct")), m_panelMain);
-    m_checkboxSpecial = new QCheckBox(literal(LabelHandler::get("cu")), m_panelMain);
+    m_checkboxUpper =
+        new QCheckBox(LiteralAmpersands::escaped(LabelHandler::get("cw")), m_panelMain);
+    m_checkboxLower =
+        new QCheckBox(LiteralAmpersands::escaped(LabelHandler::get("cp")), m_panelMain);
+    m_checkboxNumbers =
+        new QCheckBox(LiteralAmpersands::escaped(LabelHandler::get("ct")), m_panelMain);
+    m_checkboxSpecial =
+        new QCheckBox(LiteralAmpersands::escaped(LabelHandler::get("cu")), m_panelMain);
 
     m_textfieldUpper = new TextField_Upper(MAXCHARS, m_panelMain);
     m_textfieldLower = new TextField_Lower(MAXCHARS, m_panelMain);

@@ -1,25 +1,15 @@
 #include "Button_Tiny.h"
 
 #include "Colors.h"
+#include "LiteralAmpersands.h"
 
 #include <QAction>
 #include <QPalette>
 
-namespace {
-
-QString buttonText(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(u'&', QStringLiteral("&&"));
-    return escaped;
-}
-
-} // namespace
-
 Button_Tiny::Button_Tiny(const QString &text, QWidget *parent)
     : QToolButton(parent)
 {
-    setText(buttonText(text));
+    setText(LiteralAmpersands::escaped(text));
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     makeTiny();
 }

@@ -1,5 +1,6 @@
 #include "Chooser_Folder.h"
 
+#include "LiteralAmpersands.h"
 #include "Prompter.h"
 
 #include <QDir>
@@ -34,10 +35,7 @@ QFileDialog *Chooser_Folder::createDialog(QWidget *parent, const QString &startF
     }
     chooser->setDirectory(folder);
 
-    // On the button an "&" shows as typed, not as a shortcut.
-    QString approve = buttonText;
-    approve.replace(u'&', QStringLiteral("&&"));
-    chooser->setLabelText(QFileDialog::Accept, approve);
+    chooser->setLabelText(QFileDialog::Accept, LiteralAmpersands::escaped(buttonText));
     chooser->setWindowTitle(buttonText);
     return chooser;
 }

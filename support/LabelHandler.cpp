@@ -27,7 +27,7 @@ struct LabelState
     std::optional<LabelHandler::Map> backup;
 };
 
-LabelState &state()
+LabelState &labelState()
 {
     static LabelState instance;
     return instance;
@@ -59,8 +59,8 @@ std::optional<QString> reservedValue(const QString &key)
 void ensureLoaded()
 {
     {
-        QMutexLocker lock(&state().mutex);
-        if (state().map)
+        QMutexLocker lock(&labelState().mutex);
+        if (labelState().map)
             return;
     }
     if (t_loading)
@@ -75,10 +75,10 @@ void ensureLoaded()
         map = LabelHandler::loadMapFromResources().value_or(LabelHandler::Map());
     }
     t_loading = false;
-    QMutexLocker lock(&state().mutex);
-    if (!state().map) {
-        state().map = std::move(map);
-        state().backup = std::move(backup);
+    QMutexLocker lock(&labelState().mutex);
+    if (!labelState().map) {
+        labelState().map = std::move(map);
+        labelState().backup = std::move(backup);
     }
 }
 
@@ -94,15 +94,15 @@ std::optional<QString> LabelHandler::lookup(const QString &key)
     ensureLoaded();
     if (auto reserved = reservedValue(key))
         return reserved;
-    QMutexLocker lock(&state().mutex);
-    if (state().map) {
-        const auto it = state().map->constFind(key);
-        if (it != state().map->constEnd())
+    QMutexLocker lock(&labelState().mutex);
+    if (labelState().map) {
+        const auto it = labelState().map->constFind(key);
+        if (it != labelState().map->constEnd())
             return it.value().isNull() ? QString(QLatin1String("")) : it.value();
     }
-    if (state().backup) {
-        const auto it = state().backup->constFind(key);
-        if (it != state().backup->constEnd())
+    if (labelState().backup) {
+        const auto it = labelState().backup->constFind(key);
+        if (it != labelState().backup->constEnd())
             return it.value().isNull() ? QString(QLatin1String("")) : it.value();
     }
     return std::nullopt;
@@ -143,8 +143,8 @@ std::optional<LabelHandler::Map> LabelHandler::loadTranslationMap()
 bool LabelHandler::usesTranslationsFile()
 {
     ensureLoaded();
-    QMutexLocker lock(&state().mutex);
-    return state().backup.has_value();
+    QMutexLocker lock(&labelState().mutex);
+    return labelState().backup.has_value();
 }
 
 bool LabelHandler::isReservedKey(const QString &key)
@@ -154,7 +154,7 @@ bool LabelHandler::isReservedKey(const QString &key)
 
 void LabelHandler::reset()
 {
-    QMutexLocker lock(&state().mutex);
-    state().map.reset();
-    state().backup.reset();
+    QMutexLocker lock(&labelState().mutex);
+    labelState().map.reset();
+    labelState().backup.reset();
 }

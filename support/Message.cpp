@@ -1,6 +1,7 @@
 #include "Message.h"
 
 #include "BrindlowIcons.h"
+#include "LiteralAmpersands.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -11,14 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Message texts show as typed; an "&" in a button text is no shortcut.
-QString buttonText(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(u'&', QStringLiteral("&&"));
-    return escaped;
-}
 
 // The content pane: the message panel in the centre, the button below.
 QVBoxLayout *contentPane(QDialog *dialog)
@@ -72,7 +65,7 @@ void Message::addButton()
 {
     if (m_buttonString.isEmpty())
         return;
-    auto *button = new QPushButton(buttonText(m_buttonString), this);
+    auto *button = new QPushButton(LiteralAmpersands::escaped(m_buttonString), this);
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, &QDialog::close);
     contentPane(this)->addWidget(button);

@@ -18,7 +18,7 @@ struct LogState
     std::optional<QString> file;
 };
 
-LogState &state()
+LogState &logState()
 {
     static LogState instance;
     return instance;
@@ -68,14 +68,14 @@ QString MyLogger::formatText(const QString &text)
 
 std::optional<QString> MyLogger::getLogFile()
 {
-    QMutexLocker lock(&state().mutex);
-    return state().file;
+    QMutexLocker lock(&logState().mutex);
+    return logState().file;
 }
 
 void MyLogger::setLogFile(const std::optional<QString> &file)
 {
-    QMutexLocker lock(&state().mutex);
-    state().file = file;
+    QMutexLocker lock(&logState().mutex);
+    logState().file = file;
 }
 
 void MyLogger::deleteLogFile()

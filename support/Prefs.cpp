@@ -30,7 +30,7 @@ struct PrefsState
     std::optional<Prefs::Map> map;
 };
 
-PrefsState &state()
+PrefsState &prefsState()
 {
     static PrefsState instance;
     return instance;
@@ -57,11 +57,11 @@ bool isDecimalInteger(const QString &text)
 
 std::optional<QString> Prefs::get(const QString &key)
 {
-    QMutexLocker lock(&state().mutex);
-    if (!state().map)
+    QMutexLocker lock(&prefsState().mutex);
+    if (!prefsState().map)
         return std::nullopt;
-    const auto it = state().map->constFind(key);
-    if (it == state().map->constEnd())
+    const auto it = prefsState().map->constFind(key);
+    if (it == prefsState().map->constEnd())
         return std::nullopt;
     return it.value();
 }
@@ -120,10 +120,10 @@ bool Prefs::put(const QString &key, const QString &value)
                        + PrintableText::of(key) + QLatin1Char('=') + PrintableText::of(value));
         return false;
     }
-    QMutexLocker lock(&state().mutex);
-    if (!state().map)
-        state().map = Map();
-    state().map->insert(key, value);
+    QMutexLocker lock(&prefsState().mutex);
+    if (!prefsState().map)
+        prefsState().map = Map();
+    prefsState().map->insert(key, value);
     return true;
 }
 
@@ -150,9 +150,9 @@ void Prefs::putInteger(const QString &key, int number)
 
 void Prefs::remove(const QString &key)
 {
-    QMutexLocker lock(&state().mutex);
-    if (state().map)
-        state().map->remove(key);
+    QMutexLocker lock(&prefsState().mutex);
+    if (prefsState().map)
+        prefsState().map->remove(key);
 }
 
 std::optional<Prefs::Map> Prefs::convertToMap(const std::optional<QStringList> &lines)
@@ -213,18 +213,18 @@ bool Prefs::setTemplatesFolderIfLegal(const QString &folder)
 
 std::optional<Prefs::Map> Prefs::getMap()
 {
-    QMutexLocker lock(&state().mutex);
-    return state().map;
+    QMutexLocker lock(&prefsState().mutex);
+    return prefsState().map;
 }
 
 bool Prefs::isLoaded()
 {
-    QMutexLocker lock(&state().mutex);
-    return state().map.has_value();
+    QMutexLocker lock(&prefsState().mutex);
+    return prefsState().map.has_value();
 }
 
 void Prefs::setMap(const std::optional<Map> &map)
 {
-    QMutexLocker lock(&state().mutex);
-    state().map = map;
+    QMutexLocker lock(&prefsState().mutex);
+    prefsState().map = map;
 }

@@ -3,6 +3,8 @@
 
 #include "WindowBounds.h"
 
+#include "LiteralAmpersands.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QFontMetrics>
@@ -36,11 +38,7 @@ QString shownForm(const QString &text, bool mnemonics)
 
 QString escapedForm(const QString &shown, bool mnemonics)
 {
-    if (!mnemonics)
-        return shown;
-    QString escaped = shown;
-    escaped.replace(u'&', QStringLiteral("&&"));
-    return escaped;
+    return mnemonics ? LiteralAmpersands::escaped(shown) : shown;
 }
 
 // Reads and writes the one text of a button, a group box or a label.

@@ -3,6 +3,7 @@
 #include "Button_Tiny.h"
 #include "Colors.h"
 #include "LabelHandler.h"
+#include "LiteralAmpersands.h"
 #include "TextField_Limited.h"
 #include "TextSearcher.h"
 
@@ -17,12 +18,10 @@ namespace {
 // An action's text: "&" shows as typed, not as a shortcut.
 QString actionText(const QString &key)
 {
-    QString text = LabelHandler::get(key);
-    text.replace(u'&', QStringLiteral("&&"));
-    return text;
+    return LiteralAmpersands::escaped(LabelHandler::get(key));
 }
 
-QAction *makeAction(const QString &textKey, const QString &tipKey, QObject *parent)
+QAction *panelAction(const QString &textKey, const QString &tipKey, QObject *parent)
 {
     auto *action = new QAction(actionText(textKey), parent);
     action->setToolTip(Qt::convertFromPlainText(LabelHandler::get(tipKey), Qt::WhiteSpaceNormal));
@@ -41,8 +40,8 @@ Panel_EditorSearch::Panel_EditorSearch(TextField_Limited *textField, TextSearche
                                        QWidget *parent)
     : QWidget(parent), m_textField(textField), m_textSearcher(textSearcher)
 {
-    m_action_DoTextSearch = makeAction(QStringLiteral("cc"), QStringLiteral("cb"), this);
-    m_action_DoNextTextSearch = makeAction(QStringLiteral("bz"), QStringLiteral("ca"), this);
+    m_action_DoTextSearch = panelAction(QStringLiteral("cc"), QStringLiteral("cb"), this);
+    m_action_DoNextTextSearch = panelAction(QStringLiteral("bz"), QStringLiteral("ca"), this);
     connect(m_action_DoTextSearch, &QAction::triggered, this, [this] { doSearchAction(); });
     connect(m_action_DoNextTextSearch, &QAction::triggered, this, [this] { doNextAction(); });
 

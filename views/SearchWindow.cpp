@@ -6,6 +6,7 @@
 #include "Button_Tiny.h"
 #include "Button_Toggle.h"
 #include "LabelHandler.h"
+#include "LiteralAmpersands.h"
 #include "Prefs.h"
 #include "SearchResultsModel.h"
 #include "Table_SearchResults.h"
@@ -38,9 +39,7 @@ const QString SEARCH_HEIGHT = QStringLiteral("search.height");
 // A command object: its display text and tool tip from the text table.
 QAction *makeAction(QObject *parent, const QString &textKey, const QString &tipKey)
 {
-    QString text = LabelHandler::get(textKey);
-    text.replace(QLatin1Char('&'), QStringLiteral("&&")); // no mnemonics
-    auto *action = new QAction(text, parent);
+    auto *action = new QAction(LiteralAmpersands::escaped(LabelHandler::get(textKey)), parent);
     // Tool tips may be rich text; a text like "<date>" must show as typed.
     action->setToolTip(LabelHandler::get(tipKey).toHtmlEscaped());
     return action;

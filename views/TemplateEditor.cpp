@@ -2,6 +2,7 @@
 
 #include "BrindlowIcons.h"
 #include "LabelHandler.h"
+#include "LiteralAmpersands.h"
 #include "Node_Markable.h"
 #include "Panel_EditorSearch.h"
 #include "Prefs.h"
@@ -257,7 +258,5 @@ bool TemplateEditor::isEmpty(const std::optional<QString> &text)
 
 QString TemplateEditor::actionText(const QString &key)
 {
-    QString text = LabelHandler::get(key);
-    text.replace(u'&', QStringLiteral("&&"));
-    return text;
+    return LiteralAmpersands::escaped(LabelHandler::get(key));
 }

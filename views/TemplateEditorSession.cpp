@@ -84,7 +84,7 @@ std::optional<QStringList> utf8Lines(const QByteArray &bytes)
     return lines;
 }
 
-QString cantSave(const QString &problem)
+QString cantSaveLogLine(const QString &problem)
 {
     return LabelHandler::get(QStringLiteral("C")) + QStringLiteral(": ") + problem;
 }
@@ -174,7 +174,7 @@ bool TemplateEditor::loadFile(const std::optional<QString> &file)
         saveScratchFile();
     } else {
         m_sessionBytes.reset();
-        MyLogger::logLine(cantSave(getScratchFile(*file) + QStringLiteral(": no Template file ") + *file));
+        MyLogger::logLine(cantSaveLogLine(getScratchFile(*file) + QStringLiteral(": no Template file ") + *file));
     }
     m_textArea_Editor->setReadOnly(false);
     m_textArea_Editor->loadEditor(exists ? lines : std::nullopt);
@@ -199,7 +199,7 @@ bool TemplateEditor::saveScratchFile()
     QString problem;
     if (!m_backup.take(*m_currentFile, *m_sessionBytes, m_sessionMode, &problem)) {
         m_scratchFile.reset();
-        MyLogger::logLine(cantSave(problem));
+        MyLogger::logLine(cantSaveLogLine(problem));
         return false;
     }
     m_scratchFile = m_backup.path();

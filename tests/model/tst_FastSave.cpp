@@ -2,6 +2,7 @@
 #include "ListSaverUTF8.h"
 #include "ModelHooks.h"
 #include "Normalizer.h"
+#include "TestFiles.h"
 #include "TestTrees.h"
 #include "TreeMaker.h"
 
@@ -53,12 +54,6 @@ class tst_FastSave : public QObject
 private:
     QTemporaryDir m_dir;
     QStringList m_log;
-
-    QByteArray readBytes(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }

@@ -4,6 +4,7 @@
 #include "ListSaver_AppendUTF8.h"
 #include "ModelHooks.h"
 #include "TestAcl.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,18 +33,6 @@ namespace {
 constexpr uid_t MEMBER = 4242;
 constexpr gid_t SHARED = 4243;
 constexpr gid_t OTHER_GROUP = 4244;
-
-bool writeBytes(const QString &file, const QByteArray &bytes)
-{
-    QFile out(file);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString &file)
-{
-    QFile in(file);
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-}
 
 QByteArray name(const QString &path)
 {

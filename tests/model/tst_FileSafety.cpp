@@ -6,6 +6,7 @@
 #include "ListSaverUTF8.h"
 #include "ModelHooks.h"
 #include "Normalizer.h"
+#include "TestFiles.h"
 #include "TreeMaker.h"
 
 #include <QDir>
@@ -28,18 +29,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool writeBytes(const QString &file, const QByteArray &bytes)
-{
-    QFile out(file);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString &file)
-{
-    QFile in(file);
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-}
 
 QStringList entries(const QString &folder)
 {

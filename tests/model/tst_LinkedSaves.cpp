@@ -4,6 +4,7 @@
 #include "LinkResolver.h"
 #include "ListSaverUTF8.h"
 #include "ModelHooks.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,16 +14,6 @@
 
 #include <cerrno>
 #include <cstring>
-
-namespace {
-
-QByteArray readBytes(const QString &file)
-{
-    QFile in(file);
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-}
-
-} // namespace
 
 // A Template saved through symbolic links reaches the file the system
 // reaches, and nothing else is made or replaced on the way.

@@ -72,6 +72,10 @@ private:
     // "t" (two nodes) shown, "u" beside it, and a second Templates Folder
     // "Other" listed in the folders file.
     std::unique_ptr<Brindlow> start();
+    // start(), then a node "added" to "t" on a full disk: its save fails and
+    // is told; the disk is whole again afterwards. m_savedBytes: "t" as it
+    // was before.
+    void startWithAFailedSave(std::unique_ptr<Brindlow> &w);
     // Adds a node as the user does; its save fails and is told.
     void addNodeWhoseSaveFails(Brindlow &w, const QString &text);
     // Leaves "t" the named way, answering the leaving question; the
@@ -80,6 +84,7 @@ private:
     QString otherFolder() const { return m_fixture->home().filePath(QStringLiteral("Other")); }
 
     std::unique_ptr<BrindlowFixture> m_fixture;
+    QByteArray m_savedBytes;
 };
 
 void tst_Leaving::init()
@@ -109,6 +114,15 @@ std::unique_ptr<Brindlow> tst_Leaving::start()
                                  (f().templatesFolder() + '\n' + otherFolder() + '\n').toUtf8()))
         return {};
     return f().startOn(QStringLiteral("t"));
+}
+
+void tst_Leaving::startWithAFailedSave(std::unique_ptr<Brindlow> &w)
+{
+    w = start();
+    QVERIFY(w);
+    m_savedBytes = f().templateBytes(QStringLiteral("t"));
+    const FullDisk full;
+    addNodeWhoseSaveFails(*w, QStringLiteral("added"));
 }
 
 void tst_Leaving::addNodeWhoseSaveFails(Brindlow &w, const QString &text)
@@ -187,18 +201,14 @@ void tst_Leaving::leavingAFailedTemplateAsks()
 {
     QFETCH(QString, way);
     QFETCH(QString, shownAfterYes);
-    std::unique_ptr<Brindlow> w = start();
-    QVERIFY(w);
-    const QString file = f().templateFile(QStringLiteral("t"));
-    const QByteArray bytes = f().templateBytes(QStringLiteral("t"));
-    const QString folder = f().templatesFolder();
-    ScriptedPrompter &prompter = f().prompter();
-    {
-        const FullDisk full;
-        addNodeWhoseSaveFails(*w, QStringLiteral("added"));
-    }
+    std::unique_ptr<Brindlow> w;
+    startWithAFailedSave(w);
     if (QTest::currentTestFailed())
         return;
+    const QString file = f().templateFile(QStringLiteral("t"));
+    const QByteArray bytes = m_savedBytes;
+    const QString folder = f().templatesFolder();
+    ScriptedPrompter &prompter = f().prompter();
 
     // No: nothing is left, the list names the Template still shown.
     leave(*w, way, false);
@@ -247,16 +257,12 @@ void tst_Leaving::leavingAFailedTemplateAsks()
 
 void tst_Leaving::aCommandStoppedAfterYesKeepsTheFailure()
 {
-    std::unique_ptr<Brindlow> w = start();
-    QVERIFY(w);
-    const QString file = f().templateFile(QStringLiteral("t"));
-    ScriptedPrompter &prompter = f().prompter();
-    {
-        const FullDisk full;
-        addNodeWhoseSaveFails(*w, QStringLiteral("added"));
-    }
+    std::unique_ptr<Brindlow> w;
+    startWithAFailedSave(w);
     if (QTest::currentTestFailed())
         return;
+    const QString file = f().templateFile(QStringLiteral("t"));
+    ScriptedPrompter &prompter = f().prompter();
     // Yes to leaving, then No to "Delete t.txt?": the Template stays, and
     // with it the edit and its failure.
     prompter.queueYesNo(true);
@@ -278,16 +284,12 @@ void tst_Leaving::aCommandStoppedAfterYesKeepsTheFailure()
 
 void tst_Leaving::editTemplateAsksFirst()
 {
-    std::unique_ptr<Brindlow> w = start();
-    QVERIFY(w);
-    const QString file = f().templateFile(QStringLiteral("t"));
-    ScriptedPrompter &prompter = f().prompter();
-    {
-        const FullDisk full;
-        addNodeWhoseSaveFails(*w, QStringLiteral("added"));
-    }
+    std::unique_ptr<Brindlow> w;
+    startWithAFailedSave(w);
     if (QTest::currentTestFailed())
         return;
+    const QString file = f().templateFile(QStringLiteral("t"));
+    ScriptedPrompter &prompter = f().prompter();
     // The editor would show the file without the node, and its Done would
     // put that in the tree's place.
     prompter.queueYesNo(false);

@@ -4,6 +4,7 @@
 #include "ModelHooks.h"
 #include "ModelServices.h"
 #include "MyLogger.h"
+#include "NamedPipeRun.h"
 #include "ServicesFixture.h"
 
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <memory>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -247,18 +247,9 @@ void tst_MyLogger::namedPipeIsRefused()
         reported.append(line);
     });
     bool logged = true;
-    std::unique_ptr<QThread> logger(
-        QThread::create([&logged, size] { logged = MyLogger().log(QString(size, QLatin1Char('x'))); }));
-    logger->start();
-    const bool ended = logger->wait(QDeadlineTimer(20000));
-    if (!ended) {
-        // Caught on the pipe: read it empty until the writer lets go.
-        const int reader = ::open(pipe.constData(), O_RDONLY | O_NONBLOCK);
-        char buffer[4096];
-        while (!logger->wait(QDeadlineTimer(10)))
-            (void)::read(reader, buffer, sizeof buffer);
-        ::close(reader);
-    }
+    const bool ended = endsWithoutReader(Loc::getLogFile(), [&logged, size] {
+        logged = MyLogger().log(QString(size, QLatin1Char('x')));
+    });
     ModelHooks::reset();
     QVERIFY2(ended, "the logger waited on the named pipe");
     QVERIFY(!logged);

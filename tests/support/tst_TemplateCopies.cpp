@@ -9,6 +9,7 @@
 #include "ServicesFixture.h"
 #include "TemplateEditorBackup.h"
 #include "TestAcl.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,12 +40,6 @@ QByteArray aclOf(const QString &path)
     const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), ACL_NAME.constData(), value.data(),
                                     size_t(value.size()));
     return size < 0 ? QByteArray("(none)") : value.left(size);
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
 
 } // namespace

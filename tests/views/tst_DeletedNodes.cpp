@@ -5,6 +5,8 @@
 #include "DeletedNodesFile.h"
 #include "LabelHandler.h"
 #include "Loc.h"
+#include "NamedPipeRun.h"
+#include "TestFiles.h"
 #include "TestTrees.h"
 
 #include <QDir>
@@ -12,7 +14,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <memory>
 
@@ -21,7 +22,6 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -37,19 +37,6 @@ QStringList fileLines(const QString &path)
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     return text.split(QLatin1Char('\n'));
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
-           && file.flush();
 }
 
 // A small file system of its own, so that a record can fill it; unmounted
@@ -217,18 +204,8 @@ private slots:
         QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
         const auto tree = TestTrees::build({"A", " " + QString(size, 'x')});
         bool saved = true;
-        std::unique_ptr<QThread> saver(
-            QThread::create([&] { saved = DeletedNodesFile().saveDeletedNode(*tree->firstChild(), "H"); }));
-        saver->start();
-        const bool ended = saver->wait(QDeadlineTimer(20000));
-        if (!ended) {
-            // Caught on the pipe: read it empty until the writer lets go.
-            const int reader = ::open(pipe.constData(), O_RDONLY | O_NONBLOCK);
-            char buffer[4096];
-            while (!saver->wait(QDeadlineTimer(10)))
-                (void)::read(reader, buffer, sizeof buffer);
-            ::close(reader);
-        }
+        const bool ended = endsWithoutReader(
+            file, [&] { saved = DeletedNodesFile().saveDeletedNode(*tree->firstChild(), "H"); });
         QVERIFY2(ended, "the record waited on the named pipe");
         QVERIFY(!saved);
         const QString refused = "Can't save: " + file + ": a named pipe, not a regular file";

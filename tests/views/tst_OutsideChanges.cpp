@@ -12,6 +12,7 @@
 #include "TemplateFileStamps.h"
 #include "TemplateSaveQueue.h"
 #include "TemplateViewFixture.h"
+#include "TestFiles.h"
 #include "TextArea_Editor.h"
 
 #include <QCoreApplication>
@@ -54,12 +55,6 @@ int modeOf(const QString &path)
 {
     struct stat info {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
-}
-
-QByteArray readPath(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
 
 // Another program adding to the end of the file, as `echo >>` does.
@@ -162,7 +157,7 @@ private slots:
         QCOMPARE(copies.size(), 1);
         QVERIFY2(copies.first().startsWith(QStringLiteral("t.txt.changed-outside.")), qPrintable(copies.first()));
         const QString copy = QDir(dataFolder(f.home())).filePath(copies.first());
-        QCOMPARE(readPath(copy), outside);
+        QCOMPARE(readBytes(copy), outside);
         QCOMPARE(modeOf(copy), 0600);
         QCOMPARE(prompter.count(Kind::Information), 1);
         QCOMPARE(prompter.last(Kind::Information).text,
@@ -199,7 +194,7 @@ private slots:
         QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
         QStringList kept;
         for (const QString &name : outsideCopies(f.home())) {
-            const QByteArray bytes = readPath(QDir(dataFolder(f.home())).filePath(name));
+            const QByteArray bytes = readBytes(QDir(dataFolder(f.home())).filePath(name));
             if (bytes != "taken")
                 kept << name;
             QVERIFY(bytes == "taken" || bytes == "a\nb\noutside\n");
@@ -314,7 +309,7 @@ private slots:
         const auto write = [&](const QString &path) {
             if (path != file || std::exchange(wrote, true))
                 return;
-            outside = readPath(path) + "theirs\n";
+            outside = readBytes(path) + "theirs\n";
             written = how == QLatin1String("append") ? appendTo(path, "theirs\n") : replaceByRename(path, outside);
         };
         TemplateSaveQueue::Hooks hooks;
@@ -336,12 +331,12 @@ private slots:
         const QStringList copies = outsideCopies(f.home());
         QCOMPARE(copies.size(), 1);
         const QString copy = QDir(dataFolder(f.home())).filePath(copies.first());
-        QCOMPARE(readPath(copy), outside);
+        QCOMPARE(readBytes(copy), outside);
         QCOMPARE(prompter.count(Kind::Information), 1);
         QCOMPARE(prompter.last(Kind::Information).text, keptMessage(QStringLiteral("t.txt"), copy, "hw", file));
         // Written in place, the other link sees the tree.
         if (linked)
-            QCOMPARE(readPath(link), treeBytes(f.view()));
+            QCOMPARE(readBytes(link), treeBytes(f.view()));
     }
 
     // Keeping a version takes a while: a write landing meanwhile is kept
@@ -382,7 +377,7 @@ private slots:
         QCOMPARE(copies.size(), 2);
         QByteArray kept;
         for (const QString &copy : copies)
-            kept += readPath(QDir(dataFolder(f.home())).filePath(copy)) + '|';
+            kept += readBytes(QDir(dataFolder(f.home())).filePath(copy)) + '|';
         QVERIFY2(kept.contains("a\nb\nc\nfirst\nsecond\n|"), kept.constData());
         QCOMPARE(prompter.count(Kind::Information), 1);
         const QString message = prompter.last(Kind::Information).text;
@@ -491,7 +486,7 @@ private slots:
         const QString message = prompter.last(Kind::Information).text;
         if (outsideChange) {
             const QString copy = QDir(dataFolder(f.home())).filePath(copies.first());
-            QCOMPARE(readPath(copy), outside);
+            QCOMPARE(readBytes(copy), outside);
             QCOMPARE(message, keptMessage(QStringLiteral("t.txt"), copy, "hx", file));
         } else {
             QCOMPARE(message, QStringLiteral("Can't save: ") + file);
@@ -547,7 +542,7 @@ private slots:
         const QStringList copies = outsideCopies(f.home());
         QCOMPARE(copies.size(), 1);
         const QString copy = QDir(dataFolder(f.home())).filePath(copies.first());
-        QCOMPARE(readPath(copy), QByteArray("a\nb\ntheirs\n"));
+        QCOMPARE(readBytes(copy), QByteArray("a\nb\ntheirs\n"));
         const auto printable = [](QString text) { return text.replace(QLatin1Char('\t'), QStringLiteral("\\u0009")); };
         const QStringList texts =
             !translated ? QStringList{"Changed outside Brindlow", "That version is kept as", "Your edits were saved to"}

@@ -8,6 +8,7 @@
 #include "Template.h"
 #include "TemplateSaveQueue.h"
 #include "TemplatesList.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 #include "TextField_Limited.h"
 #include "ThinScrollPane.h"
@@ -45,12 +46,6 @@ QByteArray lines(int count, const QByteArray &prefix)
     for (int i = 0; i < count; ++i)
         text += prefix + QByteArray::number(i) + '\n';
     return text;
-}
-
-QByteArray readAt(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -491,7 +486,7 @@ private slots:
         QVERIFY(m_window->toggle_CloseOnClick()->isChecked());
         selectViewRow(0);
         QVERIFY(!m_window->isVisible());
-        const QString settings = QString::fromUtf8(readAt(Loc::getPrefsFile()));
+        const QString settings = QString::fromUtf8(readBytes(Loc::getPrefsFile()));
         QVERIFY(settings.contains(QStringLiteral("search.width=")));
         // The toggle clears the selection: the same row counts again.
         m_window->show();
@@ -562,7 +557,7 @@ private slots:
         QCOMPARE(Prefs::get(QStringLiteral("search.height")), std::optional<QString>("480"));
         QCOMPARE(Prefs::get(QStringLiteral("search.x")), std::optional<QString>("30"));
         QCOMPARE(Prefs::get(QStringLiteral("search.y")), std::optional<QString>("40"));
-        const QString settings = QString::fromUtf8(readAt(Loc::getPrefsFile()));
+        const QString settings = QString::fromUtf8(readBytes(Loc::getPrefsFile()));
         QVERIFY(settings.contains(QStringLiteral("search.width=640")));
         QVERIFY(settings.contains(QStringLiteral("search.x=30")));
         // The main window's hide writes them too.
@@ -570,7 +565,7 @@ private slots:
         m_window->resize(500, 300);
         m_window->closeWindowAndSavePrefs();
         QVERIFY(!m_window->isVisible());
-        QVERIFY(QString::fromUtf8(readAt(Loc::getPrefsFile()))
+        QVERIFY(QString::fromUtf8(readBytes(Loc::getPrefsFile()))
                     .contains(QStringLiteral("search.width=500")));
     }
 

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A file's bytes, or "(unreadable)" when it cannot be read: a missing file
+// never passes for an empty one.
+QByteArray readBytes(const QString &path);
+
+// Replaces a file's bytes; true only when all of them reached the file.
+bool writeBytes(const QString &path, const QByteArray &bytes);
