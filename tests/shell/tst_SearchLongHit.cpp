@@ -1,6 +1,6 @@
 // A Search All hit whose node is long: its row shows a bounded text, and
-// selecting it (or copying it from the row) shows and copies the whole node, in the Template shown and in
-// another one, without writing either.
+// selecting it (or copying it from the row) shows and copies the whole node,
+// in the Template shown and in another one, without writing either.
 
 #include "BrindlowFixture.h"
 

@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "ImmutableFiles.h"
+#include "OutsideWrites.h"
 #include "Loc.h"
 #include "ScriptedPrompter.h"
 #include "TemplateEditor.h"
@@ -20,26 +21,7 @@
 
 using Kind = ScriptedPrompter::Kind;
 
-namespace {
-
-// The copies of outside versions in the data folder, with their paths.
-QStringList outsideCopies()
-{
-    QStringList copies;
-    const QDir data(Loc::getDataFolder());
-    for (const QString &name : data.entryList({QStringLiteral("*.changed-outside.*")}, QDir::Files, QDir::Name))
-        copies << data.filePath(name);
-    return copies;
-}
-
-// What the queue has to tell reaches the view's handler.
-void deliverReports()
-{
-    TemplateSaveQueue::instance().waitUntilIdle();
-    QCoreApplication::processEvents();
-}
-
-} // namespace
+using namespace OutsideWrites;
 
 // An editor session when things go wrong or change outside it: saves that
 // fail, backups that can't be taken, a deleted or unreadable Template, one

@@ -8,6 +8,8 @@
 #include "EditorFixture.h"
 #include "ImmutableFiles.h"
 #include "LabelHandler.h"
+#include "Loc.h"
+#include "OutsideWrites.h"
 #include "ScriptedPrompter.h"
 #include "TemplateFileStamps.h"
 #include "TemplateSaveQueue.h"
@@ -18,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <utility>
@@ -30,17 +33,7 @@
 namespace {
 
 using Kind = ScriptedPrompter::Kind;
-
-QString dataFolder(const TestHome &home)
-{
-    return home.filePath(QStringLiteral("Brindlow/Data"));
-}
-
-// The copies of outside versions in the data folder.
-QStringList outsideCopies(const TestHome &home)
-{
-    return QDir(dataFolder(home)).entryList({QStringLiteral("*.changed-outside.*")}, QDir::Files, QDir::Name);
-}
+using namespace OutsideWrites;
 
 // The file the shown tree gives, as a save writes it.
 QByteArray treeBytes(const Template *view)
@@ -57,38 +50,11 @@ int modeOf(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
 }
 
-// Another program adding to the end of the file, as `echo >>` does.
-bool appendTo(const QString &path, const QByteArray &bytes)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
-    return ::close(fd) == 0 && ok;
-}
-
-// Another program's save by rename, as most editors save.
-bool replaceByRename(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path + QStringLiteral(".new"));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return false;
-    file.close();
-    return ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) == 0;
-}
-
 QString keptMessage(const QString &name, const QString &copy, const char *outcome, const QString &path)
 {
     return LabelHandler::get("hu") + QStringLiteral(": ") + name + QLatin1Char('\n') + LabelHandler::get("hv")
            + QStringLiteral(":\n") + copy + QLatin1Char('\n') + LabelHandler::get(outcome) + QStringLiteral(":\n")
            + path;
-}
-
-// Whatever the queue has to tell reaches the view's handler.
-void deliverReports()
-{
-    TemplateSaveQueue::instance().waitUntilIdle();
-    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -100,13 +66,14 @@ class tst_OutsideChanges : public QObject
 private slots:
     void cleanup()
     {
-        TemplateSaveQueue::instance().waitUntilIdle();
-        TemplateSaveQueue::instance().setWriter({});
-        TemplateSaveQueue::instance().setHooks({});
-        // A save that succeeds ends any run of failing saves a test left.
-        TestHome home;
-        QVERIFY(TemplateSaveQueue::instance().enqueue(home.filePath(QStringLiteral("ok.txt")), {QStringLiteral("x")}).result());
-        TemplateSaveQueue::instance().takeReports();
+        TemplateSaveQueue &queue = TemplateSaveQueue::instance();
+        queue.waitUntilIdle();
+        queue.setWriter({});
+        queue.setHooks({});
+        // Failures are kept per file: none a test left is told in the next.
+        for (const QString &path : queue.failingPaths())
+            queue.forgetFailure(path);
+        queue.takeReports();
         TemplateFileStamps::instance().clear();
     }
 
@@ -153,10 +120,11 @@ private slots:
         // The tree's text is written, and the outside text kept beside.
         QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
         QCOMPARE(f.shape(), QStringList({"1:a", "1:c"}));
-        const QStringList copies = outsideCopies(f.home());
+        const QStringList copies = outsideCopies();
         QCOMPARE(copies.size(), 1);
-        QVERIFY2(copies.first().startsWith(QStringLiteral("t.txt.changed-outside.")), qPrintable(copies.first()));
-        const QString copy = QDir(dataFolder(f.home())).filePath(copies.first());
+        QVERIFY2(QFileInfo(copies.first()).fileName().startsWith(QStringLiteral("t.txt.changed-outside.")),
+                 qPrintable(copies.first()));
+        const QString copy = copies.first();
         QCOMPARE(readBytes(copy), outside);
         QCOMPARE(modeOf(copy), 0600);
         QCOMPARE(prompter.count(Kind::Information), 1);
@@ -171,7 +139,7 @@ private slots:
         QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
         QCOMPARE(f.shape(), QStringList({"1:a"}));
         QCOMPARE(prompter.count(Kind::Information), 1);
-        QCOMPARE(outsideCopies(f.home()).size(), 1);
+        QCOMPARE(outsideCopies().size(), 1);
     }
 
     void aCopyNeverReplacesAFile()
@@ -180,7 +148,7 @@ private slots:
         TemplateViewFixture f;
         QVERIFY(f.load(QStringLiteral("t"), "a\nb\n"));
         // Every name the copy could take at first is already there.
-        QVERIFY(QDir().mkpath(dataFolder(f.home())));
+        QVERIFY(QDir().mkpath(Loc::getDataFolder()));
         QVERIFY(f.write(QStringLiteral("t"), "a\nb\noutside\n"));
         const QDateTime now = QDateTime::currentDateTime();
         for (int second = -1; second <= 2; ++second) {
@@ -193,8 +161,8 @@ private slots:
         deliverReports();
         QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
         QStringList kept;
-        for (const QString &name : outsideCopies(f.home())) {
-            const QByteArray bytes = readBytes(QDir(dataFolder(f.home())).filePath(name));
+        for (const QString &name : outsideCopies()) {
+            const QByteArray bytes = readBytes(name);
             if (bytes != "taken")
                 kept << name;
             QVERIFY(bytes == "taken" || bytes == "a\nb\noutside\n");
@@ -250,7 +218,7 @@ private slots:
 
         QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
         QCOMPARE(f.shape(), QStringList({"1:a", "1:b"}));
-        QCOMPARE(outsideCopies(f.home()), QStringList());
+        QCOMPARE(outsideCopies(), QStringList());
         QCOMPARE(e.prompter().count(Kind::Information), 0);
     }
 
@@ -270,7 +238,7 @@ private slots:
         QVERIFY(f.view()->handleAddNewNode(QStringLiteral("mine")));
         deliverReports();
         QCOMPARE(f.read(QStringLiteral("other")), QByteArray("mine\n"));
-        QCOMPARE(outsideCopies(f.home()).size(), 1);
+        QCOMPARE(outsideCopies().size(), 1);
         QCOMPARE(prompter.count(Kind::Information), 1);
     }
 
@@ -328,9 +296,9 @@ private slots:
             deliverReports();
         }
         QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
-        const QStringList copies = outsideCopies(f.home());
+        const QStringList copies = outsideCopies();
         QCOMPARE(copies.size(), 1);
-        const QString copy = QDir(dataFolder(f.home())).filePath(copies.first());
+        const QString copy = copies.first();
         QCOMPARE(readBytes(copy), outside);
         QCOMPARE(prompter.count(Kind::Information), 1);
         QCOMPARE(prompter.last(Kind::Information).text, keptMessage(QStringLiteral("t.txt"), copy, "hw", file));
@@ -373,16 +341,16 @@ private slots:
         QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
         deliverReports();
         QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
-        const QStringList copies = outsideCopies(f.home());
+        const QStringList copies = outsideCopies();
         QCOMPARE(copies.size(), 2);
         QByteArray kept;
         for (const QString &copy : copies)
-            kept += readBytes(QDir(dataFolder(f.home())).filePath(copy)) + '|';
+            kept += readBytes(copy) + '|';
         QVERIFY2(kept.contains("a\nb\nc\nfirst\nsecond\n|"), kept.constData());
         QCOMPARE(prompter.count(Kind::Information), 1);
         const QString message = prompter.last(Kind::Information).text;
         for (const QString &copy : copies)
-            QVERIFY2(message.contains(QDir(dataFolder(f.home())).filePath(copy)), qPrintable(message));
+            QVERIFY2(message.contains(copy), qPrintable(message));
     }
 
     // Permissions, times and attributes changed, or the same bytes written
@@ -430,7 +398,7 @@ private slots:
         deliverReports();
         QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
         QCOMPARE(f.shape(), afterASave ? QStringList({"1:a"}) : QStringList({"1:a", "1:d"}));
-        QCOMPARE(outsideCopies(f.home()), QStringList());
+        QCOMPARE(outsideCopies(), QStringList());
         QCOMPARE(prompter.count(Kind::Information), 0);
     }
 
@@ -480,12 +448,12 @@ private slots:
         deliverReports();
         QCOMPARE(f.read(QStringLiteral("t")), outside);
         QVERIFY(queue.failingPaths().contains(file));
-        const QStringList copies = outsideCopies(f.home());
+        const QStringList copies = outsideCopies();
         QCOMPARE(copies.size(), outsideChange ? 1 : 0);
         QCOMPARE(prompter.count(Kind::Information), 1);
         const QString message = prompter.last(Kind::Information).text;
         if (outsideChange) {
-            const QString copy = QDir(dataFolder(f.home())).filePath(copies.first());
+            const QString copy = copies.first();
             QCOMPARE(readBytes(copy), outside);
             QCOMPARE(message, keptMessage(QStringLiteral("t.txt"), copy, "hx", file));
         } else {
@@ -501,7 +469,7 @@ private slots:
         deliverReports();
         QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
         QCOMPARE(f.shape(), QStringList({"1:a", "1:b", "1:e", "1:f"}));
-        QCOMPARE(outsideCopies(f.home()).size(), copies.size());
+        QCOMPARE(outsideCopies().size(), copies.size());
         QCOMPARE(prompter.count(Kind::Information), 1);
     }
 
@@ -539,9 +507,9 @@ private slots:
         QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
         deliverReports();
 
-        const QStringList copies = outsideCopies(f.home());
+        const QStringList copies = outsideCopies();
         QCOMPARE(copies.size(), 1);
-        const QString copy = QDir(dataFolder(f.home())).filePath(copies.first());
+        const QString copy = copies.first();
         QCOMPARE(readBytes(copy), QByteArray("a\nb\ntheirs\n"));
         const auto printable = [](QString text) { return text.replace(QLatin1Char('\t'), QStringLiteral("\\u0009")); };
         const QStringList texts =
