@@ -1,8 +1,8 @@
 #include "ListLoaderUTF8.h"
 
+#include "ContentDigest.h"
 #include "ModelHooks.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>

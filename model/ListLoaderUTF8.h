@@ -8,7 +8,7 @@
 
 #include <optional>
 
-class QCryptographicHash;
+class ContentDigest;
 
 // Reads a text file as a list of lines: UTF-8 (a byte-order mark stays as
 // U+FEFF, invalid bytes become U+FFFD), lines end at CR, LF or CR LF (see
@@ -35,7 +35,7 @@ public:
     void setStopAtNul(bool stop) { m_stopAtNul = stop; }
     // From now on every byte a load reads also goes into digest (reset at
     // the start of each load); nothing stops it.
-    void setDigest(QCryptographicHash *digest) { m_digest = digest; }
+    void setDigest(ContentDigest *digest) { m_digest = digest; }
     // True when the last load stopped at a NUL byte.
     bool sawNul() const { return m_sawNul; }
 
@@ -58,5 +58,5 @@ private:
     bool m_validUtf8 = true;
     bool m_stopAtNul = false;
     bool m_sawNul = false;
-    QCryptographicHash *m_digest = nullptr;
+    ContentDigest *m_digest = nullptr;
 };

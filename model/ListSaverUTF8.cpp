@@ -1,13 +1,13 @@
 #include "ListSaverUTF8.h"
 
 #include "AtomicFileWriter.h"
+#include "ContentDigest.h"
 #include "Converter_ListToStrings.h"
 #include "Converter_MapToList.h"
 #include "ModelHooks.h"
 #include "PathMaker.h"
 #include "Utf8BlockWriter.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
 
 bool ListSaverUTF8::save(const QString &file, const QStringList &lines)
@@ -28,7 +28,7 @@ bool ListSaverUTF8::save(const QString &file, const QString &line)
 }
 
 bool ListSaverUTF8::save(const QString &file, const IndentedLines &lines, const AtomicFileWriter::Commit &commit,
-                         QCryptographicHash *digest)
+                         ContentDigest *digest)
 {
     if (!prepareFolder(file))
         return false;

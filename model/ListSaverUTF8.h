@@ -11,7 +11,7 @@
 
 #include <functional>
 
-class QCryptographicHash;
+class ContentDigest;
 
 // Writes a list of lines as a UTF-8 file without byte-order mark, "\n" after
 // every line. The file is replaced atomically: until the new content is
@@ -35,7 +35,7 @@ public:
     // digest, when given, is reset and then takes the bytes written.
     bool save(const QString &file, const IndentedLines &lines,
               const AtomicFileWriter::Commit &commit = AtomicFileWriter::Commit(),
-              QCryptographicHash *digest = nullptr);
+              ContentDigest *digest = nullptr);
     // The settings-file form: the header line (text "aw"), then key=value lines
     // in key order.
     bool saveMap(const QString &file, const QMap<QString, QString> &map);

@@ -1,11 +1,10 @@
 #include "TemplateFileReader.h"
 
+#include "ContentDigest.h"
 #include "ListLoaderUTF8.h"
 #include "PathPresence.h"
-#include "TemplateFileStamps.h"
 #include "TreeMaker.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
 
 #include <exception>
@@ -28,7 +27,7 @@ Result read(const std::optional<QString> &file)
         ListLoaderUTF8 loader;
         // A NUL is looked for in the bytes as they are read, not in every line.
         loader.setStopAtNul(true);
-        QCryptographicHash digest(TemplateFileStamps::DIGEST);
+        ContentDigest digest;
         loader.setDigest(&digest);
         TreeMaker maker;
         maker.begin(info.fileName());

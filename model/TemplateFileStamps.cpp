@@ -1,5 +1,7 @@
 #include "TemplateFileStamps.h"
 
+#include "ContentDigest.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,7 +47,7 @@ bool stampSettled(const FileStamp &stamp)
 
 QByteArray TemplateFileStamps::digestOf(QByteArrayView bytes)
 {
-    return QCryptographicHash::hash(bytes, DIGEST);
+    return ContentDigest::of(bytes);
 }
 
 TemplateFileStamps &TemplateFileStamps::instance()
@@ -106,7 +108,7 @@ std::optional<TemplateFileStamps::Version> TemplateFileStamps::readVersion(const
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
         stamp = FileStamp::ofDescriptor(fd);
     bool ok = stamp.has_value();
-    QCryptographicHash digest(DIGEST);
+    ContentDigest digest;
     char block[64 * 1024];
     while (ok) {
         const ssize_t got = ::read(fd, block, sizeof block);

@@ -3,7 +3,6 @@
 #include "FileStamp.h"
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QHash>
 #include <QMutex>
 #include <QString>
@@ -53,8 +52,8 @@ public:
         std::optional<Version> found;
     };
 
-    // The digest of Template bytes; every reader and writer of them uses it.
-    static constexpr QCryptographicHash::Algorithm DIGEST = QCryptographicHash::Blake2b_256;
+    // The digest of Template bytes (ContentDigest); every reader and writer
+    // of them uses it.
     static QByteArray digestOf(QByteArrayView bytes);
 
     static TemplateFileStamps &instance();

@@ -1,11 +1,12 @@
 #include "Utf8BlockWriter.h"
 
+#include "ContentDigest.h"
+
 #include <QChar>
-#include <QCryptographicHash>
 
 #include <cstring>
 
-Utf8BlockWriter::Utf8BlockWriter(QIODevice &out, QCryptographicHash *digest)
+Utf8BlockWriter::Utf8BlockWriter(QIODevice &out, ContentDigest *digest)
     : m_out(out), m_digest(digest), m_block(BLOCK_SIZE, Qt::Uninitialized), m_data(m_block.data())
 {
 }

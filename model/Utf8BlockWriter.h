@@ -4,7 +4,7 @@
 #include <QIODevice>
 #include <QStringView>
 
-class QCryptographicHash;
+class ContentDigest;
 
 // Encodes text as UTF-8 into a block that goes to the device whenever it is
 // full, so a whole file is written without a UTF-16 or UTF-8 copy of it. The
@@ -13,7 +13,7 @@ class Utf8BlockWriter
 {
 public:
     // digest, when given, takes every byte that goes to the device.
-    explicit Utf8BlockWriter(QIODevice &out, QCryptographicHash *digest = nullptr);
+    explicit Utf8BlockWriter(QIODevice &out, ContentDigest *digest = nullptr);
 
     // Inline where there is nothing to do or one byte to put: a Template's
     // every line comes with an indentation and a line end.
@@ -45,7 +45,7 @@ private:
     void writeBlock();
 
     QIODevice &m_out;
-    QCryptographicHash *m_digest;
+    ContentDigest *m_digest;
     QByteArray m_block;
     char *m_data; // m_block's bytes, never shared
     qsizetype m_used = 0;

@@ -1,5 +1,6 @@
 #include "TemplateSaveQueue.h"
 
+#include "ContentDigest.h"
 #include "LabelHandler.h"
 #include "ListSaverUTF8.h"
 #include "MyLogger.h"
@@ -9,7 +10,6 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QPromise>
@@ -342,7 +342,7 @@ bool TemplateSaveQueue::writeTemplate(const QString &path, const IndentedLines &
                                       const AtomicFileWriter::Commit &commit, QByteArray *digest)
 {
     ListSaverUTF8 saver;
-    QCryptographicHash hash(TemplateFileStamps::DIGEST);
+    ContentDigest hash;
     const bool written = saver.save(path, lines, commit, &hash);
     *digest = hash.result();
     return written;

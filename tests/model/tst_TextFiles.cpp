@@ -1,8 +1,11 @@
+#include "ContentDigest.h"
 #include "Converter_ListToStrings.h"
+#include "IndentedLines.h"
 #include "ListLoaderUTF8.h"
 #include "ListSaverUTF8.h"
 #include "ListSaver_AppendUTF8.h"
 #include "ModelHooks.h"
+#include "TemplateFileReader.h"
 #include "TextToList.h"
 
 #include <QDir>
@@ -20,6 +23,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <utility>
 
 namespace {
 
@@ -48,6 +52,20 @@ private:
     rlimit m_old{};
     void (*m_oldHandler)(int) = nullptr;
 };
+
+constexpr qsizetype DIGEST_CHUNK = 64 * 1024;
+
+// Bytes that differ from chunk to chunk and from place to place.
+QByteArray mixedBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 state = 12345;
+    for (char &c : bytes) {
+        state = state * 1103515245u + 12345u;
+        c = char(state >> 24);
+    }
+    return bytes;
+}
 
 } // namespace
 
@@ -328,6 +346,113 @@ private slots:
         QCOMPARE(::stat(QFile::encodeName(file).constData(), &info), 0);
         QCOMPARE(info.st_mode & 07777, mode_t(after));
         QCOMPARE(readBytes("readers.txt"), QByteArray(before >= 0 ? "old\nnew\n" : "new\n"));
+    }
+
+    void digest_splitDoesNotMatter_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qsizetype>("piece"); // 0: all at once
+        const QList<QPair<const char *, QByteArray>> inputs{
+            {"empty", QByteArray()},
+            {"one byte", QByteArray(1, 'a')},
+            {"short", QByteArray("two\n  lines\n")},
+            {"one chunk", mixedBytes(DIGEST_CHUNK)},
+            {"three chunks and a tail", mixedBytes(3 * DIGEST_CHUNK + 4321)},
+        };
+        for (const auto &[name, bytes] : inputs) {
+            for (const qsizetype piece : {qsizetype(0), qsizetype(1), qsizetype(1000), DIGEST_CHUNK - 1, DIGEST_CHUNK,
+                                          DIGEST_CHUNK + 1}) {
+                QTest::addRow("%s, pieces of %lld", name, static_cast<long long>(piece)) << bytes << piece;
+            }
+        }
+    }
+    // The load, the save and the check each hand the bytes over in their own
+    // pieces: all must agree on a file's digest.
+    void digest_splitDoesNotMatter()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qsizetype, piece);
+        ContentDigest digest;
+        digest.addData(QByteArrayView("left over from before"));
+        digest.reset();
+        if (piece == 0) {
+            digest.addData(bytes);
+        } else {
+            for (qsizetype at = 0; at < bytes.size(); at += piece)
+                digest.addData(QByteArrayView(bytes).sliced(at, qMin(piece, bytes.size() - at)));
+        }
+        const QByteArray whole = ContentDigest::of(bytes);
+        QCOMPARE(whole.size(), 16);
+        QCOMPARE(digest.result(), whole);
+        QCOMPARE(digest.result(), whole); // asking twice changes nothing
+    }
+
+    void digest_tellsChange_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray big = mixedBytes(2 * DIGEST_CHUNK + 100);
+        const auto changedAt = [&big](qsizetype at) {
+            QByteArray changed = big;
+            changed[at] = char(changed.at(at) ^ 1);
+            return changed;
+        };
+        const auto moved = [&big](qsizetype from, qsizetype to) {
+            QByteArray changed = big;
+            const char c = changed.at(from);
+            changed.remove(from, 1);
+            changed.insert(to, c);
+            return changed;
+        };
+        QByteArray swapped = big;
+        std::swap(swapped[10], swapped[DIGEST_CHUNK + 10]);
+        QTest::newRow("one byte, first chunk") << big << changedAt(0);
+        QTest::newRow("one byte, second chunk") << big << changedAt(DIGEST_CHUNK + 7);
+        QTest::newRow("one byte, last of a chunk") << big << changedAt(DIGEST_CHUNK - 1);
+        QTest::newRow("one byte, tail") << big << changedAt(big.size() - 1);
+        QTest::newRow("a byte moved") << big << moved(5, 500);
+        QTest::newRow("a byte moved across chunks") << big << moved(5, DIGEST_CHUNK + 500);
+        QTest::newRow("two bytes swapped across chunks") << big << swapped;
+        QTest::newRow("swapped lines") << QByteArray("a\nb\n") << QByteArray("b\na\n");
+        QTest::newRow("zero byte appended") << big << big + QByteArray(1, '\0');
+        QTest::newRow("zero byte appended to a chunk")
+            << big.left(DIGEST_CHUNK) << big.left(DIGEST_CHUNK) + QByteArray(1, '\0');
+        QTest::newRow("zero chunk appended") << big.left(DIGEST_CHUNK) << big.left(DIGEST_CHUNK) + QByteArray(DIGEST_CHUNK, '\0');
+        QTest::newRow("empty, one zero byte") << QByteArray() << QByteArray(1, '\0');
+        QTest::newRow("zeros, one more") << QByteArray(100, '\0') << QByteArray(101, '\0');
+        QTest::newRow("one byte shorter") << big << big.chopped(1);
+        QTest::newRow("one chunk shorter") << big << big.chopped(DIGEST_CHUNK);
+        QTest::newRow("cut to a chunk") << big << big.left(DIGEST_CHUNK);
+        QTest::newRow("emptied") << big << QByteArray();
+    }
+    void digest_tellsChange()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QVERIFY(ContentDigest::of(before) != ContentDigest::of(after));
+        // Nor does it match in the pieces a reader uses.
+        ContentDigest pieces;
+        for (qsizetype at = 0; at < after.size(); at += 1000)
+            pieces.addData(QByteArrayView(after).sliced(at, qMin(qsizetype(1000), after.size() - at)));
+        QVERIFY(pieces.result() != ContentDigest::of(before));
+    }
+
+    // What a save records of its bytes and what a load records of them are
+    // one digest: a file the program wrote and read back is known unchanged.
+    void digest_saveAndLoadAgree()
+    {
+        IndentedLines lines;
+        for (int i = 0; i < 20000; ++i)
+            lines.append(i % 7, QStringLiteral("line %1 \u00e9").arg(i));
+        ContentDigest saved;
+        saved.addData(QByteArrayView("stale"));
+        QVERIFY(ListSaverUTF8().save(path("digest.txt"), lines, AtomicFileWriter::Commit(), &saved));
+        const QByteArray bytes = readBytes("digest.txt");
+        QVERIFY(bytes.size() > 2 * DIGEST_CHUNK);
+        QCOMPARE(saved.result(), ContentDigest::of(bytes));
+        const TemplateFileReader::Result read = TemplateFileReader::read(path("digest.txt"));
+        QVERIFY(read.root);
+        QCOMPARE(read.digest, ContentDigest::of(bytes));
     }
 
     void textToList_data()
