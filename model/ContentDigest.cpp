@@ -4,22 +4,6 @@
 
 #include <cstring>
 
-namespace {
-
-// Any two different fixed values, neither 0: qHashBits may take a seed of 0
-// as none and use a slower hash.
-constexpr size_t FIRST_SEED = size_t(0x9E3779B97F4A7C15ULL);
-constexpr size_t SECOND_SEED = size_t(0xC2B2AE3D27D4EB4FULL);
-
-} // namespace
-
-ContentDigest::ContentDigest()
-    : m_first(FIRST_SEED), m_second(SECOND_SEED)
-{
-}
-
-ContentDigest::~ContentDigest() = default;
-
 void ContentDigest::reset()
 {
     m_first = FIRST_SEED;

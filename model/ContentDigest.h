@@ -22,26 +22,30 @@
 class ContentDigest
 {
 public:
-    ContentDigest();
-    ~ContentDigest();
+    ContentDigest() = default;
     ContentDigest(const ContentDigest &) = delete;
     ContentDigest &operator=(const ContentDigest &) = delete;
 
     void reset();
     void addData(QByteArrayView bytes);
     // The digest of every byte added since the start or the last reset();
-    // never empty. Adding more afterwards continues from where it was.
+    // never empty (TemplateFileStamps takes an empty one for bytes not
+    // known). Adding more afterwards continues from where it was.
     QByteArray result() const;
 
     static QByteArray of(QByteArrayView bytes);
 
 private:
     static constexpr qsizetype CHUNK = 64 * 1024;
+    // Any two different fixed values, neither 0: qHashBits takes a seed of 0
+    // for none and uses a slower hash.
+    static constexpr size_t FIRST_SEED = size_t(0x9E3779B97F4A7C15ULL);
+    static constexpr size_t SECOND_SEED = size_t(0xC2B2AE3D27D4EB4FULL);
 
     void addChunk(const char *chunk);
 
-    size_t m_first;
-    size_t m_second;
+    size_t m_first = FIRST_SEED;
+    size_t m_second = SECOND_SEED;
     qint64 m_total = 0;
     std::unique_ptr<char[]> m_buffer; // a chunk begun, made when first needed
     qsizetype m_used = 0;             // bytes of it
