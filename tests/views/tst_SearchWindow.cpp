@@ -1,7 +1,7 @@
 // The search window as a user meets it: its commands and status line, rows
 // over several files, Stop, a folder switch while a search runs, the sorted
 // table leading to the right node, Enter and double click, and its bounds.
-#include "SearchWindow.h"
+#include "SearchWindowFixture.h"
 
 #include "SearchResultsModel.h"
 #include "Table_SearchResults.h"
@@ -38,136 +38,13 @@
 
 #include <memory>
 
-namespace {
-
-QByteArray lines(int count, const QByteArray &prefix)
-{
-    QByteArray text;
-    for (int i = 0; i < count; ++i)
-        text += prefix + QByteArray::number(i) + '\n';
-    return text;
-}
-
-} // namespace
-
-class tst_SearchWindow : public QObject
+class tst_SearchWindow : public QObject, private SearchWindowFixture
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<ThinScrollPane> m_pane; // owns the view
-    Template *m_view = nullptr;
-    std::unique_ptr<TemplatesList> m_list;
-    std::unique_ptr<QAction> m_changeTemplate;
-    std::unique_ptr<QAction> m_enter;
-    std::unique_ptr<SearchWindow> m_window;
-
-    QString folder() const { return m_home->filePath(QStringLiteral("Templates")); }
-    QString file(const QString &name) const { return folder() + QLatin1Char('/') + name; }
-    void write(const QString &name, const QByteArray &bytes)
-    {
-        QVERIFY(m_home->writeFile(QStringLiteral("Templates/") + name, bytes));
-    }
-    void makeWindow()
-    {
-        m_window = std::make_unique<SearchWindow>(m_view, m_list.get(), m_changeTemplate.get(),
-                                                  m_enter.get());
-    }
-    QString status() const { return m_window->label_Status()->text(); }
-    int rows() const { return m_window->tableModel()->rowCount(); }
-    QString cell(int viewRow, int column) const
-    {
-        return m_window->table_SearchResults()->model()->index(viewRow, column).data().toString();
-    }
-    QStringList column(int col) const
-    {
-        QStringList texts;
-        for (int row = 0; row < rows(); ++row)
-            texts << cell(row, col);
-        return texts;
-    }
-    void searchAll(const QString &query)
-    {
-        m_window->textField_Search()->setText(query);
-        m_window->doSearchAllAction();
-    }
-    bool waitForEnd(int timeout = 30000)
-    {
-        return QTest::qWaitFor([this] { return !m_window->isSearching(); }, timeout);
-    }
-    QString selectedNodeText() const
-    {
-        const Node_Markable *node = m_view->getSelectedNode();
-        return node ? node->getText() : QString();
-    }
-    void selectViewRow(int viewRow)
-    {
-        m_window->table_SearchResults()->selectRow(viewRow);
-    }
-    // A slow search: many files, one thread, small batches.
-    void startSlowSearch(const QString &query)
-    {
-        SearchWorker::Limits limits;
-        limits.threads = 1;
-        limits.batchRows = 5;
-        m_window->setSearchLimits(limits);
-        searchAll(query);
-    }
-    // A search held back by the GUI thread: no thread takes a new file
-    // while a row waits for the GUI thread, and the GUI thread takes one
-    // batch per round of the event loop. So the search gets a file further
-    // only after the test has spun the event loop many times, however fast
-    // the machine.
-    void startGatedSearch(const QString &query)
-    {
-        SearchWorker::Limits limits;
-        limits.threads = 1;
-        limits.batchRows = 5;
-        limits.waitingRows = 1;
-        limits.deliverMs = 0;
-        m_window->setSearchLimits(limits);
-        searchAll(query);
-    }
-    void writeManyFiles(const QString &sub, int count, const QByteArray &prefix)
-    {
-        for (int f = 0; f < count; ++f)
-            QVERIFY(m_home->writeFile(sub + QStringLiteral("/f%1.txt").arg(f, 3, 10, QLatin1Char('0')),
-                                      lines(50, prefix)));
-    }
-
 private slots:
-    void init()
-    {
-        m_home = std::make_unique<TestHome>();
-        QDir().mkpath(folder());
-        Prefs::setMap(Prefs::Map{{QStringLiteral("folder.templates"), folder()},
-                                 {QStringLiteral("wantssort"), QStringLiteral("false")},
-                                 {QStringLiteral("exactmatch"), QStringLiteral("false")}});
-        MyLogger logger; // the log goes into the temporary home
-        m_view = new Template;
-        m_pane.reset(m_view->getScrollPane());
-        m_pane->resize(400, 300);
-        m_list = std::make_unique<TemplatesList>(m_view);
-        // As the main window does: a selected name loads that Template.
-        connect(m_list.get(), &TemplatesList::templateSelected, m_view,
-                [this](const QString &name) { m_view->loadTemplateUsingWorker(name); });
-        m_changeTemplate = std::make_unique<QAction>();
-        m_enter = std::make_unique<QAction>();
-        makeWindow();
-    }
-
-    void cleanup()
-    {
-        m_window.reset();
-        TemplateSaveQueue::instance().waitUntilIdle();
-        m_list.reset();
-        m_pane.reset();
-        m_view = nullptr;
-        m_changeTemplate.reset();
-        m_enter.reset();
-        m_home.reset();
-    }
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
 
     void startsQuiet()
     {
