@@ -22,7 +22,7 @@ struct Result
     // told. A file that changed while it was read gets a stamp that no file
     // has, so the next save keeps whatever is there as another's version.
     std::optional<FileStamp> stamp;
-    // The digest of the bytes read (TemplateFileStamps::digestOf): a later
+    // The digest of the bytes read (ContentDigest): a later
     // stamp that differs may still be these bytes (a chmod, a touch).
     QByteArray digest;
 };

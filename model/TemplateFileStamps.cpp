@@ -45,11 +45,6 @@ bool stampSettled(const FileStamp &stamp)
 
 } // namespace
 
-QByteArray TemplateFileStamps::digestOf(QByteArrayView bytes)
-{
-    return ContentDigest::of(bytes);
-}
-
 TemplateFileStamps &TemplateFileStamps::instance()
 {
     static TemplateFileStamps stamps;

@@ -52,10 +52,6 @@ public:
         std::optional<Version> found;
     };
 
-    // The digest of Template bytes (ContentDigest); every reader and writer
-    // of them uses it.
-    static QByteArray digestOf(QByteArrayView bytes);
-
     static TemplateFileStamps &instance();
 
     // The program read the file as it was at this stamp, and these were its

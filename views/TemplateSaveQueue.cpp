@@ -67,7 +67,7 @@ bool keepVersionWrittenOutside(const QString &path, bool lastLook, const Templat
 bool restoreBytes(const QString &path, const QByteArray &bytes, mode_t mode, const AtomicFileWriter::Commit &commit,
                   QByteArray *digest)
 {
-    *digest = TemplateFileStamps::digestOf(bytes);
+    *digest = ContentDigest::of(bytes);
     QString problem;
     bool written = false;
     if (!PathMaker::makeFolderForFile(path)) {
@@ -213,7 +213,7 @@ bool TemplateSaveQueue::checkAndWrite(const Job &job, const Writer &writer, cons
     bool written = false;
     if (writer && !job.bytes) {
         written = writer(path, job.lines.toStringList());
-        digest = TemplateFileStamps::digestOf(ListSaverUTF8::encode(job.lines.toStringList()));
+        digest = ContentDigest::of(ListSaverUTF8::encode(job.lines.toStringList()));
     } else {
         AtomicFileWriter::Commit commit;
         // From the written file's descriptor, before the rename: whatever

@@ -9,3 +9,6 @@ QByteArray readBytes(const QString &path);
 
 // Replaces a file's bytes; true only when all of them reached the file.
 bool writeBytes(const QString &path, const QByteArray &bytes);
+
+// count lines: prefix followed by 0, 1, 2, ..., each ended by "\n".
+QByteArray numberedLines(int count, const QByteArray &prefix);

@@ -4,20 +4,9 @@
 #include "Prefs.h"
 #include "SearchWorker.h"
 #include "TemplateSaveQueue.h"
+#include "TestFiles.h"
 
 #include <QDir>
-
-namespace {
-
-QByteArray lines(int count, const QByteArray &prefix)
-{
-    QByteArray text;
-    for (int i = 0; i < count; ++i)
-        text += prefix + QByteArray::number(i) + '\n';
-    return text;
-}
-
-} // namespace
 
 void SearchWindowFixture::setUp()
 {
@@ -54,5 +43,6 @@ void SearchWindowFixture::tearDown()
 void SearchWindowFixture::writeManyFiles(const QString &sub, int count, const QByteArray &prefix)
 {
     for (int f = 0; f < count; ++f)
-        QVERIFY(m_home->writeFile(sub + QStringLiteral("/f%1.txt").arg(f, 3, 10, QLatin1Char('0')), lines(50, prefix)));
+        QVERIFY(m_home->writeFile(sub + QStringLiteral("/f%1.txt").arg(f, 3, 10, QLatin1Char('0')),
+                                  numberedLines(50, prefix)));
 }

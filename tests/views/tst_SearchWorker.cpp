@@ -2,6 +2,7 @@
 // counts of the rows, cancelling, and files that are not what they seem.
 #include "SearchResultsModel.h"
 #include "SearchWorker.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 #include "Worker_MultiFile.h"
 #include "Worker_SingleFile.h"
@@ -55,13 +56,6 @@ QStringList hitsOf(const QVector<SearchHit> &rows)
     return hits;
 }
 
-QByteArray lines(int count, const QByteArray &prefix)
-{
-    QByteArray text;
-    for (int i = 0; i < count; ++i)
-        text += prefix + QByteArray::number(i) + '\n';
-    return text;
-}
 
 } // namespace
 
@@ -250,7 +244,7 @@ private slots:
         QStringList expected;
         for (int f = 0; f < 40; ++f) {
             const QString name = QStringLiteral("f%1").arg(f, 2, 10, QLatin1Char('0'));
-            write(name + ".txt", lines(f % 7 * 30, "line "));
+            write(name + ".txt", numberedLines(f % 7 * 30, "line "));
             for (int i = 0; i < f % 7 * 30; ++i)
                 expected << name + QStringLiteral(":line %1").arg(i);
         }
@@ -296,7 +290,7 @@ private slots:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<bool>("notText");
-        const QByteArray filler = lines(20000, "filler ");
+        const QByteArray filler = numberedLines(20000, "filler ");
         QTest::newRow("NUL after the term's line") << QByteArray("x a\nb\0c\n", 8) << "x" << QStringList() << true;
         QTest::newRow("NUL a block after the term") << QByteArray("x a\n") + filler + QByteArray("\0\n", 2) << "x"
                                                     << QStringList() << true;
@@ -335,7 +329,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("labels");
-        const QByteArray filler = lines(20000, "filler ");
+        const QByteArray filler = numberedLines(20000, "filler ");
         QTest::newRow("Latin-1 é") << QByteArray("Caf\xe9 x\n") << "caf" << QStringList();
         QTest::newRow("only a term that must not occur") << QByteArray("Caf\xe9\n") << "!banana"
                                                          << QStringList();
@@ -417,7 +411,7 @@ private slots:
 
     void hundredThousandLines()
     {
-        write("big.txt", lines(100000, "node "));
+        write("big.txt", numberedLines(100000, "node "));
         Worker_SingleFile worker(file("big.txt"), "node", false, 1);
         const Collected got = run(worker);
         QCOMPARE(got.rows.size(), 100000);
@@ -474,7 +468,7 @@ private slots:
     void cancelStopsBeforeTheNextFile()
     {
         for (int f = 0; f < 200; ++f)
-            write(QStringLiteral("f%1.txt").arg(f, 3, 10, QLatin1Char('0')), lines(50, "x "));
+            write(QStringLiteral("f%1.txt").arg(f, 3, 10, QLatin1Char('0')), numberedLines(50, "x "));
         SearchWorker::Limits limits;
         limits.threads = 1;
         limits.batchRows = 10;
@@ -500,7 +494,7 @@ private slots:
     void deletingARunningWorker()
     {
         for (int f = 0; f < 50; ++f)
-            write(QStringLiteral("f%1.txt").arg(f), lines(2000, "x "));
+            write(QStringLiteral("f%1.txt").arg(f), numberedLines(2000, "x "));
         auto worker = std::make_unique<Worker_MultiFile>(folder(), "x", false, 1);
         Collected got;
         collect(*worker, got);

@@ -2,7 +2,7 @@
 // without them ("x"): every command acts on the file that the list or the
 // search row names, exactly, and the other file's bytes stay as they were.
 #include "SearchResultsModel.h"
-#include "SearchWindow.h"
+#include "SearchWindowFixture.h"
 #include "Table_SearchResults.h"
 #include "Template.h"
 #include "TemplateSaveQueue.h"
@@ -24,31 +24,24 @@
 
 #include <memory>
 
-class tst_TemplateNames : public QObject
+class tst_TemplateNames : public QObject, private SearchWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<ThinScrollPane> m_pane; // owns the view
-    Template *m_view = nullptr;
-    std::unique_ptr<TemplatesList> m_list;
-    std::unique_ptr<QAction> m_changeTemplate;
-    std::unique_ptr<QAction> m_enter;
-    std::unique_ptr<SearchWindow> m_search;
-
-    QString folder() const { return m_home->filePath(QStringLiteral("Templates")); }
-    QString file(const QString &name) const { return folder() + QLatin1Char('/') + name + QStringLiteral(".txt"); }
-    void write(const QString &name, const QByteArray &bytes)
+    // The files of Templates by name.
+    QString templateFile(const QString &name) const { return file(name + QStringLiteral(".txt")); }
+    void writeTemplate(const QString &name, const QByteArray &bytes)
     {
-        QVERIFY(m_home->writeFile(QStringLiteral("Templates/") + name + QStringLiteral(".txt"), bytes));
+        write(name + QStringLiteral(".txt"), bytes);
     }
     QByteArray read(const QString &name) const
     {
         TemplateSaveQueue::instance().waitUntilIdle();
         return m_home->readFile(QStringLiteral("Templates/") + name + QStringLiteral(".txt"));
     }
-    bool exists(const QString &name) const { return QFileInfo::exists(file(name)); }
+    bool exists(const QString &name) const { return QFileInfo::exists(templateFile(name)); }
+    // "-" where none is selected.
     QString selectedNodeText() const
     {
         const Node_Markable *node = m_view->getSelectedNode();
@@ -61,37 +54,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_home = std::make_unique<TestHome>();
-        QDir().mkpath(folder());
-        Prefs::setMap(Prefs::Map{{QStringLiteral("folder.templates"), folder()},
-                                 {QStringLiteral("wantssort"), QStringLiteral("false")},
-                                 {QStringLiteral("exactmatch"), QStringLiteral("false")}});
-        MyLogger logger; // the log goes into the temporary home
-        m_view = new Template;
-        m_pane.reset(m_view->getScrollPane());
-        m_list = std::make_unique<TemplatesList>(m_view);
-        // As the main window does: a selected name loads that Template.
-        connect(m_list.get(), &TemplatesList::templateSelected, m_view,
-                [this](const QString &name) { m_view->loadTemplateUsingWorker(name); });
-        m_changeTemplate = std::make_unique<QAction>();
-        m_enter = std::make_unique<QAction>();
-        m_search = std::make_unique<SearchWindow>(m_view, m_list.get(), m_changeTemplate.get(),
-                                                  m_enter.get());
-    }
-
-    void cleanup()
-    {
-        m_search.reset();
-        TemplateSaveQueue::instance().waitUntilIdle();
-        m_list.reset();
-        m_pane.reset();
-        m_view = nullptr;
-        m_changeTemplate.reset();
-        m_enter.reset();
-        m_home.reset();
-    }
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
 
     void commandsActOnTheExactFile_data()
     {
@@ -112,15 +76,15 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, twin);
         QFETCH(QString, command);
-        write(name, "mine\n");
-        write(twin, "twin\n");
+        writeTemplate(name, "mine\n");
+        writeTemplate(twin, "twin\n");
         m_list->loadTemplatesList();
         ScriptedPrompter prompter;
 
         if (command == "select") {
             QVERIFY(m_list->selectName(name));
             QCOMPARE(m_view->getTemplateName(), std::optional<QString>(name));
-            QCOMPARE(m_view->getCurrentTemplate(), std::optional<QString>(file(name)));
+            QCOMPARE(m_view->getCurrentTemplate(), std::optional<QString>(templateFile(name)));
             QCOMPARE(topText(), QStringLiteral("mine"));
         } else if (command == "save") {
             QVERIFY(m_list->selectName(name));
@@ -143,18 +107,18 @@ private slots:
             // The search's own copy of the file.
             std::shared_ptr<Node_Markable> copy(TreeMaker().makeTreeFromList(name + ".txt", {"mine"}));
             m_view->jumpToNodeInNewTemplateUsingWorker(name, {copy, copy->firstChild()});
-            QCOMPARE(m_view->getCurrentTemplate(), std::optional<QString>(file(name)));
+            QCOMPARE(m_view->getCurrentTemplate(), std::optional<QString>(templateFile(name)));
             QTRY_COMPARE(selectedNodeText(), QStringLiteral("mine"));
         } else if (command == "search hit") {
             QVERIFY(m_list->selectName(twin));
-            m_search->textField_Search()->setText(QStringLiteral("mine"));
-            m_search->doSearchAllAction();
-            QVERIFY(QTest::qWaitFor([this] { return !m_search->isSearching(); }, 30000));
-            QCOMPARE(m_search->tableModel()->rowCount(), 1);
-            QCOMPARE(m_search->table_SearchResults()->model()->index(0, 2).data().toString(), name);
-            m_search->table_SearchResults()->selectRow(0);
+            m_window->textField_Search()->setText(QStringLiteral("mine"));
+            m_window->doSearchAllAction();
+            QVERIFY(QTest::qWaitFor([this] { return !m_window->isSearching(); }, 30000));
+            QCOMPARE(m_window->tableModel()->rowCount(), 1);
+            QCOMPARE(m_window->table_SearchResults()->model()->index(0, 2).data().toString(), name);
+            m_window->table_SearchResults()->selectRow(0);
             QCOMPARE(m_list->getSelectedName(), std::optional<QString>(name));
-            QCOMPARE(m_view->getCurrentTemplate(), std::optional<QString>(file(name)));
+            QCOMPARE(m_view->getCurrentTemplate(), std::optional<QString>(templateFile(name)));
             QTRY_COMPARE(selectedNodeText(), QStringLiteral("mine"));
         }
         QCOMPARE(read(twin), QByteArray("twin\n"));
@@ -184,7 +148,7 @@ private slots:
         QFETCH(QString, closedOn);
         QFETCH(std::optional<QString>, selected);
         for (const QString &name : names)
-            write(name, name.toUtf8() + "\n");
+            writeTemplate(name, name.toUtf8() + "\n");
         // Through the settings file, as from one run to the next: a name
         // with end blanks is not stored as it is (it would not read back),
         // so its line is as an older run wrote it; the reader trims it.
@@ -198,7 +162,7 @@ private slots:
         m_list->loadAndSelectTemplatesList();
         QCOMPARE(m_list->getSelectedName(), selected);
         if (selected)
-            QCOMPARE(m_view->getCurrentTemplate(), std::optional<QString>(file(*selected)));
+            QCOMPARE(m_view->getCurrentTemplate(), std::optional<QString>(templateFile(*selected)));
     }
 };
 
