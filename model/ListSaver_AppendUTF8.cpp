@@ -49,15 +49,29 @@ private:
     int m_fd;
 };
 
+// Whether what the name leads to is something other than a regular file;
+// a missing file is not.
+bool notARegularFile(const QByteArray &name, QString *reason)
+{
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return false;
+    *reason = FileIdentity::kindProblem(info.st_mode);
+    return true;
+}
+
 // Opens the file for appending, or makes it (owner-only first; ownerOnly
 // false then gives it what a plain creation would). Never waits: a named
-// pipe or a device in the file's place is refused, not opened for good.
-// -1 with the reason.
+// pipe or a device in the file's place is refused before it is opened, as
+// opening a device can do things of its own; the opened descriptor is
+// checked again, for one put in place in between. -1 with the reason.
 int openForAppend(const QString &file, bool ownerOnly, QString *reason)
 {
     const QByteArray name = QFile::encodeName(file);
     const int flags = O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
     for (int attempt = 0; attempt < 10; ++attempt) {
+        if (notARegularFile(name, reason))
+            return -1;
         // Read too, to see how the file ends; a file its user may only write
         // still takes the record.
         int fd = ::open(name.constData(), O_RDWR | flags);
@@ -82,11 +96,9 @@ int openForAppend(const QString &file, bool ownerOnly, QString *reason)
         }
         if (fd < 0) {
             const int error = errno;
-            struct stat info {};
-            // ENXIO: a named pipe without a reader, or a socket.
-            if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode))
-                *reason = FileIdentity::kindProblem(info.st_mode);
-            else
+            // ENXIO: a socket, or a named pipe without a reader put there
+            // since the look above.
+            if (!notARegularFile(name, reason))
                 *reason = SystemError::text(error);
             return -1;
         }

@@ -9,8 +9,9 @@
 // appender takes, and the message names the system's reason. A record never
 // joins a line left without its line end: it then starts on a line of its own.
 // Only a regular file takes records: a named pipe, a device or a socket in
-// its place is refused at once ("a named pipe, not a regular file"), never
-// opened for good, so nothing waits on it and nothing claims to be written.
+// its place is refused at once ("a named pipe, not a regular file"), before
+// it is opened (opening a device can have effects of its own), so nothing
+// waits on it and nothing claims to be written.
 // A missing file is made owner-only (PrivateFile) before it gets its mode.
 class ListSaver_AppendUTF8 : public ListSaverUTF8
 {

@@ -5,6 +5,7 @@
 #include "ModelServices.h"
 #include "MyLogger.h"
 #include "NamedPipeRun.h"
+#include "OpenWatch.h"
 #include "ServicesFixture.h"
 
 #include <QDir>
@@ -68,8 +69,8 @@ private slots:
     void existingLogMadeOwnerOnly_data();
     void existingLogMadeOwnerOnly();
     void bornOwnerOnly();
-    void namedPipeIsRefused_data();
-    void namedPipeIsRefused();
+    void notARegularFileIsRefusedUnopened_data();
+    void notARegularFileIsRefusedUnopened();
 
 private:
     std::unique_ptr<ServicesFixture> m_home;
@@ -225,21 +226,35 @@ void tst_MyLogger::bornOwnerOnly()
     QCOMPARE(watch.madeAt(Loc::getLogFile()).mode, 0600u);
 }
 
-void tst_MyLogger::namedPipeIsRefused_data()
+void tst_MyLogger::notARegularFileIsRefusedUnopened_data()
 {
+    QTest::addColumn<bool>("device");
     QTest::addColumn<int>("size");
-    QTest::newRow("a small record") << 10;
-    QTest::newRow("a record over 64 KiB") << 70 * 1024;
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe, a small record") << false << 10 << "a named pipe";
+    QTest::newRow("named pipe, a record over 64 KiB") << false << 70 * 1024 << "a named pipe";
+    QTest::newRow("link to a device") << true << 10 << "a device";
 }
 
-// A Log.txt that is a named pipe takes no line, says so, and never makes
-// the logger wait for a reader.
-void tst_MyLogger::namedPipeIsRefused()
+// A Log.txt that is a named pipe or leads to a device takes no line, says
+// so, is never opened (opening a device can do things of its own) and never
+// makes the logger wait for a reader.
+void tst_MyLogger::notARegularFileIsRefusedUnopened()
 {
+    QFETCH(bool, device);
     QFETCH(int, size);
+    QFETCH(QString, kind);
     QVERIFY(QDir().mkpath(Loc::getDataFolder()));
-    const QByteArray pipe = QFile::encodeName(Loc::getLogFile());
-    QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+    const QString log = Loc::getLogFile();
+    const QString special = device ? Loc::getDataFolder() + QStringLiteral("/null") : log;
+    if (!device)
+        QCOMPARE(::mkfifo(QFile::encodeName(special).constData(), 0600), 0);
+    else if (!makeNullDevice(special))
+        QSKIP("no device node can be made here");
+    if (device)
+        QVERIFY(QFile::link(special, log));
+    const OpenWatch watch(special);
+    QVERIFY(watch.isValid());
     QStringList reported;
     QMutex mutex;
     ModelHooks::setLogger([&](const QString &line) {
@@ -247,16 +262,17 @@ void tst_MyLogger::namedPipeIsRefused()
         reported.append(line);
     });
     bool logged = true;
-    const bool ended = endsWithoutReader(Loc::getLogFile(), [&logged, size] {
+    const bool ended = endsWithoutReader(special, [&logged, size] {
         logged = MyLogger().log(QString(size, QLatin1Char('x')));
     });
     ModelHooks::reset();
     QVERIFY2(ended, "the logger waited on the named pipe");
     QVERIFY(!logged);
-    QCOMPARE(reported, QStringList{"Can't save: " + Loc::getLogFile() + ": a named pipe, not a regular file"});
+    QVERIFY2(!watch.opened(), "the logger opened it before refusing it");
+    QCOMPARE(reported, QStringList{"Can't save: " + log + ": " + kind + ", not a regular file"});
     struct stat info {};
-    QCOMPARE(::lstat(pipe.constData(), &info), 0);
-    QVERIFY(S_ISFIFO(info.st_mode));
+    QCOMPARE(::lstat(QFile::encodeName(special).constData(), &info), 0);
+    QVERIFY(device ? S_ISCHR(info.st_mode) : S_ISFIFO(info.st_mode));
 }
 
 QTEST_GUILESS_MAIN(tst_MyLogger)

@@ -6,6 +6,7 @@
 #include "LabelHandler.h"
 #include "Loc.h"
 #include "NamedPipeRun.h"
+#include "OpenWatch.h"
 #include "TestFiles.h"
 #include "TestTrees.h"
 
@@ -185,39 +186,54 @@ private slots:
         QCOMPARE(watch.madeAt(Loc::getDeletedNodesFile()).mode, mode_t(0600));
     }
 
-    // A DeletedNodes.txt that is a named pipe takes no record, the log says
-    // why, nothing waits for a reader, and the deletion goes ahead.
-    void namedPipeIsRefused_data()
+    // A DeletedNodes.txt that is a named pipe or leads to a device takes no
+    // record and is never opened, the log says why, nothing waits for a
+    // reader, and the deletion goes ahead.
+    void notARegularFileIsRefusedUnopened_data()
     {
+        QTest::addColumn<bool>("device");
         QTest::addColumn<int>("size");
-        QTest::newRow("a small record") << 10;
-        QTest::newRow("a record over 64 KiB") << 70 * 1024;
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe, a small record") << false << 10 << "a named pipe";
+        QTest::newRow("named pipe, a record over 64 KiB") << false << 70 * 1024 << "a named pipe";
+        QTest::newRow("link to a device") << true << 10 << "a device";
     }
 
-    void namedPipeIsRefused()
+    void notARegularFileIsRefusedUnopened()
     {
+        QFETCH(bool, device);
         QFETCH(int, size);
+        QFETCH(QString, kind);
         TemplateViewFixture f;
         QVERIFY(QDir().mkpath(Loc::getDataFolder()));
         const QString file = Loc::getDeletedNodesFile();
-        const QByteArray pipe = QFile::encodeName(file);
-        QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+        const QString special = device ? Loc::getDataFolder() + "/null" : file;
+        if (!device)
+            QCOMPARE(::mkfifo(QFile::encodeName(special).constData(), 0600), 0);
+        else if (!makeNullDevice(special))
+            QSKIP("no device node can be made here");
+        if (device)
+            QVERIFY(QFile::link(special, file));
+        const OpenWatch watch(special);
+        QVERIFY(watch.isValid());
         const auto tree = TestTrees::build({"A", " " + QString(size, 'x')});
         bool saved = true;
         const bool ended = endsWithoutReader(
-            file, [&] { saved = DeletedNodesFile().saveDeletedNode(*tree->firstChild(), "H"); });
+            special, [&] { saved = DeletedNodesFile().saveDeletedNode(*tree->firstChild(), "H"); });
         QVERIFY2(ended, "the record waited on the named pipe");
         QVERIFY(!saved);
-        const QString refused = "Can't save: " + file + ": a named pipe, not a regular file";
+        QVERIFY2(!watch.opened(), "the record opened it before refusing it");
+        const QString refused = "Can't save: " + file + ": " + kind + ", not a regular file";
         QVERIFY2(f.logText().contains(refused), qPrintable(f.logText()));
 
         QVERIFY(f.load("t", "A\n" + QByteArray(" ") + QByteArray(size, 'x') + "\nB\n"));
         QVERIFY(f.view()->handleDeleteNode(f.node("A")));
         QCOMPARE(f.read("t"), QByteArray("B\n"));
         QCOMPARE(f.logText().count(refused), 2);
+        QVERIFY(!watch.opened());
         struct stat info {};
-        QCOMPARE(::lstat(pipe.constData(), &info), 0);
-        QVERIFY(S_ISFIFO(info.st_mode));
+        QCOMPARE(::lstat(QFile::encodeName(special).constData(), &info), 0);
+        QVERIFY(device ? S_ISCHR(info.st_mode) : S_ISFIFO(info.st_mode));
     }
 
     // An older record that others could read is made private before the
