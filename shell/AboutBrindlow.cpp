@@ -3,7 +3,52 @@
 #include "LabelHandler.h"
 #include "Prompter.h"
 
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
 #include <QtGlobal>
+
+namespace {
+
+// Ties an about box to the main window: Escape closes it, and it closes
+// (deleting itself) when that window closes or goes away, so none is left
+// over at exit.
+class AboutBoxBinding final : public QObject
+{
+public:
+    AboutBoxBinding(QWidget *box, QWidget *owner)
+        : QObject(box), m_box(box), m_owner(owner)
+    {
+        box->installEventFilter(this);
+        if (owner) {
+            owner->installEventFilter(this);
+            connect(owner, &QObject::destroyed, box, [box] { delete box; });
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_box && event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+                m_box->close();
+                return true;
+            }
+        } else if (watched == m_owner && event->type() == QEvent::Hide && !event->spontaneous()) {
+            // Closed (a minimised window hides spontaneously, if at all).
+            m_box->close();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_box;
+    QPointer<QWidget> m_owner;
+};
+
+} // namespace
 
 QStringList AboutBrindlow::getArray()
 {
@@ -22,6 +67,11 @@ void AboutBrindlow::showAboutMessage(QWidget *parent)
     window.parent = parent;
     window.singleText = false;
     window.lines = getArray();
+    QPointer<QWidget> owner = parent ? parent->window() : nullptr;
+    window.opened = [owner](QWidget *box) {
+        if (box)
+            new AboutBoxBinding(box, owner);
+    };
     Prompter::instance()->showMessageWindow(window);
 }
 

@@ -16,7 +16,8 @@ public:
     // the web site's host name.
     static QStringList getArray();
     // A new non-modal Message over parent for every call: no title, no
-    // button, the five lines centred. Returns at once.
+    // button, the five lines centred. Escape closes it, and it closes with
+    // parent's window. Returns at once.
     static void showAboutMessage(QWidget *parent);
 
     // The text "fa", ": ", then the Qt version the program runs on (qVersion()).

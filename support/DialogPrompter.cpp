@@ -183,15 +183,18 @@ void DialogPrompter::showWidget(QWidget *parent, const QString &title, QWidget *
 void DialogPrompter::showMessageWindow(const MessageWindow &window)
 {
     // Each window deletes itself when it is closed.
+    Message *shown = nullptr;
     if (window.escapable) {
         if (window.singleText)
-            new Message_Escapable(window.parent, window.title, window.text);
+            shown = new Message_Escapable(window.parent, window.title, window.text);
         else
-            new Message_Escapable(window.parent, window.title, window.lines, window.buttonText);
+            shown = new Message_Escapable(window.parent, window.title, window.lines, window.buttonText);
     } else {
         if (window.singleText)
-            new Message(window.parent, window.title, window.text);
+            shown = new Message(window.parent, window.title, window.text);
         else
-            new Message(window.parent, window.title, window.lines, window.buttonText);
+            shown = new Message(window.parent, window.title, window.lines, window.buttonText);
     }
+    if (window.opened)
+        window.opened(shown);
 }

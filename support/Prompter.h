@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class Dialogs;
@@ -27,6 +28,8 @@ public:
         bool singleText = true;
         QString buttonText;              // with lines only; empty: no button
         bool escapable = false;          // closes when it loses activation
+        // Called with the window once it shows (real dialogs only).
+        std::function<void(QWidget *)> opened;
     };
 
     Prompter() = default;

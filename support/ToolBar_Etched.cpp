@@ -3,6 +3,8 @@
 #include "Button_Tiny.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
@@ -11,13 +13,18 @@
 
 namespace {
 
-// A tool bar framed by an etched (sunken) line.
+// A tool bar framed by an etched (sunken) line. A main window's bar opened
+// by its "››" folds again when the pointer leaves it; it stays open while
+// one of its widgets (the search box) has the window's focus, so typing
+// goes on where the user put it, and folds once the focus has gone
+// elsewhere with the pointer out.
 class EtchedToolBar final : public QToolBar
 {
 public:
     explicit EtchedToolBar(QWidget *parent)
         : QToolBar(parent)
     {
+        connect(qApp, &QApplication::focusChanged, this, [this] { foldIfLeft(); });
     }
 
 protected:
@@ -27,6 +34,47 @@ protected:
         QPainter painter(this);
         qDrawShadeRect(&painter, rect(), palette(), true, 1);
     }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::Leave && isOpened() && holdsFocus()) {
+            m_foldWhenFocusLeaves = true;
+            return true;
+        }
+        return QToolBar::event(event);
+    }
+
+private:
+    // Opened in place: the extension button is checked while the main
+    // window shows the folded items in extra rows.
+    bool isOpened() const
+    {
+        const auto *more = findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"),
+                                                    Qt::FindDirectChildrenOnly);
+        return more && more->isVisible() && more->isChecked();
+    }
+
+    // The window's focus widget (kept while another window is active) is
+    // one of the bar's.
+    bool holdsFocus() const
+    {
+        const QWidget *focus = window()->focusWidget();
+        return focus && isAncestorOf(focus);
+    }
+
+    // Qt's own fold on leaving, held back while the focus was inside.
+    void foldIfLeft()
+    {
+        if (!m_foldWhenFocusLeaves || holdsFocus())
+            return;
+        m_foldWhenFocusLeaves = false;
+        if (!isOpened() || underMouse())
+            return;
+        QEvent leave(QEvent::Leave);
+        QToolBar::event(&leave);
+    }
+
+    bool m_foldWhenFocusLeaves = false;
 };
 
 } // namespace

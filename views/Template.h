@@ -237,6 +237,8 @@ private:
     void refuseNodeText(const QString &text, QWidget *parent = nullptr);
     // The same for a refusal of the key's text.
     void tellRefusal(const QString &key, const QString &text, QWidget *parent);
+    // Tells over parent why the node cannot keep the label.
+    void tellLabelRefusal(const QString &label, QWidget *parent);
     // Asks with the dialog until the answer is one a node can store as it
     // is meant (or Cancel): a refused answer is told and given back in the
     // dialog for correction. An answer equal to unchanged is handed back

@@ -10,6 +10,8 @@
 #include "Trim.h"
 #include "TreeReadBack.h"
 
+#include <functional>
+
 namespace {
 
 QString uiText(const char *key)
@@ -33,6 +35,21 @@ Node_Markable *previousInPreorder(Node_Markable *node)
 bool isMovable(const Node_Markable *node)
 {
     return node && !node->isRoot();
+}
+
+// Opens the dialog until its answer is accepted or the user cancels: a
+// refused answer (refused tells why) comes back in the dialog for correction.
+std::optional<QString> askUntilAccepted(Dialogs &dialog, QWidget *parent, const QString &title,
+                                        const QString &initial,
+                                        const std::function<bool(const QString &)> &refused)
+{
+    QString shown = initial;
+    for (;;) {
+        const std::optional<QString> answer = dialog.showConfirmDialog(parent, title, shown);
+        if (!answer || !refused(*answer))
+            return answer;
+        shown = *answer;
+    }
 }
 
 } // namespace
@@ -93,16 +110,21 @@ std::optional<QString> Template::askNodeText(Dialogs &dialog, QWidget *parent, c
                                              const QString &initial,
                                              const std::optional<QString> &unchanged)
 {
-    QString shown = initial;
-    for (;;) {
-        const std::optional<QString> answer = dialog.showConfirmDialog(parent, title, shown);
-        if (!answer || (unchanged && *answer == *unchanged))
-            return answer;
-        if (NodeTextRule::refusalOf(*answer) == NodeTextRule::Refusal::None)
-            return answer;
-        refuseNodeText(*answer, parent);
-        shown = *answer; // the typing is kept for correction
-    }
+    return askUntilAccepted(dialog, parent, title, initial, [&](const QString &answer) {
+        if ((unchanged && answer == *unchanged)
+            || NodeTextRule::refusalOf(answer) == NodeTextRule::Refusal::None)
+            return false;
+        refuseNodeText(answer, parent);
+        return true;
+    });
+}
+
+void Template::tellLabelRefusal(const QString &label, QWidget *parent)
+{
+    // Brackets and colons never come from the dialog; a character a file
+    // cannot hold may.
+    const bool unwritable = NodeTextRule::refusalOf(label) == NodeTextRule::Refusal::Unwritable;
+    tellRefusal(QLatin1String(unwritable ? "ij" : "ik"), label, parent);
 }
 
 bool Template::assureReadsBack(const TreeReadBack &plan, QWidget *parent)
@@ -190,7 +212,17 @@ void Template::requestAddLabel(QWidget *parent)
         return;
     Dialogs dialog;
     const QString initial = selected->getOnlyLabel().value_or(QString());
-    if (const std::optional<QString> answer = dialog.showConfirmDialog(parent, uiText("bq"), initial))
+    // A label the node cannot keep is told, and the typing given back.
+    const std::optional<QString> answer =
+        askUntilAccepted(dialog, parent, uiText("bq"), initial, [&](const QString &typed) {
+            const std::optional<QString> label =
+                getTrimmedResult(NodeTextRule::withoutControls(typed));
+            if (!label || NodeTextRule::labelled(*label, selected->getLabelOrComment()))
+                return false;
+            tellLabelRefusal(*label, parent);
+            return true;
+        });
+    if (answer)
         handleAddLabel(*answer);
 }
 
@@ -344,7 +376,7 @@ bool Template::handleAddLabel(const QString &text)
     // The label form must keep both the label and the content after a save
     // and a reload (a label holding "[" or ": " would not).
     if (!selected->setLabel(*label)) {
-        tellRefusal(QStringLiteral("ik"), *label, nullptr);
+        tellLabelRefusal(*label, nullptr);
         return false;
     }
     treeModel()->nodeChanged(selected);

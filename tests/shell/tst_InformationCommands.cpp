@@ -5,14 +5,18 @@
 #include "BrindlowFixture.h"
 
 #include "AboutBrindlow.h"
+#include "DialogPrompter.h"
 #include "LabelHandler.h"
 #include "ListLoaderUTF8.h"
+#include "Message.h"
 #include "TextArea_Hilighted.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
 #include <QTextBlock>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -118,6 +122,8 @@ private slots:
     void translationsFromCommands();
     void locationsFromMenu();
     void aboutBoxFromMenu();
+    void aboutBoxCloses_data();
+    void aboutBoxCloses();
     void runtimeBoxFromMenu();
     void informationWindowsStepBackFromOnTop_data();
     void informationWindowsStepBackFromOnTop();
@@ -199,6 +205,47 @@ void tst_InformationCommands::aboutBoxFromMenu()
     QCOMPARE(about.title, QString());
     QCOMPARE(about.buttonText, QString());
     QCOMPARE(about.parent.data(), f().asWidget(*w));
+}
+
+void tst_InformationCommands::aboutBoxCloses_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("main window closed") << "close";
+    QTest::newRow("main window gone") << "delete";
+}
+
+// The real about box: Escape closes it, and it goes with the main window,
+// freed, never left over.
+void tst_InformationCommands::aboutBoxCloses()
+{
+    QFETCH(QString, how);
+    std::unique_ptr<Brindlow> w = f().startWithNotes();
+    QVERIFY(w);
+    DialogPrompter real;
+    Prompter::setInstance(&real);
+    w->command("action_AboutBrindlow")->trigger();
+    Prompter::setInstance(&f().prompter());
+    QPointer<Message> box;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *message = qobject_cast<Message *>(window);
+        if (message && !message->labels().isEmpty()
+            && message->labels().constFirst()->text() == AboutBrindlow::getArray().constFirst())
+            box = message;
+    }
+    QVERIFY(box);
+    QVERIFY(QTest::qWaitForWindowExposed(box.data()));
+    if (how == "escape") {
+        QTest::keyClick(box.data(), Qt::Key_Escape);
+        QTRY_VERIFY(box.isNull());
+        QVERIFY(w->isVisible());
+    } else if (how == "close") {
+        QVERIFY(w->close());
+        QTRY_VERIFY(box.isNull());
+    } else {
+        w.reset();
+        QVERIFY(box.isNull());
+    }
 }
 
 void tst_InformationCommands::runtimeBoxFromMenu()

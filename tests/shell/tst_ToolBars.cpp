@@ -199,6 +199,8 @@ private slots:
     void everyApplicationCommandWithinReach();
     void searchBoxUsableAtEveryWidth_data();
     void searchBoxUsableAtEveryWidth();
+    void openedBarStaysWhileSearchBoxHasFocus_data();
+    void openedBarStaysWhileSearchBoxHasFocus();
     void foldedExpandRunsFromMenu();
     void menus_data();
     void menus();
@@ -429,6 +431,57 @@ void tst_ToolBars::searchBoxUsableAtEveryWidth()
     QTest::keyClicks(box, QStringLiteral("second"));
     QTRY_COMPARE(w->templateView()->getSelectedNode() ? w->templateView()->getSelectedNode()->getText() : QString(),
                  QStringLiteral("second"));
+}
+
+void tst_ToolBars::openedBarStaysWhileSearchBoxHasFocus_data()
+{
+    QTest::addColumn<bool>("moved"); // the pointer moved away, else a Leave sent
+    QTest::newRow("pointer moved to the tree") << true;
+    QTest::newRow("leave event") << false;
+}
+
+// At 300 pixels "››" opens the folded buttons and the search box; the
+// pointer leaving the bar keeps it open while the box has the focus, so
+// typing reaches the box. Once the focus goes elsewhere it folds.
+void tst_ToolBars::openedBarStaysWhileSearchBoxHasFocus()
+{
+    QFETCH(bool, moved);
+    std::unique_ptr<Brindlow> w = startWithTemplates({{"app.width", "300"}});
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QToolBar *bar = w->toolBarApp();
+    QLineEdit *box = w->textFieldSearch();
+    QToolButton *more = extensionOf(*bar);
+    QVERIFY(more);
+    QTest::mouseMove(more);
+    QTest::mouseClick(more, Qt::LeftButton);
+    QTRY_VERIFY(box->isVisible() && box->geometry().bottom() < bar->height());
+    QTest::mouseMove(box);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTRY_VERIFY(box->hasFocus());
+
+    const auto leave = [&] {
+        if (moved) {
+            QTest::mouseMove(w->templateView()->viewport());
+        } else {
+            QEvent event(QEvent::Leave);
+            QApplication::sendEvent(bar, &event);
+        }
+        QCoreApplication::processEvents();
+    };
+    leave();
+    QVERIFY(more->isChecked());
+    QVERIFY(box->isVisible());
+    QVERIFY(box->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("second"));
+    QCOMPARE(box->text(), QStringLiteral("second"));
+    QTRY_COMPARE(w->templateView()->getSelectedNode() ? w->templateView()->getSelectedNode()->getText() : QString(),
+                 QStringLiteral("second"));
+
+    // The focus leaves with the pointer out: folded, as before.
+    w->templateView()->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(!box->isVisible());
+    QVERIFY(!more->isChecked());
 }
 
 void tst_ToolBars::foldedExpandRunsFromMenu()

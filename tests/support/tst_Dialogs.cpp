@@ -1,6 +1,7 @@
 #include "DialogPrompter.h"
 #include "Dialogs.h"
 #include "Dialogs_Node.h"
+#include "ModalStep.h"
 #include "RequestFocusListener.h"
 #include "ScriptedPrompter.h"
 #include "TextArea_Hilighted.h"
@@ -92,22 +93,7 @@ void enter(TextArea_Hilighted *area, Path path, const QString &text)
     }
 }
 
-// Runs the step as soon as a modal dialog is up (tries for five seconds). A
-// box the step left open (a failed check returns early) is closed, so a
-// failure never leaves the test waiting.
-void whenModal(std::function<void(QWidget *)> step, int triesLeft = 500)
-{
-    QTimer::singleShot(10, qApp, [step, triesLeft]() {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            step(modal);
-            if (QApplication::activeModalWidget() == modal)
-                modal->close();
-            return;
-        }
-        if (triesLeft > 0)
-            whenModal(step, triesLeft - 1);
-    });
-}
+using ModalStep::whenModal;
 
 QAbstractButton *button(QWidget *dialog, QDialogButtonBox::StandardButton which)
 {

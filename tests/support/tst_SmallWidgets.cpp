@@ -3,6 +3,7 @@
 #include "Chooser_Folder.h"
 #include "Chooser_TemplatesFolder.h"
 #include "DialogPrompter.h"
+#include "ModalStep.h"
 #include "Panel_Titled.h"
 #include "ScriptedPrompter.h"
 #include "Table_Hilighted.h"
@@ -28,22 +29,7 @@
 
 namespace {
 
-// Runs the step as soon as a modal dialog is up (tries for five seconds). A
-// box the step left open (a failed check returns early) is closed, so a
-// failure never leaves the test waiting.
-void whenModal(std::function<void(QWidget *)> step, int triesLeft = 500)
-{
-    QTimer::singleShot(10, qApp, [step, triesLeft]() {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            step(modal);
-            if (QApplication::activeModalWidget() == modal)
-                modal->close();
-            return;
-        }
-        if (triesLeft > 0)
-            whenModal(step, triesLeft - 1);
-    });
-}
+using ModalStep::whenModal;
 
 QStringList column(const QTableView &table, int col)
 {

@@ -115,18 +115,23 @@ bool TemplateViewFixture::request(Template *view, const QString &op, const std::
                                   ScriptedPrompter &prompter)
 {
     prompter.queueText(answer);
+    return request(view, op, nullptr);
+}
+
+bool TemplateViewFixture::request(Template *view, const QString &op, QWidget *parent)
+{
     if (op == QLatin1String("child"))
-        view->requestAddChild(nullptr);
+        view->requestAddChild(parent);
     else if (op == QLatin1String("new"))
-        view->requestAddNewNode(nullptr);
+        view->requestAddNewNode(parent);
     else if (op == QLatin1String("sibling"))
-        view->requestAddSibling(nullptr);
+        view->requestAddSibling(parent);
     else if (op == QLatin1String("parent"))
-        view->requestAddParent(nullptr);
+        view->requestAddParent(parent);
     else if (op == QLatin1String("edit"))
-        view->requestEditNode(nullptr);
+        view->requestEditNode(parent);
     else if (op == QLatin1String("label"))
-        view->requestAddLabel(nullptr);
+        view->requestAddLabel(parent);
     else if (op == QLatin1String("delete"))
         view->requestDeleteNode();
     else if (op == QLatin1String("up"))

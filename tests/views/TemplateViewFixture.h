@@ -57,6 +57,8 @@ public:
     // act on the selection. False for an unknown operation.
     static bool request(Template *view, const QString &op, const std::optional<QString> &answer,
                         ScriptedPrompter &prompter);
+    // The same with whatever prompter is in use, the dialogs over parent.
+    static bool request(Template *view, const QString &op, QWidget *parent);
     // The tree of a Template file's bytes, as shape() gives it.
     static QStringList shapeOfBytes(const QByteArray &bytes);
 

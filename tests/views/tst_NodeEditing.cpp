@@ -1,10 +1,13 @@
 #include "TemplateViewFixture.h"
 
+#include "DialogPrompter.h"
 #include "LabelHandler.h"
 #include "Loc.h"
+#include "ModalStep.h"
 #include "Prefs.h"
 #include "ScriptedPrompter.h"
 #include "TestTrees.h"
+#include "TextArea_Hilighted.h"
 #include "Trim.h"
 
 #include <QFile>
@@ -300,6 +303,91 @@ private slots:
         QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text,
                  LabelHandler::get("ik") + "\n\na [b");
         QCOMPARE(f.read("t"), kTree);
+    }
+
+    // The label dialog gives a refused label back, as the node dialogs do.
+    void refusedLabelIsGivenBack()
+    {
+        TemplateViewFixture f;
+        QVERIFY(f.load("t", kTree));
+        f.view()->setSelectedNode(f.node("F: 555"));
+        ScriptedPrompter prompter;
+        // A character no UTF-8 file can hold; the dialog's rule keeps it.
+        const QString typed = QString(QChar(0xD800)) + "Tel";
+        prompter.queueText(typed);
+        prompter.queueText(std::nullopt);
+        f.view()->requestAddLabel(nullptr);
+        QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
+        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text,
+                 LabelHandler::get("ij") + "\n\n" + typed);
+        QCOMPARE(prompter.count(ScriptedPrompter::Kind::Text), 2);
+        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Text).text, typed);
+        QVERIFY(f.node("F: 555"));
+        QCOMPARE(f.read("t"), kTree);
+    }
+
+    // The node dialogs, finished from the keyboard: Ctrl with either Enter
+    // key is OK, Escape cancels, Return alone makes a line break.
+    void keyboardFinishesNodeDialogs_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("lineBreak"); // typed "N", Return, "x" first
+        QTest::addColumn<QString>("stored"); // null: cancelled
+
+        const int ctrl = Qt::ControlModifier;
+        const int keypad = Qt::ControlModifier | Qt::KeypadModifier;
+        for (const char *op : {"child", "new", "sibling", "parent", "edit"}) {
+            const QByteArray name(op);
+            QTest::newRow(name + ", Ctrl+Return") << op << int(Qt::Key_Return) << ctrl << false << "N";
+            QTest::newRow(name + ", Ctrl+Enter") << op << int(Qt::Key_Enter) << ctrl << false << "N";
+            QTest::newRow(name + ", Ctrl+keypad Enter") << op << int(Qt::Key_Enter) << keypad << false << "N";
+            QTest::newRow(name + ", Escape") << op << int(Qt::Key_Escape) << 0 << false << QString();
+            QTest::newRow(name + ", Return is a line break")
+                << op << int(Qt::Key_Return) << ctrl << true << "N [N\nx]";
+        }
+    }
+
+    void keyboardFinishesNodeDialogs()
+    {
+        QFETCH(QString, op);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, lineBreak);
+        QFETCH(QString, stored);
+
+        DialogPrompter real;
+        Prompter::setInstance(&real);
+        TemplateViewFixture f;
+        QVERIFY(f.load("t", kTree));
+        QVERIFY(f.show());
+        f.view()->setSelectedNode(f.node("C"));
+        bool typed = false;
+        ModalStep::whenModal([&](QWidget *modal) {
+            auto *area = modal->findChild<TextArea_Hilighted *>();
+            QVERIFY(area);
+            QTRY_VERIFY(area->hasFocus());
+            area->selectAll(); // Edit opens with the node's text
+            QTest::keyClicks(area, "N");
+            if (lineBreak) {
+                QTest::keyClick(area, Qt::Key_Return);
+                QTest::keyClicks(area, "x");
+                QCOMPARE(area->getText(), QStringLiteral("N\nx"));
+            }
+            QTest::keyClick(area, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            typed = true;
+        });
+        QVERIFY(TemplateViewFixture::request(f.view(), op, f.pane()));
+        Prompter::setInstance(nullptr);
+        QVERIFY(typed);
+        if (stored.isNull()) {
+            QCOMPARE(f.shape(), shapeOf(kTree));
+            QCOMPARE(f.read("t"), kTree);
+            return;
+        }
+        QVERIFY2(f.node(stored), qPrintable(f.shape().join(" | ")));
+        QCOMPARE(f.fileShape("t"), f.shape());
     }
 
     void addingWhileSortedIsRefused()
