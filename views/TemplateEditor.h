@@ -285,6 +285,9 @@ private:
     // The text the file holds as far as the session knows: as opened, as
     // Normalize wrote it, or as the tree's save writes it (isUntouched).
     QString m_heldText;
+    // Cancel could not write the session's bytes back: the file's failing
+    // save is its own, so the next Cancel tries again without asking.
+    bool m_restoreFailed = false;
     // Set while a session step runs: a step asked for meanwhile (a focus
     // change while a question is open) does nothing.
     bool m_busy = false;

@@ -180,6 +180,7 @@ bool TemplateEditor::loadFile(const std::optional<QString> &file)
     m_textArea_Editor->loadEditor(exists ? lines : std::nullopt);
     m_heldText = documentText();
     m_normalizedNotSaved = false;
+    m_restoreFailed = false;
     m_sessionOpen = true;
     setCurrentTitle(*file);
     setTextAreaFocus();
@@ -329,11 +330,14 @@ bool TemplateEditor::requestCancel()
     if (closedWithoutSession())
         return true;
     // An edit whose save failed goes with the restore and the reload: only
-    // at the user's word, asked as leaving the Template asks.
-    if (Template::saveFailing(*m_currentFile) && viewShowsCurrentFile() && !m_template->mayLeave(this))
+    // at the user's word, asked as leaving the Template asks. A failed
+    // restore of an earlier Cancel is only tried again.
+    if (!m_restoreFailed && Template::saveFailing(*m_currentFile) && viewShowsCurrentFile()
+        && !m_template->mayLeave(this))
         return false;
     // The backup goes only once the session's bytes are back in the file.
     if (m_sessionBytes && !restoreFromScratchFile()) {
+        m_restoreFailed = true;
         showCantSave(*m_currentFile);
         return false;
     }
