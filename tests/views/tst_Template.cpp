@@ -405,6 +405,8 @@ private slots:
         QVERIFY(shown(98));
     }
 
+    // The model alone writes nothing: only an edit the user confirms in the
+    // in-place editor is saved (tst_InPlaceEditing).
     void inPlaceEditStaysInMemory()
     {
         write("a", "A\n");
