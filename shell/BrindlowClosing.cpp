@@ -1,7 +1,8 @@
 // Closing: the password generator's and the main window's settings are
 // stored, the settings file is written once by the main window, pending
-// Template saves reach their files, and the process ends. Leaving the shown
-// Template asks as closing does when its save failed. The deleted-nodes
+// Template saves reach their files, and the process ends. An open editor
+// that is not untouched asks first. Leaving the shown Template asks as
+// closing does when its save failed. The deleted-nodes
 // file of the previous run is removed here at start.
 
 #include "Brindlow.h"
@@ -9,6 +10,7 @@
 #include "Loc.h"
 #include "Prefs.h"
 #include "Template.h"
+#include "TemplateEditor.h"
 #include "TemplateSaveQueue.h"
 #include "ThinScrollPane.h"
 #include "Trim.h"
@@ -26,6 +28,13 @@ void Brindlow::closeEvent(QCloseEvent *event)
     // A second close (the platform's and the program's) writes nothing more.
     if (m_closing) {
         event->accept();
+        return;
+    }
+    // An editor whose text is not what its file holds is saved or dropped
+    // only at the user's word; an untouched one is left as it is.
+    if (m_templateEditor && m_templateEditor->isSessionOpen() && !m_templateEditor->isUntouched()
+        && !m_templateEditor->requestSaveOrClose()) {
+        event->ignore();
         return;
     }
     // A save that failed would lose its edit with the window: the user may

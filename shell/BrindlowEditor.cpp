@@ -28,6 +28,8 @@ void Brindlow::createTemplateEditor()
     // a top-level window.
     m_templateEditor = new TemplateEditor(m_template, this);
     m_templateEditor->setObjectName(QStringLiteral("templateEditor"));
+    // An in-place edit is saved as Edit Node's, and followed up the same way.
+    connect(m_template, &Template::nodeEditedInPlace, this, [this] { clearCommentAndUpdateEditor(); });
 }
 
 bool Brindlow::isTemplateEditorVisible() const

@@ -232,8 +232,17 @@ void Template::saveTreeUsingWorker()
 void Template::saveRevisedTreeUsingWorker()
 {
     saveTreeUsingWorker();
-    if (Prefs::getBoolean(WANTS_SORT))
+    // The reload sorts again from the file; after a failed save the file
+    // lacks the edit, and the reload would take it back without a word.
+    if (Prefs::getBoolean(WANTS_SORT) && !(m_currentTemplate && saveFailing(*m_currentTemplate)))
         loadTreeUsingWorker();
+}
+
+bool Template::saveFailing(const QString &file)
+{
+    TemplateSaveQueue &queue = TemplateSaveQueue::instance();
+    queue.waitUntilIdle();
+    return queue.isFailing(file);
 }
 
 bool Template::saveCurrentTree()

@@ -49,6 +49,7 @@ public:
 
     explicit Template(QWidget *parent = nullptr);
     ~Template() override;
+    using Tree_Markable::edit;
 
     // False, after the message "Tree must be unsorted", while the sorted
     // display is on.
@@ -83,8 +84,14 @@ public:
 
     // Queues a save of the tree as it is now; returns at once.
     void saveTreeUsingWorker();
-    // The save of every structural edit (reloads afterwards while sorted).
+    // The save of every structural edit. While sorted it reloads afterwards
+    // to sort again, unless the save failed: then the tree shown keeps the
+    // edit, and the failure stays for leaving and closing to ask about.
     void saveRevisedTreeUsingWorker();
+    // Once every queued save is written: true when the file's last save
+    // failed. The one question every end of an edit (an editor session, a
+    // re-read of the tree) asks before it lets the tree or the text go.
+    static bool saveFailing(const QString &file);
     // Saves the tree as it is now and waits for the result: true when the
     // file was written.
     bool saveCurrentTree();
@@ -217,12 +224,19 @@ protected:
     void dropEvent(QDropEvent *event) override;
     // An in-place edit that the model refuses is told to the user, and the
     // editor stays open with the typed text (TemplateInPlaceEditing.cpp).
+    // A text the model stores is saved as Edit Node saves it; an editor
+    // left as it was opened writes nothing.
     void commitData(QWidget *editor) override;
+    // No in-place editor while the sorted display is on: its save would
+    // write the sorted order into the file.
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 signals:
     // A load read a new tree into the view (not emitted for a failed load).
     void templateLoaded();
+    // A node's text was changed in place and its save asked for.
+    void nodeEditedInPlace();
     // loadTemplateUsingWorker failed: the view still shows the Template it
     // showed before (getTemplateName), which the Templates list selects again.
     void templateLoadFailed();

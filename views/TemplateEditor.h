@@ -49,15 +49,19 @@ class TextSearcher;
 //   program wrote meanwhile is kept as a copy and the user told.
 // - Done writes the text first and removes the backup only once the file is
 //   written. A failed write keeps the window, the text and the backup and
-//   shows "Can't save" with the path. A session whose text was neither
-//   typed in nor normalised since it was loaded or refreshed from the tree
-//   writes nothing, however it ends (Done, the focus rule, the close
-//   control): the file keeps its bytes, line ends and tabs included.
+//   shows "Can't save" with the path.
+// - Every way a session ends (Done, Cancel, the close control, the focus
+//   rule, Archive, Rename, a switch of Template or folder, closing the
+//   program) asks isUntouched() alone. An untouched session writes nothing,
+//   however it ends: the file keeps its bytes, line ends and tabs included.
+//   A touched one is saved (Done) or asked about; one whose file's last
+//   save failed is never ended as untouched: Done saves again, Cancel asks
+//   as leaving the Template does.
 // - Cancel (and No to the save question) writes back the bytes the session
 //   read, from its own copy (never from a file another instance could have
-//   replaced), then removes its backup. A session whose text was not
-//   changed since it was loaded, normalised or refreshed from the tree ends
-//   without restoring: the file already holds what the editor shows.
+//   replaced), then removes its backup. The save question (a switch of
+//   Template or folder) ends an untouched session without restoring: the
+//   file already holds what the editor shows.
 // - The session stays on the file it was opened on, whatever the Template
 //   view shows later; text from another Template never goes into it.
 //
@@ -73,8 +77,9 @@ class TextSearcher;
 //   and stop when it says false;
 // - when it removes or archives the current Template: requestClose();
 // - the sort toggle: refuse it while isVisible();
-// - on closing itself: nothing (an open editor is neither saved nor closed,
-//   its backup stays).
+// - on closing itself: requestSaveOrClose() when a session is open and not
+//   isUntouched(), and stay open when it says false; an untouched session is
+//   left alone (neither saved nor closed, its backup stays).
 // Connect nothing: the editor needs no signal of the main window. It emits
 // sessionEnded() after Done, Cancel or Close, for whoever wants to know.
 // Keep-on-top of the main window is the main window's business: it calls its
@@ -187,6 +192,13 @@ public:
     std::optional<QString> getScratchFile() const { return m_scratchFile; }
     // A session is open: from a successful start until Done, Cancel or Close.
     bool isSessionOpen() const { return m_sessionOpen; }
+    // The one answer for every way a session ends. Untouched: the text is
+    // the one the editor holds for the file (as opened, as last written, or
+    // as refreshed from the tree), compared as text, so a letter typed and
+    // taken back changes nothing; no normalised text waits to be written;
+    // and no save of the file is failing. Waits for the queued saves.
+    // True without a session.
+    bool isUntouched() const;
 
     // The parts, for tests and the screenshots.
     QToolBar *toolBar() const { return m_toolBar_Editor; }
@@ -270,6 +282,12 @@ private:
     // Normalize showed the text's normalised form; the file holds it as
     // typed until Done writes it.
     bool m_normalizedNotSaved = false;
+    // The text the file holds as far as the session knows: as opened, as
+    // Normalize wrote it, or as the tree's save writes it (isUntouched).
+    QString m_heldText;
+    // Cancel could not write the session's bytes back: the file's failing
+    // save is its own, so the next Cancel tries again without asking.
+    bool m_restoreFailed = false;
     // Set while a session step runs: a step asked for meanwhile (a focus
     // change while a question is open) does nothing.
     bool m_busy = false;

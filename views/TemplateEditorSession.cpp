@@ -178,7 +178,9 @@ bool TemplateEditor::loadFile(const std::optional<QString> &file)
     }
     m_textArea_Editor->setReadOnly(false);
     m_textArea_Editor->loadEditor(exists ? lines : std::nullopt);
+    m_heldText = documentText();
     m_normalizedNotSaved = false;
+    m_restoreFailed = false;
     m_sessionOpen = true;
     setCurrentTitle(*file);
     setTextAreaFocus();
@@ -278,6 +280,14 @@ void TemplateEditor::showCantSave(const QString &path)
 
 // ---- ending a session ----
 
+bool TemplateEditor::isUntouched() const
+{
+    if (!m_sessionOpen || !m_currentFile)
+        return true;
+    // As text: a letter typed and taken back, or an undo, leaves it as it was.
+    return !m_normalizedNotSaved && documentText() == m_heldText && !Template::saveFailing(*m_currentFile);
+}
+
 bool TemplateEditor::closedWithoutSession()
 {
     if (m_sessionOpen && m_currentFile)
@@ -294,12 +304,12 @@ bool TemplateEditor::requestDone()
     const QScopedValueRollback<bool> busy(m_busy, true);
     if (closedWithoutSession())
         return true;
-    // Untouched (as Archive and Rename judge it, and not normalised since the
-    // file was written): the file already holds what the editor shows, byte
-    // for byte; a save would only change its line ends and tabs. The backup
-    // goes only once the text is safely in the file.
-    const bool untouched = !m_textArea_Editor->hasChanged() && !m_normalizedNotSaved;
-    if (!untouched && !saveCurrentFile()) {
+    // Untouched: the file already holds what the editor shows, byte for
+    // byte; a save would only change its line ends and tabs. Touched, or the
+    // file's last save failed (a tree edit the editor shows): written again,
+    // and a failure keeps the session. The backup goes only once the text is
+    // safely in the file.
+    if (!isUntouched() && !saveCurrentFile()) {
         showCantSave(*m_currentFile);
         return false;
     }
@@ -319,8 +329,15 @@ bool TemplateEditor::requestCancel()
     const QScopedValueRollback<bool> busy(m_busy, true);
     if (closedWithoutSession())
         return true;
+    // An edit whose save failed goes with the restore and the reload: only
+    // at the user's word, asked as leaving the Template asks. A failed
+    // restore of an earlier Cancel is only tried again.
+    if (!m_restoreFailed && Template::saveFailing(*m_currentFile) && viewShowsCurrentFile()
+        && !m_template->mayLeave(this))
+        return false;
     // The backup goes only once the session's bytes are back in the file.
     if (m_sessionBytes && !restoreFromScratchFile()) {
+        m_restoreFailed = true;
         showCantSave(*m_currentFile);
         return false;
     }
@@ -362,7 +379,7 @@ bool TemplateEditor::requestSaveOrClose()
         return true;
     }
     // Untouched: the file already holds what the editor shows, byte for byte.
-    if (!m_textArea_Editor->hasChanged()) {
+    if (isUntouched()) {
         requestClose();
         return true;
     }
@@ -396,7 +413,7 @@ void TemplateEditor::requestSaveOrNot()
 {
     if (m_busy || !m_sessionOpen)
         return;
-    if (!m_textArea_Editor->hasChanged()) {
+    if (isUntouched()) {
         endSessionUnchanged();
         return;
     }
@@ -457,6 +474,7 @@ bool TemplateEditor::requestNormalize()
     // Template or its reload failed.
     m_textArea_Editor->loadEditor(normalizedLines(QFileInfo(*m_currentFile).fileName(), lines));
     // The file holds the lines as typed, the editor their normalised form.
+    m_heldText = documentText();
     m_normalizedNotSaved = true;
     return true;
 }
@@ -470,7 +488,10 @@ void TemplateEditor::updateEditorIfVisible(const Node_Markable *root)
         return;
     Normalizer normalizer;
     m_textArea_Editor->loadEditor(normalizer.normalize(root));
-    m_normalizedNotSaved = false; // the tree's save writes these lines
+    // The tree's save writes these lines; whether it did, isUntouched asks
+    // the queue.
+    m_heldText = documentText();
+    m_normalizedNotSaved = false;
 }
 
 // ---- marking the selected node's line ----

@@ -1,6 +1,7 @@
 #include "Template.h"
 
 #include "NodeTextRule.h"
+#include "Prefs.h"
 #include "Renderer_Markable.h"
 #include "Trim.h"
 
@@ -10,8 +11,21 @@ void Template::commitData(QWidget *editor)
 {
     // Nothing to tell when the editor is left as it was opened.
     const std::optional<QString> typed = Renderer_Markable::editedText(editor);
+    // The model reports a node text it changed; an unchanged one it keeps
+    // without a word, and nothing is saved for it.
+    bool stored = false;
+    const QMetaObject::Connection watch =
+        connect(treeModel(), &QAbstractItemModel::dataChanged, this, [&stored] { stored = true; });
     Tree_Markable::commitData(editor);
+    disconnect(watch);
     m_refusedEditor = nullptr;
+    if (stored) {
+        // Confirmed by the user, so it is saved as Edit Node saves it: a
+        // reload would otherwise take it back without a word.
+        saveRevisedTreeUsingWorker();
+        scrollLeft();
+        emit nodeEditedInPlace();
+    }
     if (!typed)
         return;
     // The model keeps the node's text when no stored form keeps the typed
@@ -46,4 +60,11 @@ void Template::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
         return;
     m_refusedEditor = nullptr;
     Tree_Markable::closeEditor(editor, hint);
+}
+
+bool Template::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (Prefs::getBoolean(QStringLiteral("wantssort")))
+        return false;
+    return Tree_Markable::edit(index, trigger, event);
 }

@@ -48,6 +48,8 @@ private slots:
     void movesWithUntouchedEditorWriteNothing();
     void movesWithTypedEditorTextAsk_data();
     void movesWithTypedEditorTextAsk();
+    void movesAfterNormalizeAsk_data();
+    void movesAfterNormalizeAsk();
     void nameWithHiddenCharactersShownEscaped_data();
     void nameWithHiddenCharactersShownEscaped();
 
@@ -412,6 +414,56 @@ void tst_ArchiveRenameCommands::movesWithTypedEditorTextAsk()
         QCOMPARE(w->templatesList()->getSelectedName(), std::optional<QString>("Notes"));
         break;
     }
+}
+
+void tst_ArchiveRenameCommands::movesAfterNormalizeAsk_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("movedTo");
+    QTest::addColumn<Prompter::Answer>("choice");
+    QTest::addColumn<QByteArray>("moved"); // the bytes that move
+    // Normalize wrote the text as it was (tabs as spaces, LF); the editor
+    // shows its normalised form, which only Done writes.
+    const QByteArray written("Zulu: last\nAlpha\n child one\n child two\n");
+    const QByteArray normalised("Zulu: last\n\nAlpha\n child one\n child two\n");
+    QTest::newRow("Archive, Yes") << "action_ArchiveTemplate" << "" << "Archives/Notes.txt"
+                                  << Prompter::Answer::Yes << normalised;
+    QTest::newRow("Archive, No") << "action_ArchiveTemplate" << "" << "Archives/Notes.txt"
+                                 << Prompter::Answer::No << written;
+    QTest::newRow("Rename, Yes") << "action_RenameTemplate" << "Work" << "Templates/Work.txt"
+                                 << Prompter::Answer::Yes << normalised;
+    QTest::newRow("Rename, No") << "action_RenameTemplate" << "Work" << "Templates/Work.txt"
+                                << Prompter::Answer::No << written;
+}
+
+// A normalised text is not what the file holds: it is asked for as typed
+// text is, never dropped without a word.
+void tst_ArchiveRenameCommands::movesAfterNormalizeAsk()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, answer);
+    QFETCH(QString, movedTo);
+    QFETCH(Prompter::Answer, choice);
+    QFETCH(QByteArray, moved);
+    std::unique_ptr<Brindlow> w = startEditingHandEditedNotes();
+    QVERIFY(w);
+    TemplateEditor *editor = w->templateEditor();
+    QTest::mouseClick(editor->buttonNormalize(), Qt::LeftButton);
+    QVERIFY(editor->isSessionOpen());
+
+    f().prompter().queueText(answer);
+    f().prompter().queueYesNoCancel(choice);
+    w->command(field)->trigger();
+    TemplateSaveQueue::instance().waitUntilIdle();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(f().prompter().count(Kind::YesNoCancel), 1);
+    QCOMPARE(f().prompter().last(Kind::YesNoCancel).text, QStringLiteral("Notes Save changed Template?"));
+    QCOMPARE(f().prompter().count(Kind::Information), 0);
+    QVERIFY(!w->isTemplateEditorVisible());
+    QVERIFY(!QFileInfo::exists(f().templateFile("Notes")));
+    QCOMPARE(f().home().readFile("Brindlow/" + movedTo), moved);
 }
 
 // ---- a name that hides characters ---------------------------------------------------

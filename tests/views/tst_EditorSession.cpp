@@ -190,6 +190,69 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_f->backupFile("Mail")));
     }
 
+    // A letter typed and taken back leaves the text as it was opened: Done
+    // writes nothing, and the file keeps its CR LF and its tab.
+    void textTakenBackIsUntouched_data()
+    {
+        QTest::addColumn<int>("takeBack");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("BackSpace") << int(Qt::Key_Backspace) << Qt::KeyboardModifiers();
+        QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << Qt::KeyboardModifiers(Qt::ControlModifier);
+    }
+
+    void textTakenBackIsUntouched()
+    {
+        QFETCH(int, takeBack);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        const QByteArray bytes("A\r\n\tB\r\n");
+        m_f->write("Mail", bytes);
+        m_f->open("Mail");
+        const QString opened = m_f->editor()->getText();
+        QVERIFY(m_f->editor()->isUntouched());
+        QTest::keyClick(m_f->area(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(m_f->area(), QStringLiteral("x"));
+        QVERIFY(!m_f->editor()->isUntouched());
+        QTest::keyClick(m_f->area(), Qt::Key(takeBack), modifiers);
+        QCOMPARE(m_f->editor()->getText(), opened);
+        QVERIFY(m_f->editor()->isUntouched());
+
+        QVERIFY(m_f->editor()->requestDone());
+        QVERIFY(!m_f->editor()->isVisible());
+        QCOMPARE(m_f->readNow("Mail"), bytes);
+        QVERIFY(!QFileInfo::exists(m_f->backupFile("Mail")));
+        QCOMPARE(m_f->prompter().requests().size(), 0);
+    }
+
+    // A normalised text is not what the file holds: the save question of a
+    // switch, and the one before a move, ask for it as for typed text.
+    void normalisedTextIsAskedFor_data()
+    {
+        QTest::addColumn<bool>("beforeMove");
+        QTest::newRow("switch of Template") << false;
+        QTest::newRow("archive or rename") << true;
+    }
+
+    void normalisedTextIsAskedFor()
+    {
+        QFETCH(bool, beforeMove);
+        m_f->write("Mail", "A\n   B\n\n\nC\n");
+        m_f->open("Mail");
+        QVERIFY(m_f->editor()->requestNormalize());
+        QCOMPARE(m_f->readNow("Mail"), QByteArray("A\n   B\n\n\nC\n"));
+        QVERIFY(!m_f->editor()->isUntouched());
+        if (beforeMove) {
+            m_f->prompter().queueYesNoCancel(Prompter::Answer::Yes);
+            QVERIFY(m_f->editor()->requestSaveOrClose());
+            QCOMPARE(m_f->prompter().count(Kind::YesNoCancel), 1);
+        } else {
+            m_f->prompter().queueYesNo(true);
+            m_f->editor()->requestSaveOrNotIfVisible();
+            QCOMPARE(m_f->prompter().count(Kind::YesNo), 1);
+        }
+        QVERIFY(!m_f->editor()->isVisible());
+        QCOMPARE(m_f->readNow("Mail"), QByteArray("A\n B\n\nC\n"));
+    }
+
     void saveQuestion_data()
     {
         QTest::addColumn<bool>("yes");

@@ -1,10 +1,12 @@
 #include "TemplateViewFixture.h"
 
 #include "LabelHandler.h"
+#include "Prefs.h"
 #include "ScriptedPrompter.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -271,6 +273,113 @@ private slots:
         f.pane()->resize(600, 300);
         QTRY_COMPARE(editor->geometry().right(), v->viewport()->rect().right());
         QTest::keyClick(editor, Qt::Key_Escape);
+    }
+
+    // A text typed in place and confirmed is saved as Edit Node saves it:
+    // showing another Template and this one again brings it back from the
+    // file, in the row and in the file.
+    void confirmedEditIsSaved_data()
+    {
+        QTest::addColumn<bool>("byEnter"); // else the focus leaves the field
+        QTest::newRow("Enter") << true;
+        QTest::newRow("focus back to the tree") << false;
+    }
+
+    void confirmedEditIsSaved()
+    {
+        QFETCH(bool, byEnter);
+        TemplateViewFixture f;
+        QVERIFY(f.write("u", "Other\n"));
+        QVERIFY(f.load("t", "A\n\nNext: n\n"));
+        QVERIFY(f.show());
+        QApplication::setActiveWindow(f.pane());
+        QVERIFY(QTest::qWaitForWindowActive(f.pane()));
+        Template *v = f.view();
+        Node_Markable *next = f.node(QStringLiteral("Next: n"));
+        v->setSelectedNode(next);
+        ScriptedPrompter prompter;
+        QSignalSpy edited(v, &Template::nodeEditedInPlace);
+        v->edit(v->getPathForNode(next));
+        QLineEdit *editor = openEditor(v);
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, QStringLiteral("2"));
+        if (byEnter)
+            QTest::keyClick(editor, Qt::Key_Return);
+        else
+            v->setFocus();
+        QTRY_VERIFY(!openEditor(v));
+        QCOMPARE(next->getText(), QStringLiteral("Next: n2"));
+        QCOMPARE(edited.count(), 1);
+
+        QVERIFY(v->loadTemplateUsingWorker(QStringLiteral("u")));
+        QVERIFY(v->loadTemplateUsingWorker(QStringLiteral("t")));
+        QCOMPARE(f.shape(), QStringList({"1:A", "1:Next: n2"}));
+        QCOMPARE(f.read("t"), QByteArray("A\n\nNext: n2\n"));
+        QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 0);
+    }
+
+    // An in-place editor left as it was opened (or typed over and typed
+    // back) writes nothing: the file keeps its CR LF and its tab.
+    void editorLeftAsOpenedWritesNothing_data()
+    {
+        QTest::addColumn<QString>("typing"); // typed, then taken back
+        QTest::addColumn<int>("ending");
+        QTest::newRow("Enter") << QString() << int(Qt::Key_Return);
+        QTest::newRow("typed back, Enter") << QStringLiteral("zz") << int(Qt::Key_Return);
+        QTest::newRow("typed, Escape") << QStringLiteral("zz") << int(Qt::Key_Escape);
+    }
+
+    void editorLeftAsOpenedWritesNothing()
+    {
+        QFETCH(QString, typing);
+        QFETCH(int, ending);
+        const QByteArray bytes("A\r\n\tB: x\r\n");
+        TemplateViewFixture f;
+        QVERIFY(f.load("t", bytes));
+        QVERIFY(f.show());
+        Template *v = f.view();
+        v->expandAll();
+        Node_Markable *b = f.node(QStringLiteral("B: x"));
+        v->setSelectedNode(b);
+        ScriptedPrompter prompter;
+        QSignalSpy edited(v, &Template::nodeEditedInPlace);
+        v->edit(v->getPathForNode(b));
+        QLineEdit *editor = openEditor(v);
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, typing);
+        if (ending == Qt::Key_Return) {
+            for (qsizetype i = 0; i < typing.size(); ++i)
+                QTest::keyClick(editor, Qt::Key_Backspace);
+        }
+        QTest::keyClick(editor, Qt::Key(ending));
+        QTRY_VERIFY(!openEditor(v));
+        QCoreApplication::processEvents();
+        QCOMPARE(b->getText(), QStringLiteral("B: x"));
+        QCOMPARE(edited.count(), 0);
+        QCOMPARE(f.read("t"), bytes);
+    }
+
+    // While the display is sorted no in-place editor opens: its save would
+    // write the sorted order into the file.
+    void noEditorWhileSorted()
+    {
+        TemplateViewFixture f;
+        QVERIFY(f.load("t", "b\nA\n"));
+        Prefs::put(QStringLiteral("wantssort"), QStringLiteral("true"));
+        QVERIFY(f.view()->loadTreeUsingWorker());
+        QVERIFY(f.show());
+        Template *v = f.view();
+        Node_Markable *a = f.node(QStringLiteral("A"));
+        v->setSelectedNode(a);
+        v->edit(v->getPathForNode(a));
+        QVERIFY(!openEditor(v));
+        Prefs::put(QStringLiteral("wantssort"), QStringLiteral("false"));
+        v->edit(v->getPathForNode(a));
+        QVERIFY(openEditor(v));
+        QTest::keyClick(openEditor(v), Qt::Key_Escape);
+        QCOMPARE(f.read("t"), QByteArray("b\nA\n"));
     }
 
     // OK on Edit Node without typing leaves the node as it is, though the

@@ -203,6 +203,25 @@ private slots:
         QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
     }
 
+    // The sorted display sorts again after a save by reading the file back;
+    // a file whose save failed lacks the edit: the tree keeps it, and the
+    // failure stays for leaving and closing to ask about.
+    void sortedDisplayKeepsAFailedDelete()
+    {
+        write("s", "b\nA\nc\n");
+        Prefs::put(QStringLiteral("wantssort"), QStringLiteral("true"));
+        QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("s")));
+        QCOMPARE(topTexts(m_view->getRoot()), QStringList({"A", "b", "c"}));
+        ScriptedPrompter prompter;
+        TemplateSaveQueue::instance().setWriter([](const QString &, const QStringList &) { return false; });
+
+        QVERIFY(m_view->handleDeleteNode(m_view->getRoot()->childAt(0)));
+        QCOMPARE(topTexts(m_view->getRoot()), QStringList({"b", "c"}));
+        QVERIFY(TemplateSaveQueue::instance().isFailing(templateFile("s")));
+        QTRY_COMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
+        QCOMPARE(read("s"), QByteArray("b\nA\nc\n"));
+    }
+
     void reloadFindsTheSelectedNodeAgain()
     {
         write("r", "a\n x\nb\n x\n");
@@ -386,6 +405,8 @@ private slots:
         QVERIFY(shown(98));
     }
 
+    // The model alone writes nothing: only an edit the user confirms in the
+    // in-place editor is saved (tst_InPlaceEditing).
     void inPlaceEditStaysInMemory()
     {
         write("a", "A\n");
