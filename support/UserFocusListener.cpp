@@ -47,17 +47,29 @@ bool UserFocusListener::isUserReason(Qt::FocusReason reason)
 bool UserFocusListener::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
-        if (isUserReason(static_cast<QFocusEvent *>(event)->reason()) && watched->isWidgetType())
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (isUserReason(reason) && watched->isWidgetType()) {
+            // Qt gives the focus before it delivers the press that asked for
+            // it, and a box opened meanwhile runs its own event loop first:
+            // that press is the same move. It may also go to a part of the
+            // widget not watched (a scroll bar): leaving the widget ends it.
+            if (reason == Qt::MouseFocusReason)
+                m_focusedByPress = watched;
             emit userEntered(static_cast<QWidget *>(watched));
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        if (watched == m_focusedByPress)
+            m_focusedByPress = nullptr;
     } else if (event->type() == QEvent::MouseButtonPress) {
-        // A click into a widget that had the focus already changes no focus,
-        // yet it is the user's move into it.
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            QObject *component = watched->property(COMPONENT).value<QObject *>();
-            if (!component)
-                component = watched;
-            if (component->isWidgetType())
-                emit userEntered(static_cast<QWidget *>(component));
+        QObject *component = watched->property(COMPONENT).value<QObject *>();
+        if (!component)
+            component = watched;
+        if (component == m_focusedByPress) {
+            m_focusedByPress = nullptr;
+        } else if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && component->isWidgetType()) {
+            // A click into a widget that had the focus already changes no
+            // focus, yet it is the user's move into it.
+            emit userEntered(static_cast<QWidget *>(component));
         }
     }
     return QObject::eventFilter(watched, event);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QWidget;
 
@@ -8,7 +9,7 @@ class QWidget;
 // Tab or Backtab, a shortcut key) or a left click on the widget that holds
 // the focus already. A focus-in that only follows a window's activation, a
 // closed pop-up or the program's own setFocus is not the user's and is not
-// told: without a window manager the activation of a window can arrive well
+// told. A click that moves the focus is told once: without a window manager the activation of a window can arrive well
 // after the click that asked for it.
 class UserFocusListener final : public QObject
 {
@@ -30,4 +31,9 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The widget a mouse press has just given the focus: the press that
+    // follows is the same move, told already.
+    QPointer<QObject> m_focusedByPress;
 };

@@ -597,9 +597,8 @@ void tst_EditorCommands::failedTreeSaveIsNeverEndedAsUntouched()
                  QStringLiteral("Can't save: ") + file + QStringLiteral("\n\n")
                      + QStringLiteral("Leave this Template anyway? The changes that were not saved are lost."));
     } else {
-        // (A click into the tree that moves the focus there is told once for
-        // the focus and once for the press.)
-        QVERIFY(f().prompter().count(Kind::Information) >= 2);
+        // Told once, also for a click that moves the focus into the tree.
+        QCOMPARE(f().prompter().count(Kind::Information), 2);
         QVERIFY(f().prompter().last(Kind::Information).text.startsWith(QStringLiteral("Can't save")));
         QVERIFY(f().prompter().last(Kind::Information).text.contains(file));
     }

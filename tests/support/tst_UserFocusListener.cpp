@@ -24,8 +24,8 @@ private slots:
 
     void focusInByReason_data();
     void focusInByReason();
-    void clickIntoFocusedView_data();
-    void clickIntoFocusedView();
+    void clickIntoView_data();
+    void clickIntoView();
     void activationOfTheWindowIsNotTold();
 
 private:
@@ -83,28 +83,49 @@ void tst_UserFocusListener::focusInByReason()
         QCOMPARE(entered.at(0).at(0).value<QWidget *>(), m_list);
 }
 
-void tst_UserFocusListener::clickIntoFocusedView_data()
+void tst_UserFocusListener::clickIntoView_data()
 {
+    QTest::addColumn<bool>("focused");
     QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("boxOpened");
     QTest::addColumn<int>("told");
-    QTest::newRow("left") << Qt::LeftButton << 1;
-    QTest::newRow("right") << Qt::RightButton << 0;
+    QTest::newRow("focused, left") << true << Qt::LeftButton << false << 1;
+    QTest::newRow("focused, right") << true << Qt::RightButton << false << 0;
+    QTest::newRow("not focused, left") << false << Qt::LeftButton << false << 1;
+    QTest::newRow("not focused, right") << false << Qt::RightButton << false << 1;
+    QTest::newRow("not focused, a box opened when told") << false << Qt::LeftButton << true << 1;
 }
 
 // A click into the view that holds the focus is no focus change, but it is
-// the user's move into the view all the same.
-void tst_UserFocusListener::clickIntoFocusedView()
+// the user's move into the view all the same. A click that moves the focus
+// is one move: told once, not for its focus and again for its press (an
+// editor finished twice would say a failure twice).
+void tst_UserFocusListener::clickIntoView()
 {
+    QFETCH(bool, focused);
     QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, boxOpened);
     QFETCH(int, told);
-    m_list->setFocus(Qt::OtherFocusReason);
-    QCOMPARE(QApplication::focusWidget(), m_list);
+    // A message box runs an event loop of its own while the click waits.
+    if (boxOpened)
+        connect(m_listener, &UserFocusListener::userEntered, this, [] {
+            QEventLoop loop;
+            QTimer::singleShot(20, &loop, &QEventLoop::quit);
+            loop.exec();
+        }, Qt::SingleShotConnection);
+    if (focused)
+        m_list->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), focused ? static_cast<QWidget *>(m_list) : m_field);
     QSignalSpy entered(m_listener, &UserFocusListener::userEntered);
     const QPoint onTwo = m_list->visualItemRect(m_list->item(1)).center();
     QTest::mouseClick(m_list->viewport(), button, {}, onTwo);
+    QCOMPARE(QApplication::focusWidget(), m_list);
     QCOMPARE(entered.count(), told);
     if (told)
         QCOMPARE(entered.at(0).at(0).value<QWidget *>(), m_list);
+    // The next click into the focused view is a move of its own.
+    QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, onTwo);
+    QCOMPARE(entered.count(), told + 1);
 }
 
 void tst_UserFocusListener::activationOfTheWindowIsNotTold()
