@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -27,6 +31,13 @@ struct Times
         return *this;
     }
 };
+
+// The floor of a save: the same bytes through QSaveFile.
+inline bool saveWithQSaveFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+}
 
 inline double threadCpuSeconds()
 {

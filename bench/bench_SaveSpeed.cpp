@@ -9,7 +9,6 @@
 #include "TemplateLoad.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -17,12 +16,6 @@
 #include <memory>
 
 namespace {
-
-bool saveBytes(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
-}
 
 QByteArray readBytes(const QString &path)
 {
@@ -45,7 +38,7 @@ void BM_Save(benchmark::State &state)
     BenchCompare::Times snapshot;
     qsizetype snapshotLines = 0;
     for (auto _ : state) {
-        floor += BenchCompare::time([&] { saveBytes(floorFile, bytes); });
+        floor += BenchCompare::time([&] { BenchCompare::saveWithQSaveFile(floorFile, bytes); });
         const BenchCompare::Times times = BenchCompare::time([&] {
             IndentedLines lines;
             snapshot += BenchCompare::time([&] { lines = Normalizer().indentedLines(root.get()); });

@@ -118,6 +118,13 @@ int removeLeftovers(const QString &folder)
     return removed;
 }
 
+QString temporaryPrefix(const QString &target)
+{
+    const QFileInfo info(target);
+    return QDir(info.absolutePath())
+        .filePath(QLatin1Char('.') + namePart(info.fileName()) + MARK + QString::number(::getpid()) + QLatin1Char('.'));
+}
+
 bool isArchivingName(const QString &name)
 {
     static const QRegularExpression pattern(
@@ -148,8 +155,7 @@ Replaced replaceFile(const QString &file, const QString &target, const AtomicFil
     AtomicFileWriter::removeLeftovers(folder);
 
     TempFile temp;
-    if (!temp.create(QDir(folder).filePath(QLatin1Char('.') + namePart(targetInfo.fileName()) + MARK
-                                           + QString::number(::getpid()) + QLatin1Char('.')))) {
+    if (!temp.create(AtomicFileWriter::temporaryPrefix(target))) {
         // A folder its user may not write, around a file they may.
         if (old && (errno == EACCES || errno == EPERM))
             return Replaced::CannotKeep;
@@ -177,14 +183,15 @@ Replaced replaceFile(const QString &file, const QString &target, const AtomicFil
     errno = 0;
     if (!fill(out))
         return fail(out.error() != 0 ? out.error() : (errno != 0 ? errno : EIO));
-    if (::fsync(temp.fd()) != 0)
-        return fail(errno);
+    // What was written, before anything else can land (the sync waits).
     if (commit.written) {
         const std::optional<FileStamp> stamp = FileStamp::ofDescriptor(temp.fd());
         if (!stamp)
             return fail(errno);
         commit.written(*stamp);
     }
+    if (::fsync(temp.fd()) != 0)
+        return fail(errno);
     if (commit.beforeReplace) {
         QString why;
         if (!commit.beforeReplace(&why)) {
@@ -220,13 +227,10 @@ bool writeInPlace(const QString &file, const QByteArray &target, const FileIdent
         *message = file + QStringLiteral(": ") + reason;
         return false;
     }
-    FileStamp written;
-    if (!InPlaceWrite::write(target, old.info, bytes, &reason, &written)) {
+    if (!InPlaceWrite::write(target, old.info, bytes, &reason, commit.written)) {
         *message = file + QStringLiteral(": ") + reason;
         return false;
     }
-    if (commit.written)
-        commit.written(written);
     return true;
 }
 
@@ -293,6 +297,12 @@ bool write(const QString &file, const Fill &fill, QString *message)
 bool write(const QString &file, const Fill &fill, QString *message, const Commit &commit)
 {
     return writeFile(file, fill, std::nullopt, commit, message);
+}
+
+bool write(const QString &file, const QByteArray &bytes, QString *message, const Commit &commit,
+           std::optional<mode_t> newFileMode)
+{
+    return writeFile(file, bytesFill(bytes), newFileMode, commit, message);
 }
 
 } // namespace AtomicFileWriter

@@ -63,15 +63,26 @@ struct Commit
     // written). False leaves the file as it is: the write fails with message.
     std::function<bool(QString *message)> beforeReplace;
     // Called with what was written, taken from the written file's own
-    // descriptor: before the rename, or after a write in place.
+    // descriptor once the content is in and before it is synced, so before
+    // anyone else's write can land in it (before the rename; in place,
+    // before the sync). The write may still fail after it.
     std::function<void(const FileStamp &written)> written;
 };
 bool write(const QString &file, const Fill &fill, QString *message, const Commit &commit);
+// The bytes, with the commit; a new file gets newFileMode as above.
+bool write(const QString &file, const QByteArray &bytes, QString *message, const Commit &commit,
+           std::optional<mode_t> newFileMode = std::nullopt);
 
 // Deletes the leftovers of killed writes in the folder, also the archive's
 // killed copies (".archiving-" + 6 letters or digits); gives their count.
 // A file that a running writer holds locked always stays.
 int removeLeftovers(const QString &folder);
+
+// The start of the name of a temporary file that is to become target (in
+// target's folder, which the caller gives); TempFile adds the random part.
+// Other whole files made beside their final name use it too, so that the
+// leftovers of a killed one are cleaned alike.
+QString temporaryPrefix(const QString &target);
 
 // True when the name has the form of this program's temporary files; pid,
 // when given, gets the writer's process id.

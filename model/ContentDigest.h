@@ -11,8 +11,10 @@
 // program, not an attacker, and digests never leave the process. So a fast
 // non-cryptographic hash (qHashBits, AES-accelerated where the processor
 // has it) serves, at several times the speed of a cryptographic one, on a
-// load the user waits for. The seeds are fixed, never Qt's random per-run
-// seed, so every digest made in the process agrees.
+// load the user waits for. The seeds below are fixed, but qHashBits mixes
+// in a random value Qt draws once per process (not the global QHash seed,
+// whose reset changes nothing here): a digest holds within one run only,
+// where every digest made agrees, and none is ever stored.
 //
 // The result depends on the bytes alone, not on how they are split into
 // addData() calls (the load, the save and the check each read in their own

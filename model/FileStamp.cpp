@@ -2,7 +2,9 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 
 #include <sys/stat.h>
 
@@ -20,6 +22,11 @@ FileStamp fromStat(const struct stat &info)
     stamp.ctimeSeconds = info.st_ctim.tv_sec;
     stamp.ctimeNanoseconds = info.st_ctim.tv_nsec;
     return stamp;
+}
+
+qint64 milliseconds(qint64 seconds, long nanoseconds)
+{
+    return seconds * 1000 + nanoseconds / 1000000;
 }
 
 } // namespace
@@ -53,4 +60,25 @@ bool FileStamp::operator==(const FileStamp &other) const
     return device == other.device && inode == other.inode && size == other.size
            && mtimeSeconds == other.mtimeSeconds && mtimeNanoseconds == other.mtimeNanoseconds
            && ctimeSeconds == other.ctimeSeconds && ctimeNanoseconds == other.ctimeNanoseconds;
+}
+
+qint64 FileStamp::nowMilliseconds()
+{
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return milliseconds(now.tv_sec, now.tv_nsec);
+}
+
+bool FileStamp::settled() const
+{
+    return settledAt(nowMilliseconds());
+}
+
+bool FileStamp::settledAt(qint64 nowMilliseconds) const
+{
+    const qint64 latest =
+        std::max(milliseconds(mtimeSeconds, mtimeNanoseconds), milliseconds(ctimeSeconds, ctimeNanoseconds));
+    // Whole seconds: FAT keeps two-second times, ext2 with small inodes one.
+    const bool wholeSeconds = mtimeNanoseconds == 0 && ctimeNanoseconds == 0;
+    return nowMilliseconds - latest > (wholeSeconds ? 2100 : 100);
 }

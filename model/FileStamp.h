@@ -30,6 +30,15 @@ struct FileStamp
     // The open file.
     static std::optional<FileStamp> ofDescriptor(int fd);
 
+    // True once no later write can leave this stamp as it is: its times are
+    // older than the file system's time grain, so a write now gets later
+    // ones. The grain: a clock tick (up to 10 ms, 100 ms allowed) where the
+    // times have nanoseconds; where both are whole seconds, a file system
+    // of one- or two-second times. now: milliseconds since the epoch.
+    bool settled() const;
+    bool settledAt(qint64 nowMilliseconds) const;
+    static qint64 nowMilliseconds();
+
     bool operator==(const FileStamp &other) const;
     bool operator!=(const FileStamp &other) const { return !(*this == other); }
 };

@@ -31,7 +31,7 @@ bool readAll(int fd, qint64 size, QByteArray *bytes)
 namespace InPlaceWrite {
 
 bool write(const QByteArray &target, const struct stat &expected, const QByteArray &bytes, QString *reason,
-           FileStamp *written)
+           const std::function<void(const FileStamp &written)> &written)
 {
     // Non-blocking: a named pipe put there meanwhile must not hang the open.
     bool readable = true;
@@ -73,14 +73,14 @@ bool write(const QByteArray &target, const struct stat &expected, const QByteArr
         (void)::fsync(fd);
         return fail(error);
     }
-    if (::fsync(fd) != 0)
-        return fail(errno);
     if (written) {
         const std::optional<FileStamp> stamp = FileStamp::ofDescriptor(fd);
         if (!stamp)
             return fail(errno);
-        *written = *stamp;
+        written(*stamp);
     }
+    if (::fsync(fd) != 0)
+        return fail(errno);
     if (::close(fd) != 0) {
         *reason = SystemError::text(errno);
         return false;

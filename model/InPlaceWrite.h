@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 // Rewrites an existing regular file's content in its own inode, for a file
@@ -21,8 +23,10 @@ namespace InPlaceWrite {
 
 // target: the file (no link is followed); expected: what it was found to be
 // (a file swapped in meanwhile is not written). False with the reason.
-// written, when given, gets the file as written, from its descriptor.
+// written, when given, is called with the file as written, from its
+// descriptor, once the bytes are in and before the sync: a write by someone
+// else during the sync changes the file after that stamp.
 bool write(const QByteArray &target, const struct stat &expected, const QByteArray &bytes, QString *reason,
-           FileStamp *written = nullptr);
+           const std::function<void(const FileStamp &written)> &written = {});
 
 } // namespace InPlaceWrite

@@ -28,7 +28,7 @@ bool ListSaverUTF8::save(const QString &file, const QString &line)
 }
 
 bool ListSaverUTF8::save(const QString &file, const IndentedLines &lines, const AtomicFileWriter::Commit &commit,
-                         ContentDigest *digest)
+                         ContentDigest *digest, QString *failure)
 {
     if (!prepareFolder(file))
         return false;
@@ -47,6 +47,8 @@ bool ListSaverUTF8::save(const QString &file, const IndentedLines &lines, const 
     QString message;
     if (!replaceFile(file, fill, commit, &message)) {
         handleException(message);
+        if (failure)
+            *failure = message;
         return false;
     }
     return true;
@@ -88,5 +90,10 @@ bool ListSaverUTF8::replaceFile(const QString &file, const std::function<bool(QI
 void ListSaverUTF8::handleException(const QString &message)
 {
     // The logger swallows its own failures, so this is the one attempt.
-    ModelHooks::log(ModelHooks::text(QStringLiteral("C")) + QStringLiteral(": ") + message);
+    ModelHooks::log(failureLine(message));
+}
+
+QString ListSaverUTF8::failureLine(const QString &reason)
+{
+    return ModelHooks::text(QStringLiteral("C")) + QStringLiteral(": ") + reason;
 }

@@ -33,15 +33,18 @@ public:
     // the file, block by block, with no joined copy of the text. Always
     // replaces the file, in every subclass. commit: see AtomicFileWriter.
     // digest, when given, is reset and then takes the bytes written.
+    // failure, when given, gets the reason the log line gives.
     bool save(const QString &file, const IndentedLines &lines,
               const AtomicFileWriter::Commit &commit = AtomicFileWriter::Commit(),
-              ContentDigest *digest = nullptr);
+              ContentDigest *digest = nullptr, QString *failure = nullptr);
     // The settings-file form: the header line (text "aw"), then key=value lines
     // in key order.
     bool saveMap(const QString &file, const QMap<QString, QString> &map);
 
     // Every line followed by "\n", encoded as UTF-8.
     static QByteArray encode(const QStringList &lines);
+    // The log line of a failed write: "Can't save" (text "C"), ": ", reason.
+    static QString failureLine(const QString &reason);
 
 protected:
     // Puts the bytes into the file; on failure gives false and sets message.

@@ -1,15 +1,16 @@
 #include "TemplateFileStamps.h"
 
 #include "ContentDigest.h"
+#include "SystemError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
 
-#include <algorithm>
 #include <cerrno>
-#include <ctime>
+#include <memory>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,22 +27,10 @@ FileStamp unmatchedStamp()
     return stamp;
 }
 
-qint64 stampMilliseconds(qint64 seconds, long nanoseconds)
-{
-    return seconds * 1000 + nanoseconds / 1000000;
-}
-
-// File times come from a coarse clock (a tick of up to 10 ms): a write in
-// the same tick as the stamp could leave every field of it as it is. A
-// stamp whose times are well past is one no later write can share.
-bool stampSettled(const FileStamp &stamp)
-{
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const qint64 latest = std::max(stampMilliseconds(stamp.mtimeSeconds, stamp.mtimeNanoseconds),
-                                   stampMilliseconds(stamp.ctimeSeconds, stamp.ctimeNanoseconds));
-    return stampMilliseconds(now.tv_sec, now.tv_nsec) - latest > 100;
-}
+// A file that keeps changing while it is read is looked at this often
+// before the look gives up and calls it changed.
+constexpr int MOST_LOOKS = 5;
+constexpr size_t VERSION_BLOCK = 64 * 1024;
 
 } // namespace
 
@@ -67,7 +56,7 @@ void TemplateFileStamps::noteRead(const QString &path, const std::optional<FileS
     else if (!stamp->present)
         m_known.insert(key(path), Known{*stamp, QByteArray()});
     else // a stamp too fresh to tell a write of the same tick: the bytes tell
-        m_known.insert(key(path), Known{stampSettled(*stamp) ? *stamp : unmatchedStamp(), digest});
+        m_known.insert(key(path), Known{stamp->settled() ? *stamp : unmatchedStamp(), digest});
 }
 
 void TemplateFileStamps::noteWritten(const QString &path, const std::optional<FileStamp> &written,
@@ -76,7 +65,9 @@ void TemplateFileStamps::noteWritten(const QString &path, const std::optional<Fi
     if (path.isEmpty())
         return;
     QMutexLocker lock(&m_mutex);
-    m_known.insert(key(path), Known{written.value_or(unmatchedStamp()), digest});
+    // As young as the write: a write landing in the same tick could share
+    // its times, so the bytes decide until a look finds the stamp settled.
+    m_known.insert(key(path), Known{written && written->settled() ? *written : unmatchedStamp(), digest});
 }
 
 void TemplateFileStamps::forget(const QString &path)
@@ -90,37 +81,72 @@ void TemplateFileStamps::clear()
     m_known.clear();
 }
 
-std::optional<TemplateFileStamps::Version> TemplateFileStamps::readVersion(const QString &path)
+std::optional<TemplateFileStamps::Reading> TemplateFileStamps::readVersion(const QString &path, const Reader &reader,
+                                                                           QString *problem)
 {
+    const auto failed = [&](const QString &why) {
+        if (problem)
+            *problem = why;
+        return std::nullopt;
+    };
     // Never blocks on a pipe; links are followed as the writer follows them.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return std::nullopt;
-    struct stat info {};
-    std::optional<FileStamp> stamp;
+        return failed(SystemError::about(path, errno));
+    const qint64 began = FileStamp::nowMilliseconds();
     // The stamp before the bytes: a write while they are read changes the
-    // file's times after it, so the next check reads again.
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        stamp = FileStamp::ofDescriptor(fd);
-    bool ok = stamp.has_value();
-    ContentDigest digest;
-    char block[64 * 1024];
-    while (ok) {
-        const ssize_t got = ::read(fd, block, sizeof block);
-        if (got > 0)
-            digest.addData(QByteArrayView(block, got));
-        else if (got == 0)
-            break;
-        else if (errno != EINTR)
-            ok = false;
+    // file's times after it.
+    const std::optional<FileStamp> stamp = FileStamp::ofDescriptor(fd);
+    struct stat info {};
+    if (!stamp || ::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return failed(SystemError::about(path, error));
     }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return failed(path + QStringLiteral(": not a regular file"));
+    }
+    if (reader.opened && !reader.opened(fd)) {
+        ::close(fd);
+        return failed(QString());
+    }
+    ContentDigest digest;
+    std::unique_ptr<char[]> block(new char[VERSION_BLOCK]);
+    bool first = true;
+    for (;;) {
+        const ssize_t got = ::read(fd, block.get(), VERSION_BLOCK);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            return failed(SystemError::about(path, error));
+        }
+        if (got > 0) {
+            const QByteArrayView bytes(block.get(), got);
+            digest.addData(bytes);
+            if (reader.block && !reader.block(bytes)) {
+                ::close(fd);
+                return failed(QString());
+            }
+        }
+        if (std::exchange(first, false) && reader.whileReading)
+            reader.whileReading();
+        if (got == 0)
+            break;
+    }
+    const std::optional<FileStamp> after = FileStamp::ofDescriptor(fd);
     ::close(fd);
-    if (!ok)
-        return std::nullopt;
-    return Version{*stamp, digest.result()};
+    Reading reading;
+    reading.version = Version{*stamp, digest.result()};
+    // The same file, still at the path, with the same times and size.
+    reading.steady = after && *after == *stamp && FileStamp::ofPath(path) == stamp;
+    reading.settled = stamp->settledAt(began);
+    return reading;
 }
 
-TemplateFileStamps::Check TemplateFileStamps::check(const QString &path)
+TemplateFileStamps::Check TemplateFileStamps::check(const QString &path, const std::function<void()> &whileReading)
 {
     if (path.isEmpty())
         return {};
@@ -133,23 +159,33 @@ TemplateFileStamps::Check TemplateFileStamps::check(const QString &path)
             return {};
         known = *found;
     }
-    const std::optional<FileStamp> now = FileStamp::ofPath(path);
-    if (!now)
-        return {};
-    if (*now == known.stamp)
-        return Check{State::Unchanged, std::nullopt};
-    if (!now->present)
-        return Check{State::Removed, std::nullopt};
-    // Only the stamp differs so far: the bytes tell.
-    const std::optional<Version> version = readVersion(path);
-    if (!version || !known.stamp.present || known.digest.isEmpty() || version->digest != known.digest)
-        return Check{State::Changed, version};
-    if (stampSettled(version->stamp)) {
-        QMutexLocker lock(&m_mutex);
-        const auto found = m_known.find(name);
-        // Unless a load or a write noted another version meanwhile.
-        if (found != m_known.end() && found->stamp == known.stamp && found->digest == known.digest)
-            found->stamp = version->stamp;
+    Reader reader;
+    reader.whileReading = whileReading;
+    for (int look = 0; look < MOST_LOOKS; ++look) {
+        const std::optional<FileStamp> now = FileStamp::ofPath(path);
+        if (!now)
+            return {};
+        if (*now == known.stamp)
+            return Check{State::Unchanged};
+        if (!now->present)
+            return Check{State::Removed};
+        // Only the stamp differs so far: the bytes tell.
+        const std::optional<Reading> reading = readVersion(path, reader);
+        if (!reading || !known.stamp.present || known.digest.isEmpty())
+            return Check{State::Changed};
+        // Written while it was read: bytes already read may have changed.
+        if (!reading->steady)
+            continue;
+        if (reading->version.digest != known.digest)
+            return Check{State::Changed};
+        if (reading->settled) {
+            QMutexLocker lock(&m_mutex);
+            const auto found = m_known.find(name);
+            // Unless a load or a write noted another version meanwhile.
+            if (found != m_known.end() && found->stamp == known.stamp && found->digest == known.digest)
+                found->stamp = reading->version.stamp;
+        }
+        return Check{State::Unchanged};
     }
-    return Check{State::Unchanged, std::nullopt};
+    return Check{State::Changed}; // it keeps changing
 }

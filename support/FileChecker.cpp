@@ -1,6 +1,6 @@
 #include "FileChecker.h"
 
-#include "LabelHandler.h"
+#include "ListSaverUTF8.h"
 #include "MyLogger.h"
 
 #include <QDir>
@@ -12,7 +12,7 @@ namespace {
 
 void logWriteFailure(const QString &reason)
 {
-    MyLogger::logLine(LabelHandler::get(QStringLiteral("C")) + QStringLiteral(": ") + reason);
+    MyLogger::logLine(ListSaverUTF8::failureLine(reason));
 }
 
 // The folders of the path that do not exist yet, deepest first.

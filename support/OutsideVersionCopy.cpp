@@ -1,10 +1,12 @@
 #include "OutsideVersionCopy.h"
 
+#include "AtomicFileWriter.h"
 #include "FdWrite.h"
 #include "FileIdentity.h"
 #include "Loc.h"
-#include "PrivateFile.h"
+#include "NoReplaceMove.h"
 #include "SystemError.h"
+#include "TempFile.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -13,93 +15,115 @@
 
 #include <cerrno>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The whole regular file and what it is; never blocks on a pipe.
-bool readVersion(const QString &file, QByteArray *bytes, FileIdentity::Identity *identity, QString *problem)
+// A version torn by writes during its read is read again this often.
+constexpr int MOST_READS = 3;
+
+int longestName(const QString &folder)
 {
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *problem = SystemError::about(file, errno);
-        return false;
-    }
-    bool ok = FileIdentity::captureOpen(fd, identity);
-    if (ok && !S_ISREG(identity->info.st_mode)) {
-        *problem = file + QStringLiteral(": not a regular file");
-        ::close(fd);
-        return false;
-    }
-    bytes->clear();
-    char buffer[64 * 1024];
-    while (ok) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got > 0)
-            bytes->append(buffer, got);
-        else if (got == 0)
-            break;
-        else if (errno != EINTR)
-            ok = false;
-    }
-    if (!ok)
-        *problem = SystemError::about(file, errno);
-    ::close(fd);
-    return ok;
+    const long most = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return most > 0 ? int(most) : 255;
 }
 
 } // namespace
 
 namespace OutsideVersionCopy {
 
-QString keep(const QString &templateFile, QString *problem, const QDateTime &when)
+QString copyName(const QString &templateName, const QDateTime &when, int number, int maxBytes)
 {
-    QByteArray bytes;
-    FileIdentity::Identity identity;
-    if (!readVersion(templateFile, &bytes, &identity, problem))
-        return {};
+    const QString rest = QStringLiteral(".changed-outside.") + when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"))
+                         + (number == 1 ? QString() : QLatin1Char('-') + QString::number(number))
+                         + QStringLiteral(".txt");
+    QString part = templateName;
+    const qsizetype room = maxBytes - rest.toUtf8().size();
+    while (!part.isEmpty() && part.toUtf8().size() > room) {
+        part.chop(1);
+        if (!part.isEmpty() && part.back().isHighSurrogate())
+            part.chop(1);
+    }
+    return part + rest;
+}
+
+std::optional<Kept> keep(const QString &templateFile, QString *problem, bool *keepsChanging, const QDateTime &when)
+{
+    if (keepsChanging)
+        *keepsChanging = false;
     const QString folder = Loc::getDataFolder();
     if (!QDir().mkpath(folder)) {
         *problem = folder + QStringLiteral(": can't create the folder");
-        return {};
+        return std::nullopt;
     }
-    const QString stem = QFileInfo(templateFile).fileName() + QStringLiteral(".changed-outside.")
-                         + when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
-    for (int number = 1; number <= 1000; ++number) {
-        const QString name =
-            stem + (number == 1 ? QString() : QLatin1Char('-') + QString::number(number)) + QStringLiteral(".txt");
-        const QString copy = QDir(folder).filePath(name);
-        // A name already taken (another instance, a backup) is never
-        // written over.
-        const int fd = PrivateFile::create(QFile::encodeName(copy), O_WRONLY);
-        if (fd < 0 && errno == EEXIST)
-            continue;
-        if (fd < 0) {
-            *problem = SystemError::about(copy, errno);
-            return {};
+    AtomicFileWriter::removeLeftovers(folder);
+    const QString templateName = QFileInfo(templateFile).fileName();
+    const int maxBytes = longestName(folder);
+    const QString first = QDir(folder).filePath(copyName(templateName, when, 1, maxBytes));
+    for (int read = 0; read < MOST_READS; ++read) {
+        TempFile temp;
+        // Hidden, and named as the writer's: a killed copy's file is no kept
+        // version and goes with the next sweep of leftovers.
+        if (!temp.create(AtomicFileWriter::temporaryPrefix(QDir(folder).filePath(templateName)))) {
+            *problem = SystemError::about(first, errno);
+            return std::nullopt;
         }
         // The Template's group, ACL and bits before its bytes, or less.
         QString why;
-        bool ok = FileIdentity::applyNeverWider(fd, identity, &why);
         int error = 0;
-        if (ok && (!FdWrite::all(fd, bytes) || ::fsync(fd) != 0)) {
+        TemplateFileStamps::Reader reader;
+        reader.opened = [&](int fd) {
+            FileIdentity::Identity identity;
+            if (!FileIdentity::captureOpen(fd, &identity)) {
+                error = errno;
+                return false;
+            }
+            return FileIdentity::applyNeverWider(temp.fd(), identity, &why);
+        };
+        reader.block = [&](QByteArrayView bytes) {
+            if (FdWrite::all(temp.fd(), bytes))
+                return true;
             error = errno;
-            ok = false;
+            return false;
+        };
+        QString readProblem;
+        const std::optional<TemplateFileStamps::Reading> reading =
+            TemplateFileStamps::readVersion(templateFile, reader, &readProblem);
+        if (!reading) {
+            *problem = !readProblem.isEmpty() ? readProblem
+                       : !why.isEmpty()       ? temp.path() + QStringLiteral(": ") + why
+                                              : SystemError::about(temp.path(), error != 0 ? error : EIO);
+            return std::nullopt;
         }
-        if (::close(fd) != 0 && ok) {
-            error = errno;
-            ok = false;
+        if (!reading->steady)
+            continue; // written during the read: not one version
+        if (::fsync(temp.fd()) != 0 || !temp.closeWriting()) {
+            *problem = SystemError::about(temp.path(), errno);
+            return std::nullopt;
         }
-        if (ok)
-            return copy;
-        *problem = why.isEmpty() ? SystemError::about(copy, error) : copy + QStringLiteral(": ") + why;
-        ::unlink(QFile::encodeName(copy).constData());
-        return {};
+        // Named only once whole; a name already taken (another instance, a
+        // backup) is never written over.
+        for (int number = 1; number <= 1000; ++number) {
+            const QString copy = QDir(folder).filePath(copyName(templateName, when, number, maxBytes));
+            QString moveProblem;
+            switch (NoReplaceMove::move(temp.path(), copy, &moveProblem)) {
+            case NoReplaceMove::Result::Moved:
+                temp.placed();
+                return Kept{copy, reading->version};
+            case NoReplaceMove::Result::TargetExists:
+                continue;
+            case NoReplaceMove::Result::Failed:
+                *problem = copy + QStringLiteral(": ") + moveProblem;
+                return std::nullopt;
+            }
+        }
+        *problem = first + QStringLiteral(": every name is taken");
+        return std::nullopt;
     }
-    *problem = stem + QStringLiteral(": every name is taken");
-    return {};
+    if (keepsChanging)
+        *keepsChanging = true;
+    *problem = templateFile + QStringLiteral(": it keeps changing");
+    return std::nullopt;
 }
 
 } // namespace OutsideVersionCopy

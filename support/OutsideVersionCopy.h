@@ -1,22 +1,43 @@
 #pragma once
 
+#include "TemplateFileStamps.h"
+
 #include <QDateTime>
 #include <QString>
+
+#include <optional>
 
 // Keeps the version of a Template that someone else wrote, before the
 // program's save replaces it: a new file in the data folder, beside the
 // editor's backups, named after the Template and the moment, for example
 // "Work.txt.changed-outside.2026-12-14_01-02-03.txt" (a number is added
-// when that name is taken; an existing file is never replaced). The copy
-// is made owner-only and, before its first byte, gets the Template's group,
-// ACL, attributes and permission bits, or less where the system refuses
-// one (FileIdentity::applyNeverWider): it is never more readable than the
-// Template. It is synced before the save goes on.
+// when that name is taken; an existing file is never replaced; the part
+// taken from the Template's name is shortened where the whole would not fit
+// the file system). The copy is made owner-only under a hidden temporary
+// name (as the writer's, AtomicFileWriter), and before its first byte gets
+// the Template's group, ACL, attributes and permission bits, or less where
+// the system refuses one (FileIdentity::applyNeverWider): it is never more
+// readable than the Template. It is synced and only then given its name, so
+// a copy that exists is whole; a killed copy leaves a temporary file that
+// the next copy or save in the folder removes.
 namespace OutsideVersionCopy {
 
-// The copy's path; empty, with the reason in problem, when the version
-// could not be kept (the caller then leaves the Template as it is).
-QString keep(const QString &templateFile, QString *problem,
-             const QDateTime &when = QDateTime::currentDateTime());
+struct Kept
+{
+    QString path;
+    // What it holds: the Template's version as it was read for the copy.
+    TemplateFileStamps::Version version;
+};
+
+// The copy, read from the Template once; nothing, with the reason in
+// problem, when the version could not be kept (the caller then leaves the
+// Template as it is). keepsChanging, when given, is set when the Template
+// was written during every read tried.
+std::optional<Kept> keep(const QString &templateFile, QString *problem, bool *keepsChanging = nullptr,
+                         const QDateTime &when = QDateTime::currentDateTime());
+
+// The copy's name for a Template's file name, the moment and the number
+// (1: none), in at most maxBytes bytes of UTF-8.
+QString copyName(const QString &templateName, const QDateTime &when, int number, int maxBytes);
 
 } // namespace OutsideVersionCopy

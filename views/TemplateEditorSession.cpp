@@ -4,6 +4,7 @@
 
 #include "LabelHandler.h"
 #include "LineSplitter.h"
+#include "ListSaverUTF8.h"
 #include "MyLogger.h"
 #include "Node_Markable.h"
 #include "Normalizer.h"
@@ -86,7 +87,7 @@ std::optional<QStringList> utf8Lines(const QByteArray &bytes)
 
 QString cantSaveLogLine(const QString &problem)
 {
-    return LabelHandler::get(QStringLiteral("C")) + QStringLiteral(": ") + problem;
+    return ListSaverUTF8::failureLine(problem);
 }
 
 } // namespace

@@ -18,69 +18,79 @@
 
 namespace {
 
+// The reason a failed write gives, without the path it starts with.
+QString reasonOf(const QString &path, const QString &message)
+{
+    const QString prefix = path + QStringLiteral(": ");
+    return message.startsWith(prefix) ? message.mid(prefix.size()) : message;
+}
+
 // The check before a write (lastLook: the one just before the new content
 // takes the file's place): a version someone else wrote since the program
-// last read or wrote the file is kept as a copy, and known from then on.
-// False, with the reason, when it is there and cannot be kept.
+// last read or wrote the file is kept as a copy, and what the copy holds is
+// known from then on. One copy per save: a file written again while a save
+// keeps its version keeps changing, and the save fails (the file stays as
+// it is; the next save keeps the next version). False, with the reason,
+// when a version is there and cannot be kept.
 bool keepVersionWrittenOutside(const QString &path, bool lastLook, const TemplateSaveQueue::Hooks &hooks,
-                               QStringList *copies, QString *problem)
+                               QStringList *copies, QString *problem, bool *keepsChanging)
 {
     TemplateFileStamps &stamps = TemplateFileStamps::instance();
-    // Keeping a version takes a while (a whole copy, synced), and another
-    // write may land meanwhile: look again until the file is a known one.
-    constexpr int MOST_COPIES = 3;
-    for (int kept = 0;; ++kept) {
-        const TemplateFileStamps::Check check = stamps.check(path);
-        if (check.state == TemplateFileStamps::State::Removed && !lastLook && kept == 0)
+    std::function<void()> whileReading;
+    if (hooks.whileLooking)
+        whileReading = [&] { hooks.whileLooking(path); };
+    for (;;) {
+        const TemplateFileStamps::Check check = stamps.check(path, whileReading);
+        if (check.state == TemplateFileStamps::State::Removed && !lastLook && copies->isEmpty())
             MyLogger::logLine(QStringLiteral("Template removed outside Brindlow, written again: ") + path);
         if (check.state != TemplateFileStamps::State::Changed)
             return true;
-        if (kept == MOST_COPIES)
-            break;
         QString why;
-        const QString copy = OutsideVersionCopy::keep(path, &why);
-        if (copy.isEmpty()) {
+        bool changing = !copies->isEmpty();
+        std::optional<OutsideVersionCopy::Kept> kept;
+        if (!changing) {
+            if (hooks.beforeCopy)
+                hooks.beforeCopy(path);
+            kept = OutsideVersionCopy::keep(path, &why, &changing);
+        }
+        if (changing) {
+            MyLogger::logLine(QStringLiteral("Template changed outside Brindlow, not saved: ") + path
+                              + QStringLiteral(": it keeps changing"));
+            *problem = QStringLiteral("changed outside Brindlow, and it keeps changing");
+            *keepsChanging = true;
+            return false;
+        }
+        if (!kept) {
             MyLogger::logLine(QStringLiteral("Template changed outside Brindlow, not saved: ") + path
                               + QStringLiteral(": can't keep its version: ") + why);
             *problem = QStringLiteral("changed outside Brindlow, and that version can't be kept: ") + why;
             return false;
         }
         MyLogger::logLine(QStringLiteral("Template changed outside Brindlow: ") + path
-                          + QStringLiteral(": that version kept as ") + copy);
-        copies->append(copy);
+                          + QStringLiteral(": that version kept as ") + kept->path);
+        copies->append(kept->path);
+        // What the copy holds, read once: a save that fails now, and those
+        // after it, find it known, and a write after that read is new.
+        stamps.noteRead(path, kept->version.stamp, kept->version.digest);
         if (hooks.kept)
             hooks.kept(path);
-        if (!check.found)
-            return true; // nothing to know it by: looking again would copy it again
-        // A save that fails now, and those after it, find it known: one copy.
-        stamps.noteRead(path, check.found->stamp, check.found->digest);
     }
-    MyLogger::logLine(QStringLiteral("Template changed outside Brindlow, not saved: ") + path
-                      + QStringLiteral(": it keeps changing"));
-    *problem = QStringLiteral("changed outside Brindlow, and it keeps changing");
-    return false;
 }
 
 // The editor's Cancel: the session's bytes back in the file, as any save
 // writes (atomically, through links, never over a file its user may not
 // write), checked by commit. Only a file that is gone gets mode.
 bool restoreBytes(const QString &path, const QByteArray &bytes, mode_t mode, const AtomicFileWriter::Commit &commit,
-                  QByteArray *digest)
+                  QByteArray *digest, QString *problem)
 {
     *digest = ContentDigest::of(bytes);
-    QString problem;
     bool written = false;
-    if (!PathMaker::makeFolderForFile(path)) {
-        problem = path + QStringLiteral(": can't create its folder");
-    } else if (!QFileInfo::exists(path)) {
-        // Nothing there to check nor keep.
-        written = AtomicFileWriter::write(path, bytes, &problem, mode);
-    } else {
-        const auto fill = [&bytes](QIODevice &out) { return out.write(bytes) == bytes.size(); };
-        written = AtomicFileWriter::write(path, fill, &problem, commit);
-    }
+    if (!PathMaker::makeFolderForFile(path))
+        *problem = path + QStringLiteral(": can't create its folder");
+    else
+        written = AtomicFileWriter::write(path, bytes, problem, commit, mode);
     if (!written)
-        MyLogger::logLine(LabelHandler::get(QStringLiteral("C")) + QStringLiteral(": ") + problem);
+        MyLogger::logLine(ListSaverUTF8::failureLine(*problem));
     return written;
 }
 
@@ -156,7 +166,7 @@ QFuture<bool> TemplateSaveQueue::enqueueJob(Job job)
             written = run(job);
         } catch (...) {
             // Out of memory while writing: the old file is still whole.
-            noteOutcome(job.path, false, job.failure, false);
+            noteOutcome(job.path, false, job.failure, false, QString());
             QMutexLocker lock(&m_mutex);
             --m_pending;
         }
@@ -184,7 +194,8 @@ bool TemplateSaveQueue::run(const Job &job)
     bool written = true;
     if (!overtaken) {
         bool told = false;
-        written = checkAndWrite(job, writer, hooks, &told);
+        QString reason;
+        written = checkAndWrite(job, writer, hooks, &told, &reason);
         {
             QMutexLocker lock(&m_mutex);
             if (told)
@@ -192,7 +203,7 @@ bool TemplateSaveQueue::run(const Job &job)
             else
                 m_toldFailures.remove(job.path);
         }
-        noteOutcome(job.path, written, job.failure, told);
+        noteOutcome(job.path, written, job.failure, told, reason);
     }
     QMutexLocker lock(&m_mutex);
     if (!overtaken && m_latest.value(job.path) == job.sequence)
@@ -201,55 +212,71 @@ bool TemplateSaveQueue::run(const Job &job)
     return written;
 }
 
-bool TemplateSaveQueue::checkAndWrite(const Job &job, const Writer &writer, const Hooks &hooks, bool *told)
+bool TemplateSaveQueue::checkAndWrite(const Job &job, const Writer &writer, const Hooks &hooks, bool *told,
+                                      QString *reason)
 {
     const QString &path = job.path;
     QStringList copies;
     QString problem;
-    if (!keepVersionWrittenOutside(path, false, hooks, &copies, &problem))
-        return false; // that version stays in the file; told as a failed save
-    std::optional<FileStamp> writtenStamp;
-    QByteArray digest;
+    bool keepsChanging = false;
     bool written = false;
-    if (writer && !job.bytes) {
-        written = writer(path, job.lines.toStringList());
-        digest = ContentDigest::of(ListSaverUTF8::encode(job.lines.toStringList()));
-    } else {
-        AtomicFileWriter::Commit commit;
-        // From the written file's descriptor, before the rename: whatever
-        // lands at the path after it is someone else's.
-        commit.written = [&writtenStamp](const FileStamp &stamp) { writtenStamp = stamp; };
-        // Someone may have written the file while the new content was
-        // made: the last look before it takes the file's place.
-        commit.beforeReplace = [&](QString *why) {
-            if (hooks.beforeReplace)
-                hooks.beforeReplace(path);
-            return keepVersionWrittenOutside(path, true, hooks, &copies, why);
-        };
-        written = job.bytes ? restoreBytes(path, *job.bytes, job.newFileMode, commit, &digest)
-                            : writeTemplate(path, job.lines, commit, &digest);
+    // Else that version stays in the file; told as a failed save.
+    if (keepVersionWrittenOutside(path, false, hooks, &copies, &problem, &keepsChanging)) {
+        std::optional<FileStamp> writtenStamp;
+        QByteArray digest;
+        if (writer && !job.bytes) {
+            written = writer(path, job.lines.toStringList());
+            digest = ContentDigest::of(ListSaverUTF8::encode(job.lines.toStringList()));
+        } else {
+            AtomicFileWriter::Commit commit;
+            // From the written file's descriptor, before the sync and the
+            // rename: whatever lands in the file after it is someone else's.
+            commit.written = [&](const FileStamp &stamp) {
+                writtenStamp = stamp;
+                if (hooks.written)
+                    hooks.written(path);
+            };
+            // Someone may have written the file while the new content was
+            // made: the last look before it takes the file's place.
+            commit.beforeReplace = [&](QString *why) {
+                if (hooks.beforeReplace)
+                    hooks.beforeReplace(path);
+                return keepVersionWrittenOutside(path, true, hooks, &copies, why, &keepsChanging);
+            };
+            QString message;
+            written = job.bytes ? restoreBytes(path, *job.bytes, job.newFileMode, commit, &digest, &message)
+                                : writeTemplate(path, job.lines, commit, &digest, &message);
+            if (!written)
+                problem = reasonOf(path, message);
+        }
+        if (hooks.afterWrite)
+            hooks.afterWrite(path);
+        if (written)
+            TemplateFileStamps::instance().noteWritten(path, writtenStamp, digest);
     }
-    if (hooks.afterWrite)
-        hooks.afterWrite(path);
-    if (written)
-        TemplateFileStamps::instance().noteWritten(path, writtenStamp, digest);
+    if (!written)
+        *reason = keepsChanging ? LabelHandler::get("ja") : problem;
+    // Every copy kept is named, whether the save went through or not.
     if (!copies.isEmpty()) {
         report(Report{Report::Kind::OutsideKept, path, copies, written,
-                      job.bytes ? Report::Content::SessionStart : Report::Content::Tree});
+                      job.bytes ? Report::Content::SessionStart : Report::Content::Tree, *reason});
         *told = !written;
     }
     return written;
 }
 
-void TemplateSaveQueue::noteOutcome(const QString &path, bool written, Failure failure, bool alreadyTold)
+void TemplateSaveQueue::noteOutcome(const QString &path, bool written, Failure failure, bool alreadyTold,
+                                    const QString &reason)
 {
     bool tell = false;
     {
         QMutexLocker lock(&m_mutex);
         if (written) {
             m_failing.remove(path);
+            m_failureReasons.remove(path);
             return;
         }
+        m_failureReasons.insert(path, reason);
         // Once per run of failing saves of this file: the queued saves
         // behind this one would fail alike. A caller that tells its own
         // failure counts as the telling.
@@ -258,7 +285,7 @@ void TemplateSaveQueue::noteOutcome(const QString &path, bool written, Failure f
         tell = runStarts && failure == Failure::QueueTells && !alreadyTold;
     }
     if (tell)
-        report(Report{Report::Kind::Failed, path, {}, false, Report::Content::Tree});
+        report(Report{Report::Kind::Failed, path, {}, false, Report::Content::Tree, reason});
 }
 
 void TemplateSaveQueue::report(Report report)
@@ -290,10 +317,17 @@ bool TemplateSaveQueue::isFailing(const QString &path) const
     return m_failing.contains(path);
 }
 
+QString TemplateSaveQueue::failureReason(const QString &path) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_failing.contains(path) ? m_failureReasons.value(path) : QString();
+}
+
 void TemplateSaveQueue::forgetFailure(const QString &path)
 {
     QMutexLocker lock(&m_mutex);
     m_failing.remove(path);
+    m_failureReasons.remove(path);
 }
 
 void TemplateSaveQueue::waitUntilIdle()
@@ -339,11 +373,11 @@ bool TemplateSaveQueue::writeTemplate(const QString &path, const IndentedLines &
 }
 
 bool TemplateSaveQueue::writeTemplate(const QString &path, const IndentedLines &lines,
-                                      const AtomicFileWriter::Commit &commit, QByteArray *digest)
+                                      const AtomicFileWriter::Commit &commit, QByteArray *digest, QString *failure)
 {
     ListSaverUTF8 saver;
     ContentDigest hash;
-    const bool written = saver.save(path, lines, commit, &hash);
+    const bool written = saver.save(path, lines, commit, &hash, failure);
     *digest = hash.result();
     return written;
 }

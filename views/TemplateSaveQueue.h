@@ -35,8 +35,10 @@
 // new content is made, and again when it is complete and synced, just
 // before it takes the file's place. When someone else has written the file
 // since, that version is first kept as a copy (OutsideVersionCopy) and
-// counts as known from then on, so a run of failing saves keeps it once;
-// when it cannot be kept, the file is left alone and the save fails. What
+// what the copy holds counts as known from then on, so a run of failing
+// saves keeps it once; when it cannot be kept, or the file changes again
+// during the save (one copy per save), the file is left alone and the save
+// fails. Every copy is named in a report. What
 // the program wrote is recorded from the written file itself. What the user
 // must hear of (a version kept, with whether the save went through; the
 // first failure of a run of failing saves of a file) is put in reports,
@@ -62,6 +64,9 @@ public:
         QStringList copies;    // OutsideKept: oldest first
         bool written = false;  // OutsideKept: the save went through after all
         Content content = Content::Tree;
+        // Why the save failed, as the log says it (or that the file keeps
+        // changing); empty when it went through or nobody said why.
+        QString reason;
     };
 
     using Writer = std::function<bool(const QString &path, const QStringList &lines)>;
@@ -98,22 +103,30 @@ public:
     void setWriter(Writer writer);
     // Run on the save thread with the path: beforeReplace when the new
     // content is complete, just before the check that precedes the rename;
-    // kept when a version written outside has just been kept as a copy;
-    // afterWrite when the writer is done, before what it wrote is recorded.
-    // For tests; empty hooks do nothing.
+    // whileLooking during a check's read of the file, after its first block;
+    // beforeCopy when a check found a version written outside, before it is
+    // copied; kept when such a version has just been kept as a copy;
+    // written once the written file's stamp is taken, before it is synced
+    // (and renamed); afterWrite when the writer is done, before what it
+    // wrote is recorded. For tests; empty hooks do nothing.
     struct Hooks
     {
         std::function<void(const QString &path)> beforeReplace;
         std::function<void(const QString &path)> afterWrite;
         std::function<void(const QString &path)> kept;
+        std::function<void(const QString &path)> beforeCopy;
+        std::function<void(const QString &path)> whileLooking;
+        std::function<void(const QString &path)> written;
     };
     void setHooks(Hooks hooks);
     // The normal writer: ListSaverUTF8, the lines of a file and its path.
     static bool writeTemplate(const QString &path, const IndentedLines &lines);
     static bool writeTemplate(const QString &path, const QStringList &lines);
-    // The same with the writer's commit; digest gets the digest of the bytes.
+    // The same with the writer's commit; digest gets the digest of the bytes,
+    // failure (when given) the reason of a failed write.
     static bool writeTemplate(const QString &path, const IndentedLines &lines,
-                              const AtomicFileWriter::Commit &commit, QByteArray *digest);
+                              const AtomicFileWriter::Commit &commit, QByteArray *digest,
+                              QString *failure = nullptr);
 
     // True when the last save of the path that was written or failed failed
     // and a report told the user so (a version kept, the save not done).
@@ -127,6 +140,9 @@ public:
     // view load them again or leave them (forgetFailure).
     QStringList failingPaths() const;
     bool isFailing(const QString &path) const;
+    // Why the file's last save failed, as the failure report says it; empty
+    // when it is not failing or nobody said why.
+    QString failureReason(const QString &path) const;
     // The view shows the file as it is again, or no longer shows it: its
     // failed edits are gone. Its next failure starts a new run, told again.
     void forgetFailure(const QString &path);
@@ -146,10 +162,11 @@ private:
     QFuture<bool> enqueueJob(Job job);
     // Gives the outcome; told: a report has told the user this save failed.
     // The caller's lock is not held.
-    bool checkAndWrite(const Job &job, const Writer &writer, const Hooks &hooks, bool *told);
+    // reason: why it failed (Report::reason).
+    bool checkAndWrite(const Job &job, const Writer &writer, const Hooks &hooks, bool *told, QString *reason);
     // alreadyTold: the user heard of this failed save already (a report
     // that says so), which counts as the telling of the file's run.
-    void noteOutcome(const QString &path, bool written, Failure failure, bool alreadyTold);
+    void noteOutcome(const QString &path, bool written, Failure failure, bool alreadyTold, const QString &reason);
     void report(Report report);
     bool run(const Job &job);
 
@@ -165,5 +182,6 @@ private:
     // Paths whose last save failed; each one's run of failures was told
     // (or its caller tells it), so the next failures of the run are not.
     QSet<QString> m_failing;
+    QHash<QString, QString> m_failureReasons; // failureReason()
     TemplateSaveNotifier m_notifier;
 };

@@ -21,11 +21,17 @@ QString cantSave()
     return LabelHandler::get(QStringLiteral("C"));
 }
 
+// The reason a save failed, on a line of its own after what came before.
+QString withReason(const QString &text, const QString &reason)
+{
+    return reason.isEmpty() ? text : text + QLatin1Char('\n') + PrintableText::of(reason);
+}
+
 QString reportText(const TemplateSaveQueue::Report &report)
 {
     using Report = TemplateSaveQueue::Report;
     if (report.kind == Report::Kind::Failed)
-        return cantSave() + QStringLiteral(": ") + PrintableText::of(report.path);
+        return withReason(cantSave() + QStringLiteral(": ") + PrintableText::of(report.path), report.reason);
     // A path starts a line of its own, where the box can wrap it.
     const auto paths = [](const char *key, const QStringList &values) {
         QStringList lines{LabelHandler::get(key) + QLatin1Char(':')};
@@ -38,16 +44,17 @@ QString reportText(const TemplateSaveQueue::Report &report)
     const char *outcome = tree ? (report.written ? "hw" : "hx") : (report.written ? "hy" : "hz");
     QStringList lines{LabelHandler::get("hu") + QStringLiteral(": ") + PrintableText::of(QFileInfo(report.path).fileName())};
     lines << paths("hv", report.copies) << paths(outcome, {report.path});
-    return lines.join(QLatin1Char('\n'));
+    return withReason(lines.join(QLatin1Char('\n')), report.written ? QString() : report.reason);
 }
 
-// "Can't save: " and the files, one a line, then a blank line and the
-// question.
+// "Can't save: " and the files, one a line, each followed by why its save
+// failed where that is known, then a blank line and the question.
 QString failedQuestion(const QStringList &files, const QString &question)
 {
+    const TemplateSaveQueue &queue = TemplateSaveQueue::instance();
     QStringList shown;
     for (const QString &file : files)
-        shown.append(PrintableText::of(file));
+        shown.append(withReason(PrintableText::of(file), queue.failureReason(file)));
     return cantSave() + QStringLiteral(": ") + shown.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
            + question;
 }

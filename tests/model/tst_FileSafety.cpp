@@ -8,6 +8,7 @@
 #include "Normalizer.h"
 #include "TestFiles.h"
 #include "TreeMaker.h"
+#include "WriteLimit.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -247,16 +248,12 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath("Big.txt");
         QVERIFY(writeBytes(file, "old\n"));
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old{};
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        rlimit tight = old;
-        tight.rlim_cur = 2;
-        ::setrlimit(RLIMIT_FSIZE, &tight);
         QString message;
-        const bool written = AtomicFileWriter::write(file, "new content\n", &message);
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
+        bool written = true;
+        {
+            const WriteLimit limit(2);
+            written = AtomicFileWriter::write(file, "new content\n", &message);
+        }
         QVERIFY(!written);
         QVERIFY(message.startsWith(file + ": "));
         QCOMPARE(entries(dir.path()), QStringList{"Big.txt"});

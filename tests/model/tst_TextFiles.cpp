@@ -5,11 +5,15 @@
 #include "ListSaverUTF8.h"
 #include "ListSaver_AppendUTF8.h"
 #include "ModelHooks.h"
+#include "FileStamp.h"
 #include "TemplateFileReader.h"
+#include "TemplateFileStamps.h"
 #include "TextToList.h"
+#include "WriteLimit.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHashSeed>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,32 +30,6 @@
 #include <utility>
 
 namespace {
-
-// While it lives, no file of this process may grow past one byte: every save
-// fails in the middle of its write, whoever runs the test (root too).
-class WriteLimit
-{
-public:
-    WriteLimit()
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit tight = m_old;
-        tight.rlim_cur = 1;
-        ::setrlimit(RLIMIT_FSIZE, &tight);
-    }
-    ~WriteLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    WriteLimit(const WriteLimit &) = delete;
-    WriteLimit &operator=(const WriteLimit &) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 constexpr qsizetype DIGEST_CHUNK = 64 * 1024;
 
@@ -280,7 +258,7 @@ private slots:
         const QString name = QString(250, QLatin1Char('n')) + ".txt";
         writeBytes(name, "old content\n");
         {
-            WriteLimit limit;
+            WriteLimit limit(1);
             QVERIFY(!ListSaverUTF8().save(path(name), QStringList{"new"}));
         }
         QCOMPARE(readBytes(name), QByteArray("old content\n"));
@@ -295,7 +273,7 @@ private slots:
         });
         const QString name = QString(252, QLatin1Char('m'));
         writeBytes(name, "x");
-        WriteLimit limit;
+        WriteLimit limit(1);
         QVERIFY(!ListSaverUTF8().save(path(name), QStringList{"y"}));
         QCOMPARE(m_log.size(), 1);
         QVERIFY(m_log.first().startsWith("Nicht gespeichert: "));
@@ -453,6 +431,82 @@ private slots:
         const TemplateFileReader::Result read = TemplateFileReader::read(path("digest.txt"));
         QVERIFY(read.root);
         QCOMPARE(read.digest, ContentDigest::of(bytes));
+    }
+
+    // qHashBits with a seed of ours still mixes in a random value Qt draws
+    // once per process: a digest holds within one run only (none is ever
+    // stored), and there it holds even when Qt's global seed is reset.
+    void digest_holdsWithinOneRun()
+    {
+        const QByteArray bytes = mixedBytes(DIGEST_CHUNK + 100);
+        const QByteArray first = ContentDigest::of(bytes);
+        QCOMPARE(ContentDigest::of(bytes), first);
+        QHashSeed::setDeterministicGlobalSeed();
+        const QByteArray deterministic = ContentDigest::of(bytes);
+        QHashSeed::resetRandomGlobalSeed();
+        QCOMPARE(deterministic, first);
+        QCOMPARE(ContentDigest::of(bytes), first);
+    }
+
+    // Times from a file system with nanoseconds are trusted once older than
+    // a clock tick; whole seconds (one- or two-second file systems) only
+    // once their second, and the one after, are past.
+    void stamp_settledOnceOlderThanTheGrain_data()
+    {
+        QTest::addColumn<long>("nanoseconds");
+        QTest::addColumn<int>("ageMilliseconds");
+        QTest::addColumn<bool>("settled");
+        QTest::newRow("fine grain, just written") << 123456789L << 0 << false;
+        QTest::newRow("fine grain, 50 ms") << 123456789L << 50 << false;
+        QTest::newRow("fine grain, 150 ms") << 123456789L << 150 << true;
+        QTest::newRow("whole seconds, 150 ms") << 0L << 150 << false;
+        QTest::newRow("whole seconds, 999 ms") << 0L << 999 << false;
+        QTest::newRow("whole seconds, 1500 ms") << 0L << 1500 << false;
+        QTest::newRow("whole seconds, 2500 ms") << 0L << 2500 << true;
+    }
+    void stamp_settledOnceOlderThanTheGrain()
+    {
+        QFETCH(long, nanoseconds);
+        QFETCH(int, ageMilliseconds);
+        QFETCH(bool, settled);
+        FileStamp stamp;
+        stamp.present = true;
+        stamp.mtimeSeconds = stamp.ctimeSeconds = 1700000000;
+        stamp.mtimeNanoseconds = stamp.ctimeNanoseconds = nanoseconds;
+        const qint64 written = stamp.mtimeSeconds * 1000 + nanoseconds / 1000000;
+        QCOMPARE(stamp.settledAt(written + ageMilliseconds), settled);
+    }
+
+    // A stamp recorded of the program's own write is as young as the write:
+    // bytes someone else wrote in the same tick (or second) leave it as it
+    // is, so the content decides, as it does for a young stamp of a read.
+    void stamps_youngWrittenStampIsCheckedByContent_data()
+    {
+        QTest::addColumn<bool>("written"); // else: read
+        QTest::newRow("written") << true;
+        QTest::newRow("read") << false;
+    }
+    void stamps_youngWrittenStampIsCheckedByContent()
+    {
+        QFETCH(bool, written);
+        TemplateFileStamps &stamps = TemplateFileStamps::instance();
+        stamps.clear();
+        writeBytes("young.txt", "ours\n");
+        const QByteArray ours = ContentDigest::of("ours\n");
+        // Theirs, same size, landed before the stamp was taken, as in the
+        // tick of the write or during its sync.
+        writeBytes("young.txt", "them\n");
+        const std::optional<FileStamp> stamp = FileStamp::ofPath(path("young.txt"));
+        QVERIFY(stamp && stamp->present);
+        if (written)
+            stamps.noteWritten(path("young.txt"), stamp, ours);
+        else
+            stamps.noteRead(path("young.txt"), stamp, ours);
+        QCOMPARE(stamps.check(path("young.txt")).state, TemplateFileStamps::State::Changed);
+        // What is there, once known, is unchanged.
+        stamps.noteWritten(path("young.txt"), FileStamp::ofPath(path("young.txt")), ContentDigest::of("them\n"));
+        QCOMPARE(stamps.check(path("young.txt")).state, TemplateFileStamps::State::Unchanged);
+        stamps.clear();
     }
 
     void textToList_data()

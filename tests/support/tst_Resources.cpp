@@ -91,7 +91,8 @@ const char kLabelKeys[] =
     "fa fb fc fd fe ff fg fh fi fj fk fl fm fn fo fp fq fr fs ft fu fv fw "
     "gf gg gh gi gj gk gl gm gn go gp gq gr gt gu gv gw gx gy gz "
     "ha hb hc hd he hf hg hi hj hk hl hm hn ho hp hq hr hs ht hu hv hw hx hy hz "
-    "ia ib if ig ih ii ij ik il im in io";
+    "ia ib if ig ih ii ij ik il im in io "
+    "ja";
 
 // The first-run settings, in the order the table keeps them.
 const Entry kDefaults[] = {
@@ -157,8 +158,8 @@ void tst_Resources::textFilesAreCleanUtf8()
 void tst_Resources::labelsHoldEveryKeyInOrder()
 {
     const QStringList expected = QString::fromLatin1(kLabelKeys).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QCOMPARE(expected.size(), 251);
-    QCOMPARE(QSet<QString>(expected.begin(), expected.end()).size(), 251);
+    QCOMPARE(expected.size(), 252);
+    QCOMPARE(QSet<QString>(expected.begin(), expected.end()).size(), 252);
 
     const QVector<Entry> entries = readTable(QString::fromLatin1(kLabels));
     QStringList keys;
@@ -202,6 +203,7 @@ void tst_Resources::labelTexts_data()
     QTest::newRow("hk") << "hk" << "File and Folder Locations (click to access)";
     QTest::newRow("ia") << "ia" << "Close anyway? The changes that were not saved are lost.";
     QTest::newRow("ib") << "ib" << "Leave this Template anyway? The changes that were not saved are lost.";
+    QTest::newRow("ja") << "ja" << "The file keeps changing: another program is writing it";
 }
 
 void tst_Resources::labelTexts()

@@ -6,6 +6,7 @@
 #include "Loc.h"
 #include "NoReplaceMove.h"
 #include "OutsideVersionCopy.h"
+#include "PrivateFile.h"
 #include "ServicesFixture.h"
 #include "TemplateEditorBackup.h"
 #include "TestAcl.h"
@@ -17,7 +18,10 @@
 
 #include <memory>
 
+#include <csignal>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -71,6 +75,8 @@ private slots:
     void copyHasTheTemplatesGroup_data();
     void copyHasTheTemplatesGroup();
 
+    void aKilledCopyLeavesNoPartialCopy();
+
 private:
     QString templateFile() const { return m_home->filePath(QStringLiteral("Templates/Mail.txt")); }
     // Makes the copy of the kind; its path, empty on failure.
@@ -92,7 +98,8 @@ QString tst_TemplateCopies::makeCopy(const QString &kind, mode_t backupMode)
     if (kind == "editor backup")
         return m_backup.take(templateFile(), readBytes(templateFile()), backupMode, &problem) ? m_backup.path()
                                                                                             : QString();
-    return OutsideVersionCopy::keep(templateFile(), &problem);
+    const std::optional<OutsideVersionCopy::Kept> kept = OutsideVersionCopy::keep(templateFile(), &problem);
+    return kept ? kept->path : QString();
 }
 
 void tst_TemplateCopies::copiesAreBornPrivate_data()
@@ -183,6 +190,41 @@ void tst_TemplateCopies::copyHasTheTemplatesGroup()
     QVERIFY2(info.st_gid == OTHER_GROUP || (info.st_mode & 0070) == 0,
              qPrintable(QStringLiteral("group %1, mode %2").arg(info.st_gid).arg(info.st_mode & 0777, 0, 8)));
     QCOMPARE(info.st_mode & 0707, mode_t(0600));
+}
+
+// A copy killed halfway through its bytes leaves no file named as a kept
+// version: only a hidden temporary file, which the next copy removes.
+void tst_TemplateCopies::aKilledCopyLeavesNoPartialCopy()
+{
+    QVERIFY(m_home->writeFile(QStringLiteral("Templates/Mail.txt"), "secret and more secret\n"));
+    const QDir data(Loc::getDataFolder());
+    const QDir::Filters all = QDir::Files | QDir::Hidden | QDir::System;
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // Killed with the first bytes in the copy's file.
+        PrivateFile::setCreatedHook([](const QByteArray &, int fd) {
+            (void)::write(fd, "secret", 6);
+            ::kill(::getpid(), SIGKILL);
+        });
+        QString problem;
+        (void)OutsideVersionCopy::keep(templateFile(), &problem);
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const QStringList left = data.entryList(all);
+    QVERIFY2(data.entryList({QStringLiteral("*changed-outside*")}, QDir::Files).isEmpty(), qPrintable(left.join(' ')));
+
+    // The next copy is whole, and the killed one's file is gone.
+    QString problem;
+    const std::optional<OutsideVersionCopy::Kept> kept = OutsideVersionCopy::keep(templateFile(), &problem);
+    QVERIFY2(kept, qPrintable(problem));
+    QCOMPARE(readBytes(kept->path), QByteArray("secret and more secret\n"));
+    QCOMPARE(data.entryList({QStringLiteral("*changed-outside*")}, QDir::Files),
+             QStringList{QFileInfo(kept->path).fileName()});
+    QCOMPARE(data.entryList({QStringLiteral(".*brindlow-save*")}, all), QStringList());
 }
 
 QTEST_GUILESS_MAIN(tst_TemplateCopies)

@@ -231,9 +231,12 @@ private slots:
         QCOMPARE(copies.size(), 1);
         QCOMPARE(m_f->readPath(copies.first()), QByteArray("theirs\n"));
         QCOMPARE(m_f->prompter().count(Kind::Information), 1);
-        QCOMPARE(m_f->prompter().last(Kind::Information).text,
-                 QStringLiteral("Changed outside Brindlow: Mail.txt\nThat version is kept as:\n") + copies.first()
-                     + QLatin1Char('\n') + outcome + QStringLiteral(":\n") + file);
+        // Then why the write failed, on a line of its own.
+        const QString told = m_f->prompter().last(Kind::Information).text;
+        QVERIFY2(told.startsWith(QStringLiteral("Changed outside Brindlow: Mail.txt\nThat version is kept as:\n")
+                                 + copies.first() + QLatin1Char('\n') + outcome + QStringLiteral(":\n") + file
+                                 + QLatin1Char('\n')),
+                 qPrintable(told));
 
         // Once it can, the step goes through, without another copy.
         QVERIFY(immutable.clear());

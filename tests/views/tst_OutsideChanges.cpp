@@ -16,12 +16,16 @@
 #include "TemplateViewFixture.h"
 #include "TestFiles.h"
 #include "TextArea_Editor.h"
+#include "WriteLimit.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <cstring>
 
 #include <utility>
 
@@ -55,6 +59,19 @@ QString keptMessage(const QString &name, const QString &copy, const char *outcom
     return LabelHandler::get("hu") + QStringLiteral(": ") + name + QLatin1Char('\n') + LabelHandler::get("hv")
            + QStringLiteral(":\n") + copy + QLatin1Char('\n') + LabelHandler::get(outcome) + QStringLiteral(":\n")
            + path;
+}
+
+// The tree saved, and one copy kept of that version, named in one message.
+void savedWithOneCopy(const TemplateViewFixture &f, const ScriptedPrompter &prompter, const QString &name,
+                      const QByteArray &kept)
+{
+    QCOMPARE(f.read(name), treeBytes(f.view()));
+    const QStringList copies = outsideCopies();
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(readBytes(copies.first()), kept);
+    QCOMPARE(prompter.count(Kind::Information), 1);
+    QCOMPARE(prompter.last(Kind::Information).text,
+             keptMessage(name + QStringLiteral(".txt"), copies.first(), "hw", f.templateFile(name)));
 }
 
 } // namespace
@@ -185,7 +202,9 @@ private slots:
         QCOMPARE(f.read(QStringLiteral("t")), QByteArray("a\nb\noutside\n"));
         QCOMPARE(prompter.count(Kind::Information), 1);
         QCOMPARE(prompter.last(Kind::Information).text,
-                 QStringLiteral("Can't save: ") + f.templateFile(QStringLiteral("t")));
+                 QStringLiteral("Can't save: ") + f.templateFile(QStringLiteral("t"))
+                     + QStringLiteral("\nchanged outside Brindlow, and that version can't be kept: ")
+                     + f.home().filePath(QStringLiteral("Brindlow/Data")) + QStringLiteral(": can't create the folder"));
     }
 
     void theProgramsOwnWritesAreNoOutsideChange()
@@ -256,6 +275,7 @@ private slots:
         QTest::newRow("replaced just after the rename") << "after write" << "rename" << false;
         QTest::newRow("appended before a write in place") << "before replace" << "append" << true;
         QTest::newRow("appended just after a write in place") << "after write" << "append" << true;
+        QTest::newRow("appended during the sync of a write in place") << "during sync" << "append" << true;
     }
 
     void aWriteDuringOrJustAfterASaveIsKept()
@@ -281,7 +301,10 @@ private slots:
             written = how == QLatin1String("append") ? appendTo(path, "theirs\n") : replaceByRename(path, outside);
         };
         TemplateSaveQueue::Hooks hooks;
-        (beforeReplace ? hooks.beforeReplace : hooks.afterWrite) = write;
+        if (when == QLatin1String("during sync"))
+            hooks.written = write;
+        else
+            (beforeReplace ? hooks.beforeReplace : hooks.afterWrite) = write;
         TemplateSaveQueue::instance().setHooks(hooks);
 
         QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
@@ -307,8 +330,9 @@ private slots:
             QCOMPARE(readBytes(link), treeBytes(f.view()));
     }
 
-    // Keeping a version takes a while: a write landing meanwhile is kept
-    // too, before the save takes the file's place.
+    // Keeping a version takes a while: a write landing meanwhile is not
+    // overwritten. One copy per save: the save fails, says the file keeps
+    // changing and names the copy; the next save keeps the newer version.
     void aWriteWhileAVersionIsKeptIsKeptToo_data()
     {
         QTest::addColumn<bool>("lastLook");
@@ -340,17 +364,139 @@ private slots:
 
         QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
         deliverReports();
-        QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
-        const QStringList copies = outsideCopies();
-        QCOMPARE(copies.size(), 2);
-        QByteArray kept;
-        for (const QString &copy : copies)
-            kept += readBytes(copy) + '|';
-        QVERIFY2(kept.contains("a\nb\nc\nfirst\nsecond\n|"), kept.constData());
+        QCOMPARE(f.read(QStringLiteral("t")), QByteArray("a\nb\nc\nfirst\nsecond\n"));
+        QStringList copies = outsideCopies();
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(readBytes(copies.first()), QByteArray("a\nb\nc\nfirst\n"));
         QCOMPARE(prompter.count(Kind::Information), 1);
-        const QString message = prompter.last(Kind::Information).text;
-        for (const QString &copy : copies)
-            QVERIFY2(message.contains(copy), qPrintable(message));
+        QCOMPARE(prompter.last(Kind::Information).text,
+                 keptMessage(QStringLiteral("t.txt"), copies.first(), "hx", file) + QLatin1Char('\n')
+                     + LabelHandler::get("ja"));
+
+        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("c"))));
+        deliverReports();
+        QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
+        copies = outsideCopies();
+        QCOMPARE(copies.size(), 2);
+        QString newer;
+        for (const QString &copy : copies) {
+            if (readBytes(copy) == "a\nb\nc\nfirst\nsecond\n")
+                newer = copy;
+        }
+        QVERIFY(!newer.isEmpty());
+        QCOMPARE(prompter.count(Kind::Information), 2);
+        QCOMPARE(prompter.last(Kind::Information).text, keptMessage(QStringLiteral("t.txt"), newer, "hw", file));
+    }
+
+    // Another program appending all the time: each save keeps one copy,
+    // names it and says the file keeps changing; the file stays theirs.
+    void aFileThatKeepsChangingKeepsOneCopyPerSave()
+    {
+        ScriptedPrompter prompter;
+        TemplateViewFixture f;
+        QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\nd\n"));
+        const QString file = f.templateFile(QStringLiteral("t"));
+        QVERIFY(appendTo(file, "theirs\n"));
+        TemplateSaveQueue::Hooks hooks;
+        hooks.kept = [](const QString &path) { QVERIFY(appendTo(path, "more\n")); };
+        TemplateSaveQueue::instance().setHooks(hooks);
+
+        QStringList told;
+        for (const char *node : {"d", "c", "b"}) {
+            QVERIFY(f.view()->handleDeleteNode(f.node(QString::fromLatin1(node))));
+            deliverReports();
+            const QStringList copies = outsideCopies();
+            QCOMPARE(copies.size(), told.size() + 1);
+            QCOMPARE(prompter.count(Kind::Information), told.size() + 1);
+            const QString message = prompter.last(Kind::Information).text;
+            told << message;
+            QVERIFY2(message.endsWith(QLatin1Char('\n') + LabelHandler::get("ja")), qPrintable(message));
+            int named = 0;
+            for (const QString &copy : copies)
+                named += message.contains(copy) ? 1 : 0;
+            QCOMPARE(named, 1);
+        }
+        QVERIFY(f.read(QStringLiteral("t")).startsWith("a\nb\nc\nd\ntheirs\nmore\n"));
+        QVERIFY(TemplateSaveQueue::instance().isFailing(file));
+    }
+
+    // The look found a change; another write lands before the copy is made.
+    // The copy says what it holds, so that version is known: one copy.
+    void aWriteBetweenTheLookAndTheCopyIsKeptOnce()
+    {
+        ScriptedPrompter prompter;
+        TemplateViewFixture f;
+        QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\n"));
+        const QString file = f.templateFile(QStringLiteral("t"));
+        QVERIFY(appendTo(file, "first\n"));
+        bool wrote = false;
+        TemplateSaveQueue::Hooks hooks;
+        hooks.beforeCopy = [&](const QString &path) {
+            if (!std::exchange(wrote, true))
+                QVERIFY(appendTo(path, "second\n"));
+        };
+        TemplateSaveQueue::instance().setHooks(hooks);
+
+        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
+        deliverReports();
+        QVERIFY(wrote);
+        savedWithOneCopy(f, prompter, QStringLiteral("t"), "a\nb\nc\nfirst\nsecond\n");
+    }
+
+    // A same-size write to bytes the last look has already read: the look
+    // sees the stamp change under it and looks again.
+    void aWriteDuringTheLastLooksReadIsKept()
+    {
+        ScriptedPrompter prompter;
+        TemplateViewFixture f;
+        QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\n"));
+        bool lastLook = false;
+        bool wrote = false;
+        TemplateSaveQueue::Hooks hooks;
+        hooks.beforeReplace = [&](const QString &path) {
+            lastLook = true;
+            // Only the times change: the look must read the bytes.
+            struct timespec later[2] = {{0, UTIME_NOW}, {0, 0}};
+            later[1].tv_sec = ::time(nullptr) + 10;
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), later, 0), 0);
+        };
+        hooks.whileLooking = [&](const QString &path) {
+            if (!lastLook || std::exchange(wrote, true))
+                return;
+            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::pwrite(fd, "A", 1, 0), ssize_t(1));
+            ::close(fd);
+        };
+        TemplateSaveQueue::instance().setHooks(hooks);
+
+        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
+        deliverReports();
+        QVERIFY(wrote);
+        savedWithOneCopy(f, prompter, QStringLiteral("t"), "A\nb\nc\n");
+    }
+
+    // The copy's name is the Template's and some 40 characters more: where
+    // that would not fit, the part from the Template's name is shortened.
+    void aLongNameChangedOutsideIsSaved()
+    {
+        ScriptedPrompter prompter;
+        TemplateViewFixture f;
+        const QString name(222, QLatin1Char('n')); // "n...n.txt": 226 characters
+        QVERIFY(f.load(name, "a\nb\nc\n"));
+        const QString file = f.templateFile(name);
+        QCOMPARE(QFileInfo(file).fileName().size(), 226);
+        QVERIFY(f.write(name, "a\nb\nc\ntheirs\n"));
+
+        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
+        deliverReports();
+        savedWithOneCopy(f, prompter, name, "a\nb\nc\ntheirs\n");
+        const QString copyName = QFileInfo(outsideCopies().first()).fileName();
+        QVERIFY2(copyName.size() <= 255 && copyName.startsWith(name.left(100)), qPrintable(copyName));
+        QVERIFY2(QRegularExpression(QStringLiteral("\\.changed-outside\\.\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.txt$"))
+                     .match(copyName)
+                     .hasMatch(),
+                 qPrintable(copyName));
     }
 
     // Permissions, times and attributes changed, or the same bytes written
@@ -452,12 +598,20 @@ private slots:
         QCOMPARE(copies.size(), outsideChange ? 1 : 0);
         QCOMPARE(prompter.count(Kind::Information), 1);
         const QString message = prompter.last(Kind::Information).text;
-        if (outsideChange) {
-            const QString copy = copies.first();
-            QCOMPARE(readBytes(copy), outside);
-            QCOMPARE(message, keptMessage(QStringLiteral("t.txt"), copy, "hx", file));
+        // Why, as the log says it, on a line of its own (a test's writer
+        // gives no reason).
+        const QString told = outsideChange ? keptMessage(QStringLiteral("t.txt"), copies.value(0), "hx", file)
+                                           : QStringLiteral("Can't save: ") + file;
+        if (outsideChange)
+            QCOMPARE(readBytes(copies.first()), outside);
+        if (failure == QLatin1String("writer")) {
+            QCOMPARE(message, told);
         } else {
-            QCOMPARE(message, QStringLiteral("Can't save: ") + file);
+            QVERIFY2(message.startsWith(told + QLatin1Char('\n')), qPrintable(message));
+            const QString reason = message.mid(told.size() + 1);
+            QVERIFY(!reason.isEmpty() && !reason.contains(QLatin1Char('\n')));
+            QVERIFY2(f.logText().contains(QStringLiteral("Can't save: ") + file + QStringLiteral(": ") + reason),
+                     qPrintable(f.logText()));
         }
         QVERIFY2(!message.contains(QStringLiteral("was saved")), qPrintable(message));
 
@@ -521,6 +675,32 @@ private slots:
                  texts[0] + QStringLiteral(": ") + printable(name) + QStringLiteral(".txt\n") + texts[1]
                      + QStringLiteral(":\n") + printable(copy) + QLatin1Char('\n') + texts[2] + QStringLiteral(":\n")
                      + printable(f.templateFile(name)));
+    }
+
+    // The failure report and the closing question say why, as the log does.
+    void aFailedSaveSaysWhy()
+    {
+        ScriptedPrompter prompter;
+        TemplateViewFixture f;
+        QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\nd\n"));
+        const QString file = f.templateFile(QStringLiteral("t"));
+        TemplateSaveQueue &queue = TemplateSaveQueue::instance();
+        {
+            const WriteLimit limit(4);
+            QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("d"))));
+            queue.waitUntilIdle();
+        }
+        deliverReports();
+
+        const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+        QCOMPARE(f.read(QStringLiteral("t")), QByteArray("a\nb\nc\nd\n"));
+        QCOMPARE(prompter.count(Kind::Information), 1);
+        QCOMPARE(prompter.last(Kind::Information).text, QStringLiteral("Can't save: ") + file + QLatin1Char('\n') + reason);
+        QCOMPARE(queue.failureReason(file), reason);
+        prompter.queueYesNo(false);
+        QVERIFY(!f.view()->mayClose(nullptr));
+        QCOMPARE(prompter.last(Kind::YesNo).text, QStringLiteral("Can't save: ") + file + QLatin1Char('\n') + reason
+                                                      + QStringLiteral("\n\n") + LabelHandler::get("ia"));
     }
 
     void aFailedSaveIsToldOncePerRun()
