@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QStringList>
 
 namespace {
 
@@ -16,7 +17,10 @@ struct LogState
 {
     QMutex mutex;
     std::optional<QString> file;
+    QStringList recent; // the last texts logged, newest last
 };
+
+constexpr int RECENT_LINES = 32;
 
 LogState &logState()
 {
@@ -40,6 +44,13 @@ void MyLogger::logLine(const QString &text)
     // One line with nothing hidden: a line break would forge lines, and a
     // bidirectional override would show a path reversed.
     const QString line = PrintableText::of(text);
+    {
+        LogState &state = logState();
+        const QMutexLocker lock(&state.mutex);
+        state.recent.append(text);
+        if (state.recent.size() > RECENT_LINES)
+            state.recent.removeFirst();
+    }
     MyLogger logger;
     if (!logger.log(line))
         qWarning().noquote() << line;
@@ -83,4 +94,14 @@ void MyLogger::deleteLogFile()
     const std::optional<QString> file = getLogFile();
     if (file && !file->isEmpty())
         QFile::remove(*file);
+}
+
+std::optional<QString> MyLogger::recentLineAfter(const QString &prefix)
+{
+    LogState &state = logState();
+    const QMutexLocker lock(&state.mutex);
+    for (auto it = state.recent.crbegin(); it != state.recent.crend(); ++it)
+        if (it->startsWith(prefix))
+            return PrintableText::of(it->mid(prefix.size()));
+    return std::nullopt;
 }

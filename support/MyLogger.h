@@ -24,6 +24,12 @@ public:
     // on the standard error instead of being lost.
     static void logLine(const QString &text);
 
+    // What follows prefix in the newest of the last texts logged this run
+    // (written or not) that begins with it, printable: the reason a
+    // failure's line gives, for the message that tells the user. Nothing
+    // when none does.
+    static std::optional<QString> recentLineAfter(const QString &prefix);
+
     // The short date and time, ": ", then the text unchanged.
     static QString formatText(const QString &text);
 
