@@ -255,17 +255,3 @@ QString BrindlowFixture::shownText(const QAbstractButton *button)
 {
     return QString(button->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
-
-void BrindlowFixture::whenModal(std::function<void(QWidget *)> step, int triesLeft)
-{
-    QTimer::singleShot(10, qApp, [step, triesLeft]() {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            step(modal);
-            if (QApplication::activeModalWidget() == modal)
-                modal->close();
-            return;
-        }
-        if (triesLeft > 0)
-            whenModal(step, triesLeft - 1);
-    });
-}

@@ -11,7 +11,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 // A whole program against a fresh temporary home (HOME and the working
@@ -98,9 +97,6 @@ public:
     static QWidget *asWidget(Brindlow &w) { return &w; }
     // A button's text as it appears ("&&" shows as "&").
     static QString shownText(const QAbstractButton *button);
-    // Runs the step as soon as a modal dialog is up (tries for five
-    // seconds), then closes the dialog if the step left it open.
-    static void whenModal(std::function<void(QWidget *)> step, int triesLeft = 500);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -3,6 +3,7 @@
 // user reaches them.
 
 #include "BrindlowFixture.h"
+#include "ModalStep.h"
 
 #include "LabelHandler.h"
 #include "Node_Markable.h"
@@ -554,7 +555,7 @@ void tst_Commands::refusalsOpenOverTheMainWindow()
     QWidget *owner = nullptr;
     bool seen = false;
     bool active = false;
-    BrindlowFixture::whenModal([&](QWidget *modal) {
+    ModalStep::whenModal([&](QWidget *modal) {
         seen = true;
         owner = modal->parentWidget();
         QTRY_VERIFY(QApplication::activeWindow() == modal);

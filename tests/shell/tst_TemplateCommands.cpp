@@ -1,6 +1,7 @@
 // New, Delete, Edit and Refresh Template on real files in a temporary home.
 
 #include "BrindlowFixture.h"
+#include "ModalStep.h"
 
 #include "Comment.h"
 #include "Node_Markable.h"
@@ -486,12 +487,12 @@ void tst_TemplateCommands::newTemplateRefusalFitsTheScreen()
     int asked = 0;
     int widest = 0;
     QWidget *owner = nullptr;
-    BrindlowFixture::whenModal([&](QWidget *first) {
+    ModalStep::whenModal([&](QWidget *first) {
         ++asked;
         QLineEdit *field = first->findChild<QLineEdit *>();
         QVERIFY(field);
         field->setText(QString(300, u'x'));
-        BrindlowFixture::whenModal([&](QWidget *again) {
+        ModalStep::whenModal([&](QWidget *again) {
             ++asked;
             owner = again->parentWidget();
             for (QWidget *top : QApplication::topLevelWidgets())

@@ -1,5 +1,6 @@
 #include "DialogPrompter.h"
 #include "Message.h"
+#include "ModalStep.h"
 #include "ScreenFit.h"
 #include "ScriptedPrompter.h"
 #include "TextArea_Hilighted.h"
@@ -19,26 +20,7 @@
 
 #include <functional>
 
-namespace {
-
-// Runs the step as soon as a modal dialog is up (tries for five seconds). A
-// box the step left open (a failed check returns early) is closed, so a
-// failure never leaves the test waiting.
-void whenModal(std::function<void(QWidget *)> step, int triesLeft = 500)
-{
-    QTimer::singleShot(10, qApp, [step, triesLeft]() {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            step(modal);
-            if (QApplication::activeModalWidget() == modal)
-                modal->close();
-            return;
-        }
-        if (triesLeft > 0)
-            whenModal(step, triesLeft - 1);
-    });
-}
-
-} // namespace
+using ModalStep::whenModal;
 
 class tst_Prompter : public QObject
 {
