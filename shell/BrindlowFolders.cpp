@@ -32,6 +32,14 @@ Combo_Folders *folders(QComboBox *combo)
     return static_cast<Combo_Folders *>(combo);
 }
 
+// The settings dialog offers the folder commands too: their questions and
+// messages open over it while the user works there.
+QWidget *folderCommandOwner(Brindlow *w)
+{
+    QDialog *prefs = w->dialogPrefs();
+    return prefs && prefs->isVisible() && prefs->isActiveWindow() ? static_cast<QWidget *>(prefs) : w;
+}
+
 bool isCurrentFolder(const QString &path)
 {
     const std::optional<QString> current = Prefs::getTemplatesFolder();
@@ -90,7 +98,7 @@ void Brindlow::handleFolderChooserRequest()
     temporarilySetOnTopOff();
     const QString start = getParentFolder().value_or(QDir::homePath());
     const std::optional<QString> chosen =
-        Chooser_TemplatesFolder::selectTemplatesFolder(this, start);
+        Chooser_TemplatesFolder::selectTemplatesFolder(folderCommandOwner(this), start);
     if (!chosen || chosen->isEmpty())
         return;
     if (!Combo_Folders::isStorablePath(Combo_Folders::normalizePath(*chosen))) {
@@ -111,8 +119,9 @@ void Brindlow::handleInvalidFolderRequest(const QString &folder)
 {
     // On one line, so a line break in the path shows where it is, and a
     // blank at its ends shows at all.
-    showStandardMessage(LabelHandler::get(QStringLiteral("ev")) + QLatin1Char(' ')
-                        + Combo_Folders::printablePath(folder));
+    Prompter::instance()->showInformation(folderCommandOwner(this), LabelHandler::get(QStringLiteral("ev"))
+                                                                     + QLatin1Char(' ')
+                                                                     + Combo_Folders::printablePath(folder));
 }
 
 void Brindlow::handleValidFolderRequest(const QString &folder)
@@ -166,7 +175,7 @@ void Brindlow::showCurrentFolderInLists()
 void Brindlow::handleRemoveFolderRequest()
 {
     if (m_combo_Folders->count() == 1) {
-        showStandardMessage(LabelHandler::get(QStringLiteral("gj")));
+        Prompter::instance()->showInformation(folderCommandOwner(this), LabelHandler::get(QStringLiteral("gj")));
         return;
     }
     const std::optional<QString> selected = folders(m_combo_Folders)->getSelectedFolder();
@@ -178,7 +187,7 @@ void Brindlow::handleRemoveFolderRequest()
         return;
     const QString question = LabelHandler::get(QStringLiteral("n")) + QLatin1Char(' ')
                              + PrintableText::of(*selected) + QLatin1Char('?');
-    if (!Prompter::instance()->askYesNo(this, LabelHandler::get(QStringLiteral("m")), question))
+    if (!Prompter::instance()->askYesNo(folderCommandOwner(this), LabelHandler::get(QStringLiteral("m")), question))
         return;
     removeFolderFromTwoCombos();
 }

@@ -109,7 +109,8 @@ void Brindlow::createPasswordGeneratorIfRequired()
     // open editor is shown the new tree (its Done would otherwise write the
     // Template without the password).
     m_passwordGenerator = new PasswordGenerator(m_template, [this](const QString &text) {
-        if (m_template->handleAddChild(text))
+        // A refusal opens over the generator, where the user pressed Add.
+        if (m_template->handleAddChild(text, m_passwordGenerator))
             updateEditorIfVisible();
     });
     m_passwordGenerator->setObjectName(QStringLiteral("passwordGenerator"));

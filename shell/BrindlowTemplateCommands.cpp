@@ -35,9 +35,11 @@ void Brindlow::handleCreateNewTemplateRequest()
             return;
         typed = asker.lastAnswer();
         QString why;
-        if (const std::optional<QString> refusal = RevisedNameGui::getNewNameRefusal(*name))
+        if (const std::optional<QString> refusal = RevisedNameGui::getNewNameRefusal(*name)) {
+            if (refusal->isEmpty())
+                return; // a blank name: nothing happens
             why = *refusal;
-        else if (handleLegalCreateNewTemplate(*name, &why))
+        } else if (handleLegalCreateNewTemplate(*name, &why))
             return;
         lines = RevisedNameGui::getInstructions_NewNameRefused(*name, why);
     }

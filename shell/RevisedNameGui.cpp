@@ -90,6 +90,8 @@ std::optional<QString> RevisedNameGui::getNewNameRefusal(const QString &name)
     case Refusal::Slash:
         return LabelHandler::get(QStringLiteral("in"));
     case Refusal::Blank:
+        // No name at all: as a blank answer, nothing happens and nothing is said.
+        return QString();
     case Refusal::Control:
         break;
     }

@@ -41,7 +41,8 @@ public:
     // the name, why, then "Enter new Template name".
     static QStringList getInstructions_NewNameRefused(const QString &name, const QString &why);
     // Why New Template can't make a Template of the name (TemplateNameRule),
-    // as the question asked again says it; nothing when the name is usable.
+    // as the question asked again says it; the empty text for a blank name,
+    // which is refused without a word; nothing when the name is usable.
     static std::optional<QString> getNewNameRefusal(const QString &name);
     // The last answer as typed, before the trim.
     QString lastAnswer() const { return m_lastAnswer; }

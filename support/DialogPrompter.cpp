@@ -4,9 +4,11 @@
 #include "Dialogs.h"
 #include "Message.h"
 #include "Message_Escapable.h"
+#include "ScreenFit.h"
 #include "TextArea_Hilighted.h"
 #include "ThinScrollPane.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -22,10 +24,30 @@
 
 namespace {
 
+// The window a dialog belongs to: the parent's. A dialog without an owner
+// opens under an on-top window, where the user can't reach it; a caller
+// that names none gets the window the user is in.
 QWidget *ownerWindow(QWidget *parent)
 {
-    return parent ? parent->window() : nullptr;
+    if (parent)
+        return parent->window();
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
 }
+
+// The toolkit's message box over the parent's window, its text plain and
+// free to wrap a long name or path, so the box fits the screen.
+class StandardBox final : public QMessageBox
+{
+public:
+    StandardBox(Icon icon, QWidget *parent, const QString &title, const QString &text,
+                StandardButtons buttons)
+        : QMessageBox(icon, title, ScreenFit::breakable(text), buttons, ownerWindow(parent))
+    {
+        setTextFormat(Qt::PlainText);
+    }
+};
 
 // A modal box with the widget as its message and the given buttons; the
 // widget is handed back to its caller before the box goes away.
@@ -59,7 +81,12 @@ public:
     MessageBoxWithWidget(const MessageBoxWithWidget &) = delete;
     MessageBoxWithWidget &operator=(const MessageBoxWithWidget &) = delete;
 
-    bool exec() { return m_dialog.exec() == QDialog::Accepted; }
+    bool exec()
+    {
+        m_dialog.adjustSize();
+        ScreenFit::capWidth(&m_dialog);
+        return m_dialog.exec() == QDialog::Accepted;
+    }
 
 private:
     QDialog m_dialog;
@@ -71,25 +98,20 @@ private:
 
 void DialogPrompter::showInformation(QWidget *parent, const QString &text, const QString &title)
 {
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, ownerWindow(parent));
-    box.setTextFormat(Qt::PlainText);
+    StandardBox box(QMessageBox::Information, parent, title, text, QMessageBox::Ok);
     box.exec();
 }
 
 bool DialogPrompter::askYesNo(QWidget *parent, const QString &title, const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
-                    ownerWindow(parent));
-    box.setTextFormat(Qt::PlainText);
+    StandardBox box(QMessageBox::Question, parent, title, text, QMessageBox::Yes | QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
 bool DialogPrompter::askYesNoDefaultNo(QWidget *parent, const QString &title, const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
-                    ownerWindow(parent));
-    box.setTextFormat(Qt::PlainText);
+    StandardBox box(QMessageBox::Question, parent, title, text, QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
@@ -98,9 +120,8 @@ bool DialogPrompter::askYesNoDefaultNo(QWidget *parent, const QString &title, co
 Prompter::Answer DialogPrompter::askYesNoCancel(QWidget *parent, const QString &title,
                                                 const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, title, text,
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, ownerWindow(parent));
-    box.setTextFormat(Qt::PlainText);
+    StandardBox box(QMessageBox::Question, parent, title, text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
     case QMessageBox::Yes:
@@ -140,6 +161,8 @@ std::optional<QString> DialogPrompter::askLine(QWidget *parent, const QString &t
     icon->setAlignment(Qt::AlignTop);
     auto *message = new QLabel(messageLines.join(u'\n'), &dialog);
     message->setTextFormat(Qt::PlainText);
+    // A long name or path wraps: beside the icon, within the screen.
+    ScreenFit::wrapWithin(message, ScreenFit::widestWindow(&dialog) - 3 * extent);
     auto *field = new QLineEdit(initialText, &dialog);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -155,6 +178,8 @@ std::optional<QString> DialogPrompter::askLine(QWidget *parent, const QString &t
     layout->addLayout(row);
     layout->addWidget(buttons);
     field->setFocus();
+    dialog.adjustSize();
+    ScreenFit::capWidth(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return field->text();
@@ -163,7 +188,7 @@ std::optional<QString> DialogPrompter::askLine(QWidget *parent, const QString &t
 std::optional<QString> DialogPrompter::chooseFolder(QWidget *parent, const QString &startFolder,
                                                     const QString &buttonText)
 {
-    QPointer<QFileDialog> chooser = Chooser_Folder::createDialog(parent, startFolder, buttonText);
+    QPointer<QFileDialog> chooser = Chooser_Folder::createDialog(ownerWindow(parent), startFolder, buttonText);
     const bool approved = chooser->exec() == QDialog::Accepted;
     std::optional<QString> folder;
     if (chooser && approved && !chooser->selectedFiles().isEmpty())

@@ -2,6 +2,7 @@
 
 #include "BrindlowIcons.h"
 #include "LiteralAmpersands.h"
+#include "ScreenFit.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -24,6 +25,13 @@ QVBoxLayout *contentPane(QDialog *dialog)
     return layout;
 }
 
+// Owned by the window it is placed over, so a window manager keeps it above
+// that window (an on-top one included) and it goes when that window goes.
+QWidget *ownerOf(QWidget *parent)
+{
+    return parent ? parent->window() : nullptr;
+}
+
 } // namespace
 
 Message::Message(QWidget *parent, const QString &text)
@@ -32,20 +40,20 @@ Message::Message(QWidget *parent, const QString &text)
 }
 
 Message::Message(QWidget *parent, const QString &title, const QString &text)
-    : QDialog(nullptr), m_title(title), m_placementParent(parent)
+    : QDialog(ownerOf(parent)), m_title(title), m_placementParent(parent)
 {
     makeMessageComponent_Single(text);
 }
 
 Message::Message(QWidget *parent, const QString &title, const QStringList &lines)
-    : QDialog(nullptr), m_title(title), m_placementParent(parent)
+    : QDialog(ownerOf(parent)), m_title(title), m_placementParent(parent)
 {
     makeMessageComponent_Multi(lines);
 }
 
 Message::Message(QWidget *parent, const QString &title, const QStringList &lines,
                  const QString &buttonString)
-    : QDialog(nullptr), m_title(title), m_buttonString(buttonString), m_placementParent(parent)
+    : QDialog(ownerOf(parent)), m_title(title), m_buttonString(buttonString), m_placementParent(parent)
 {
     makeMessageComponent_Multi(lines);
 }
@@ -165,7 +173,12 @@ void Message::setDefaults()
     addButton();
     setSizeGripEnabled(false);
     setModal(false);
+    // A line wider than the screen wraps, so the window fits the screen.
+    const int widestLabel = ScreenFit::widestWindow(this) - 4 * createBorder_PanelMulti().left();
+    for (QLabel *label : std::as_const(m_labels))
+        ScreenFit::wrapWithin(label, widestLabel);
     adjustSize();
+    ScreenFit::capWidth(this);
     placeWindow();
     setAttribute(Qt::WA_DeleteOnClose);
     show();

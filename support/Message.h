@@ -11,8 +11,9 @@ class QAbstractButton;
 class QLabel;
 class QWidget;
 
-// The program's own light message window: ownerless and not modal, one text
-// or several centred lines, optionally one button that closes it. Every
+// The program's own light message window: not modal, owned by the window of
+// the component it is placed over (none: ownerless), one text or several
+// centred lines, optionally one button that closes it. Every
 // constructor builds the window and shows it; the window deletes itself when
 // it is closed, so callers write `new Message(...)` and keep nothing.
 // Windows opened for the user go through Prompter::showMessageWindow, so a
@@ -35,7 +36,7 @@ public:
 
     QString title() const { return m_title; }
     QString buttonString() const { return m_buttonString; }
-    // The component it was placed over (not its owner).
+    // The component it was placed over (its window owns the message).
     QWidget *placementParent() const { return m_placementParent; }
     // The button, nullptr when the window has none.
     QAbstractButton *button() const { return m_button; }

@@ -80,11 +80,11 @@ void Template::removeF2KeyAction()
     setEditTriggers(QAbstractItemView::SelectedClicked);
 }
 
-bool Template::assureNotSorting()
+bool Template::assureNotSorting(QWidget *parent)
 {
     if (!Prefs::getBoolean(WANTS_SORT))
         return true;
-    Prompter::instance()->showInformation(nullptr, LabelHandler::get(QStringLiteral("dz")));
+    Prompter::instance()->showInformation(parent ? parent : this, LabelHandler::get(QStringLiteral("dz")));
     return false;
 }
 
@@ -173,7 +173,7 @@ bool Template::loadTreeUsingWorker()
     if (!result.root) {
         if (!result.problem.isEmpty()) {
             MyLogger::logLine(result.problem);
-            tellLoadFailed(file);
+            tellLoadFailed(file, result.problem);
         }
         return false;
     }
@@ -195,12 +195,13 @@ bool Template::loadTreeUsingWorker()
     return true;
 }
 
-void Template::tellLoadFailed(const std::optional<QString> &file)
+void Template::tellLoadFailed(const std::optional<QString> &file, const QString &reason)
 {
-    // "Can't load: name"; the log line beside it says why.
+    // "Can't load: name", and why on a line of its own, as the log says it.
     const QString name = file ? QFileInfo(*file).completeBaseName() : QString();
     Prompter::instance()->showInformation(this, LabelHandler::get(QStringLiteral("ew")) + QStringLiteral(": ")
-                                                    + PrintableText::of(name));
+                                                    + PrintableText::of(name) + QLatin1Char('\n')
+                                                    + PrintableText::of(reason));
 }
 
 void Template::reloadTemplateUsingWorker()

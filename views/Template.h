@@ -51,9 +51,9 @@ public:
     ~Template() override;
     using Tree_Markable::edit;
 
-    // False, after the message "Tree must be unsorted", while the sorted
-    // display is on.
-    bool assureNotSorting();
+    // False, after the message "Tree must be unsorted" over parent (none:
+    // this view's window), while the sorted display is on.
+    bool assureNotSorting(QWidget *parent = nullptr);
     // No Template is current any more; the tree is empty.
     void clearCurrentTemplate();
     bool currentTemplateExists() const;
@@ -145,8 +145,9 @@ public:
     // that does, or refused with a message saying why. A change after which
     // the file would read back as another tree (a node that leaves a "["
     // open at its end takes the lines after it: TreeReadBack) is refused
-    // with a message, and nothing changes.
-    bool handleAddChild(const QString &text);
+    // with a message, and nothing changes. Messages open over messageParent
+    // (none: this view's window).
+    bool handleAddChild(const QString &text, QWidget *messageParent = nullptr);
     bool handleAddNewNode(const QString &text);
     bool handleAddSibling(const QString &text);
     bool handleAddParent(const QString &text);
@@ -245,9 +246,10 @@ private:
     // The form of a text that a node keeps through a save and a reload
     // (controls dropped, trimmed); nothing, after a message, when there is
     // none, and nothing for a blank text.
-    std::optional<QString> storableNodeText(const QString &text);
-    // Tells over parent why the text cannot be stored (NodeTextRule's
-    // refusal), the text's first line beneath; also in the log.
+    std::optional<QString> storableNodeText(const QString &text, QWidget *parent = nullptr);
+    // Tells over parent (none: this view's window) why the text cannot be
+    // stored (NodeTextRule's refusal), the text's first line beneath; also
+    // in the log.
     void refuseNodeText(const QString &text, QWidget *parent = nullptr);
     // The same for a refusal of the key's text.
     void tellRefusal(const QString &key, const QString &text, QWidget *parent);
@@ -273,8 +275,9 @@ private:
 
     struct LoadResult;
     static LoadResult loadFile(const std::optional<QString> &file);
-    // The message box for a file that is there but could not be shown.
-    void tellLoadFailed(const std::optional<QString> &file);
+    // The message box for a file that is there but could not be shown,
+    // with the reason the log gives.
+    void tellLoadFailed(const std::optional<QString> &file, const QString &reason);
     Node_Markable *findMatchingNode(const NodeRef &target) const;
     // The save queue's reports (TemplateSaveTelling.cpp): a failed save, a
     // version written outside the program and kept as a copy.

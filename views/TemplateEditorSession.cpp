@@ -157,8 +157,9 @@ bool TemplateEditor::loadFile(const std::optional<QString> &file)
     if (!lines && exists) {
         // An empty or altered text on screen would let Done write it over the file.
         MyLogger::logLine(problem);
-        Prompter::instance()->showInformation(this, LabelHandler::get(QStringLiteral("ew"))
-                                                        + QLatin1Char(' ') + PrintableText::of(*file));
+        Prompter::instance()->showInformation(this, LabelHandler::get(QStringLiteral("ew")) + QStringLiteral(": ")
+                                                        + PrintableText::of(*file) + QLatin1Char('\n')
+                                                        + PrintableText::of(problem));
         return false;
     }
     // A new session on the same file replaces its own backup; another
@@ -275,8 +276,12 @@ void TemplateEditor::showCantSave(const QString &path)
     // The queue's report of a version kept has said it could not be saved.
     if (TemplateSaveQueue::instance().failureTold(path))
         return;
-    Prompter::instance()->showInformation(this, LabelHandler::get(QStringLiteral("C"))
-                                                    + QLatin1Char(' ') + PrintableText::of(path));
+    // The reason the log gives, on a line of its own.
+    const QString reason = TemplateSaveQueue::instance().failureReason(path);
+    QString text = LabelHandler::get(QStringLiteral("C")) + QStringLiteral(": ") + PrintableText::of(path);
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + PrintableText::of(reason);
+    Prompter::instance()->showInformation(this, text);
 }
 
 // ---- ending a session ----

@@ -64,7 +64,7 @@ std::optional<QString> Template::getTrimmedResult(const std::optional<QString> &
     return trimmed;
 }
 
-std::optional<QString> Template::storableNodeText(const QString &text)
+std::optional<QString> Template::storableNodeText(const QString &text, QWidget *parent)
 {
     // Typed, pasted and fetched texts alike: a control character would not
     // survive the file (a CR splits the line) or would make it unreadable.
@@ -73,7 +73,7 @@ std::optional<QString> Template::storableNodeText(const QString &text)
         return std::nullopt;
     if (std::optional<QString> stored = NodeTextRule::nodeText(*trimmed))
         return stored;
-    refuseNodeText(*trimmed);
+    refuseNodeText(*trimmed, parent);
     return std::nullopt;
 }
 
@@ -103,7 +103,8 @@ void Template::tellRefusal(const QString &key, const QString &text, QWidget *par
     const QString firstLine = text.section(QLatin1Char('\n'), 0, 0).left(200);
     const QString reason = LabelHandler::get(key);
     MyLogger::logLine(reason + QLatin1Char(' ') + firstLine);
-    Prompter::instance()->showInformation(parent, reason + QStringLiteral("\n\n") + firstLine);
+    // Over the window the user works in, never behind it.
+    Prompter::instance()->showInformation(parent ? parent : this, reason + QStringLiteral("\n\n") + firstLine);
 }
 
 std::optional<QString> Template::askNodeText(Dialogs &dialog, QWidget *parent, const QString &title,
@@ -269,13 +270,13 @@ void Template::finishMove(Node_Markable *node, bool (Template::*move)(Node_Marka
 
 // ---- handles ----
 
-bool Template::handleAddChild(const QString &text)
+bool Template::handleAddChild(const QString &text, QWidget *messageParent)
 {
     if (!getTrimmedResult(text))
         return false;
-    if (!assureNotSorting())
+    if (!assureNotSorting(messageParent))
         return false;
-    const std::optional<QString> stored = storableNodeText(text);
+    const std::optional<QString> stored = storableNodeText(text, messageParent);
     if (!stored)
         return false;
     Node_Markable *parent = getSelectedNode();
@@ -284,7 +285,7 @@ bool Template::handleAddChild(const QString &text)
     auto node = std::make_unique<Node_Markable>(*stored);
     TreeReadBack plan(getRoot());
     plan.insert(parent, parent->childCount(), {node.get()});
-    if (!assureReadsBack(plan))
+    if (!assureReadsBack(plan, messageParent))
         return false;
     Node_Markable *added = treeModel()->appendNode(parent, std::move(node));
     saveRevisedTreeUsingWorker();

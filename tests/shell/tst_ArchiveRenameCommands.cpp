@@ -553,7 +553,7 @@ void tst_ArchiveRenameCommands::nameWithHiddenCharactersShownEscaped()
         TemplateSaveQueue::instance().setWriter([](const QString &, const QStringList &) { return false; });
         QVERIFY(!editor->requestDone());
         text = f().prompter().last(Kind::Information).text;
-        QVERIFY(text.startsWith(QStringLiteral("Can't save ")));
+        QVERIFY(text.startsWith(QStringLiteral("Can't save: ")));
     } else {
         // Gone from the disk under the program: the save that writes it
         // again says so in the log.

@@ -3,6 +3,7 @@
 // user reaches them.
 
 #include "BrindlowFixture.h"
+#include "ModalStep.h"
 
 #include "LabelHandler.h"
 #include "Node_Markable.h"
@@ -12,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QMenu>
@@ -65,6 +67,8 @@ private slots:
     void nodePopupEntriesRunOnce();
     void helpMenuOpensHelpPage();
     void moveUpOfAStampWithATail();
+    void refusalsOpenOverTheMainWindow_data();
+    void refusalsOpenOverTheMainWindow();
 
 private:
     BrindlowFixture &f() { return *m_fixture; }
@@ -491,6 +495,79 @@ void tst_Commands::moveUpOfAStampWithATail()
     QCOMPARE(f().templateBytes(QStringLiteral("Tok2")), bytes);
     QCOMPARE(BrindlowFixture::shapeOfFile(f().templateFile(QStringLiteral("Tok2"))),
              QStringList({QStringLiteral("1:Y: plain"), QStringLiteral("1:Z [<date>] tailZ")}));
+}
+
+void tst_Commands::refusalsOpenOverTheMainWindow_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("sorted");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("Move Up of a last line") << "Last [x] tail" << "action_MoveUp" << false << "if";
+    QTest::newRow("Move Down to after it") << "Second: s" << "action_MoveDown" << false << "if";
+    QTest::newRow("paste under a last line") << "Last [x] tail" << "paste" << false << "if";
+    QTest::newRow("paste in the sorted display") << "First" << "paste" << true << "dz";
+}
+
+// A refusal the view tells of its own is owned by the main window, so a
+// window manager shows it above the (on-top) window, and it is the active
+// window: a box without an owner hides under an on-top window.
+void tst_Commands::refusalsOpenOverTheMainWindow()
+{
+    QFETCH(QString, node);
+    QFETCH(QString, command);
+    QFETCH(bool, sorted);
+    QFETCH(QString, key);
+    f().writeTemplate(QStringLiteral("Order"), {QStringLiteral("First"), QStringLiteral(" Child [c]"),
+                                                QStringLiteral("Second: s"), QStringLiteral("Last [x] tail")});
+    std::unique_ptr<Brindlow> w = f().startOn(QStringLiteral("Order"));
+    QVERIFY(w);
+    if (sorted)
+        w->command("action_WantsSort")->trigger();
+    Node_Markable *target = nullptr;
+    for (int i = 0; i < w->templateView()->getRoot()->childCount(); ++i)
+        if (BrindlowFixture::topNode(*w, i)->getText() == node)
+            target = BrindlowFixture::topNode(*w, i);
+    QVERIFY(target);
+    BrindlowFixture::clickNode(*w, target);
+    QTRY_COMPARE(w->templateView()->getSelectedNode(), target);
+    const QByteArray bytes = f().templateBytes(QStringLiteral("Order"));
+    const auto run = [&] {
+        if (command == QLatin1String("paste")) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+            QTest::keyClick(w->templateView(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            w->command(command.toLatin1().constData())->trigger();
+        }
+    };
+
+    f().prompter().clear();
+    run();
+    // A paste is inserted from the event loop, as a drop is.
+    QTRY_COMPARE(f().prompter().count(Kind::Information), 1);
+    const ScriptedPrompter::Request told = f().prompter().last(Kind::Information);
+    QVERIFY(told.text.startsWith(LabelHandler::get(key)));
+    QVERIFY(told.parent);
+    QCOMPARE(told.parent->window(), BrindlowFixture::asWidget(*w));
+
+    // The real box: its owner is the main window, and it has the focus.
+    Prompter::setInstance(nullptr);
+    QWidget *owner = nullptr;
+    bool seen = false;
+    bool active = false;
+    ModalStep::whenModal([&](QWidget *modal) {
+        seen = true;
+        owner = modal->parentWidget();
+        QTRY_VERIFY(QApplication::activeWindow() == modal);
+        active = modal->inherits("QMessageBox");
+    });
+    run();
+    QTRY_VERIFY(seen);
+    Prompter::setInstance(&f().prompter());
+    QCOMPARE(owner, BrindlowFixture::asWidget(*w));
+    QVERIFY(active);
+    BrindlowFixture::finishSaves();
+    QCOMPARE(f().templateBytes(QStringLiteral("Order")), bytes);
 }
 
 QTEST_MAIN(tst_Commands)

@@ -1,10 +1,12 @@
 // New, Delete, Edit and Refresh Template on real files in a temporary home.
 
 #include "BrindlowFixture.h"
+#include "ModalStep.h"
 
 #include "Comment.h"
 #include "Node_Markable.h"
 #include "Prefs.h"
+#include "RevisedNameGui.h"
 #include "Template.h"
 #include "TemplateEditor.h"
 #include "TemplateSaveQueue.h"
@@ -12,6 +14,9 @@
 #include "TextArea_Editor.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QScreen>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -62,6 +67,9 @@ private slots:
     void newTemplateRefusalAsksAgain();
     void newTemplateAskedAgainMakesCorrectedName();
     void newTemplateRefusalTranslated();
+    void newTemplateRefusalFitsTheScreen();
+    void blankNameIsRefusedWithoutAWord_data();
+    void blankNameIsRefusedWithoutAWord();
     void deleteTemplateAsksFirst();
     void deleteTemplate();
     void deleteWaitsForPendingSaves();
@@ -465,6 +473,65 @@ void tst_TemplateCommands::commandsOnANameWithBlanks()
         QCOMPARE(f().templateBytes("Work"), QByteArray("mine\n"));
     }
     QCOMPARE(f().templateBytes("x"), twin);
+}
+
+// The case: a 300-character name is refused by the file system and
+// asked again with the name in the question. Every window stays within the
+// screen, so the buttons can be reached.
+void tst_TemplateCommands::newTemplateRefusalFitsTheScreen()
+{
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    const int screen = w->screen()->availableGeometry().width();
+    Prompter::setInstance(nullptr);
+    int asked = 0;
+    int widest = 0;
+    QWidget *owner = nullptr;
+    ModalStep::whenModal([&](QWidget *first) {
+        ++asked;
+        QLineEdit *field = first->findChild<QLineEdit *>();
+        QVERIFY(field);
+        field->setText(QString(300, u'x'));
+        ModalStep::whenModal([&](QWidget *again) {
+            ++asked;
+            owner = again->parentWidget();
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->isVisible())
+                    widest = qMax(widest, top->frameGeometry().width());
+        });
+        QMetaObject::invokeMethod(first, "accept");
+    });
+    w->command("action_NewTemplate")->trigger();
+    Prompter::setInstance(&f().prompter());
+    QCOMPARE(asked, 2);
+    QCOMPARE(owner, BrindlowFixture::asWidget(*w));
+    QVERIFY(widest > 0);
+    QVERIFY2(widest <= screen, qPrintable(QStringLiteral("%1 > %2").arg(widest).arg(screen)));
+}
+
+void tst_TemplateCommands::blankNameIsRefusedWithoutAWord_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("empty") << "";
+    QTest::newRow("spaces") << "   ";
+    QTest::newRow("tab and line break") << "\t\n";
+}
+
+// A blank name makes nothing and says nothing, as a blank answer to New
+// Template does: it is not told as a name with control characters.
+void tst_TemplateCommands::blankNameIsRefusedWithoutAWord()
+{
+    QFETCH(QString, name);
+    QCOMPARE(RevisedNameGui::getNewNameRefusal(name), std::optional<QString>(QString()));
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    const QStringList before = entriesBelow(f().templatesFolder());
+    f().prompter().clear();
+    QString why = QStringLiteral("unset");
+    QVERIFY(!w->handleLegalCreateNewTemplate(name, &why));
+    QCOMPARE(why, QString());
+    QCOMPARE(entriesBelow(f().templatesFolder()), before);
+    QVERIFY(f().prompter().requests().isEmpty());
 }
 
 QTEST_MAIN(tst_TemplateCommands)

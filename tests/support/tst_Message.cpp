@@ -143,8 +143,8 @@ void tst_Message::centredOnScreenOrOverParent()
     QPointer<Message> over = new Message(&parent, "over the parent");
     const QPoint parentCentre = QRect(parent.mapToGlobal(QPoint(0, 0)), parent.size()).center();
     QVERIFY((over->geometry().center() - parentCentre).manhattanLength() <= 4);
-    // Placed over it, not owned by it.
-    QCOMPARE(over->parentWidget(), nullptr);
+    // Placed over it and owned by its window, so it stays above it.
+    QCOMPARE(over->parentWidget(), &parent);
     QCOMPARE(over->placementParent(), &parent);
 }
 

@@ -1,5 +1,7 @@
 #include "DialogPrompter.h"
+#include "Message.h"
 #include "ModalStep.h"
+#include "ScreenFit.h"
 #include "ScriptedPrompter.h"
 #include "TextArea_Hilighted.h"
 
@@ -12,6 +14,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <functional>
@@ -38,6 +42,12 @@ private slots:
     void askLine_data();
     void askLine();
     void scriptedAskLine();
+    void zeroWidthSpaceIsABreakForQt();
+    void breakable_data();
+    void breakable();
+    void windowsFitTheScreen_data();
+    void windowsFitTheScreen();
+    void ownerlessBoxGetsTheActiveWindow();
 };
 
 void tst_Prompter::init()
@@ -217,6 +227,146 @@ void tst_Prompter::scriptedAskLine()
     QCOMPARE(request.initialText, QStringLiteral("old"));
     QCOMPARE(request.lines, QStringList{"one"});
     QCOMPARE(prompter.count(ScriptedPrompter::Kind::Line), 2);
+}
+
+namespace {
+
+// The widest line of the text laid out as a word-wrapping label lays it out.
+qreal widestLine(const QString &text, qreal width, int *lines)
+{
+    QTextLayout layout(text, QApplication::font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal widest = 0;
+    *lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        widest = qMax(widest, line.naturalTextWidth());
+        ++*lines;
+    }
+    layout.endLayout();
+    return widest;
+}
+
+} // namespace
+
+// What the mend relies on: word wrapping never breaks a run without a
+// break opportunity, and a zero-width space is one.
+void tst_Prompter::zeroWidthSpaceIsABreakForQt()
+{
+    const QString run(300, u'x');
+    int lines = 0;
+    QVERIFY(widestLine(run, 200, &lines) > 200);
+    QCOMPARE(lines, 1);
+    QVERIFY(widestLine(ScreenFit::breakable(run), 200, &lines) <= 200);
+    QVERIFY(lines > 1);
+}
+
+void tst_Prompter::breakable_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("run");
+    QTest::addColumn<QString>("shown");
+    const QString zw(QChar(0x200B));
+    QTest::newRow("short") << "Can't load: name" << 8 << "Can't load: name";
+    QTest::newRow("long run") << "abcdefghij" << 4 << "abcd" + zw + "efgh" + zw + "ij";
+    QTest::newRow("run ends at the end") << "abcdefgh" << 4 << "abcd" + zw + "efgh";
+    QTest::newRow("spaces end runs") << "abc defg hij" << 4 << "abc defg hij";
+    QTest::newRow("path") << "/aaaaaa/b" << 4 << "/aaa" + zw + "aaa/" + zw + "b";
+    QTest::newRow("surrogate pair kept whole") << QString::fromUtf8("ab\xF0\x9F\x98\x80" "cd") << 3
+                                              << QString::fromUtf8("ab\xF0\x9F\x98\x80") + zw + "cd";
+}
+
+void tst_Prompter::breakable()
+{
+    QFETCH(QString, text);
+    QFETCH(int, run);
+    QFETCH(QString, shown);
+    QCOMPARE(ScreenFit::breakable(text, run), shown);
+}
+
+void tst_Prompter::windowsFitTheScreen_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("information") << "information";
+    QTest::newRow("Yes/No") << "yes no";
+    QTest::newRow("Yes/No/Cancel") << "yes no cancel";
+    QTest::newRow("text input") << "line";
+    QTest::newRow("message window") << "message";
+    QTest::newRow("message window, lines") << "message lines";
+}
+
+// A 300-character name (no space in it) wraps; no window is wider than the
+// screen it opens on, so its buttons can be reached.
+void tst_Prompter::windowsFitTheScreen()
+{
+    QFETCH(QString, kind);
+    QWidget owner;
+    owner.resize(300, 200);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    const int screen = owner.screen()->availableGeometry().width();
+    const QString name(300, u'n');
+    const QString text = QStringLiteral("Can't create Template: ") + name;
+    DialogPrompter real;
+    int width = -1;
+    QString shown;
+    const bool modalBox = !kind.startsWith(QLatin1String("message"));
+    if (modalBox) {
+        whenModal([&](QWidget *modal) {
+            width = modal->frameGeometry().width();
+            if (auto *box = qobject_cast<QMessageBox *>(modal))
+                shown = box->text();
+            for (QLabel *label : modal->findChildren<QLabel *>())
+                if (label->text().size() > shown.size())
+                    shown = label->text();
+        });
+    }
+    if (kind == QLatin1String("information")) {
+        real.showInformation(&owner, text);
+    } else if (kind == QLatin1String("yes no")) {
+        real.askYesNo(&owner, QString(), text);
+    } else if (kind == QLatin1String("yes no cancel")) {
+        real.askYesNoCancel(&owner, QString(), text);
+    } else if (kind == QLatin1String("line")) {
+        real.askLine(&owner, QStringLiteral("New Template"), {text, QStringLiteral("why"), QStringLiteral("Enter new Template name")}, name);
+    } else {
+        Prompter::MessageWindow window;
+        window.parent = &owner;
+        window.singleText = kind == QLatin1String("message");
+        window.text = text;
+        window.lines = {text, QStringLiteral("second")};
+        real.showMessageWindow(window);
+        QPointer<Message> message;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *m = qobject_cast<Message *>(top); m && m->isVisible())
+                message = m;
+        QVERIFY(message);
+        QVERIFY(QTest::qWaitForWindowExposed(message));
+        width = message->frameGeometry().width();
+        shown = message->labels().constFirst()->text();
+        delete message.data();
+    }
+    QVERIFY(width > 0);
+    QVERIFY2(width <= screen, qPrintable(QStringLiteral("%1 > %2").arg(width).arg(screen)));
+    // Every character still shows.
+    QCOMPARE(shown.remove(QChar(0x200B)).left(text.size()), text);
+}
+
+// The prompter's safety net: a caller that names no window gets the active
+// one as the box's owner, so the box never opens behind it.
+void tst_Prompter::ownerlessBoxGetsTheActiveWindow()
+{
+    QWidget owner;
+    owner.show();
+    owner.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&owner));
+    QWidget *parentWindow = nullptr;
+    whenModal([&](QWidget *modal) { parentWindow = modal->parentWidget(); });
+    DialogPrompter().showInformation(nullptr, QStringLiteral("no owner named"));
+    QCOMPARE(parentWindow, &owner);
 }
 
 QTEST_MAIN(tst_Prompter)

@@ -289,7 +289,12 @@ private slots:
         m_f->typeText(QStringLiteral("typed"));
         QVERIFY(!m_f->editor()->requestDone());
         QVERIFY(m_f->editor()->isSessionOpen());
-        QCOMPARE(m_f->prompter().last(Kind::Information).text, QStringLiteral("Can't save ") + m_f->templateFile("Mail"));
+        // Why, as the log says it, on a line of its own.
+        const QString told = m_f->prompter().last(Kind::Information).text;
+        QCOMPARE(told.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Can't save: ") + m_f->templateFile("Mail"));
+        QVERIFY(!told.section(QLatin1Char('\n'), 1).isEmpty());
+        QVERIFY(m_f->views().logText().contains(QStringLiteral("Can't save: ") + m_f->templateFile("Mail")
+                                                + QStringLiteral(": ") + told.section(QLatin1Char('\n'), 1)));
         QCOMPARE(m_f->readNow("Mail"), QByteArray("A\n"));
         QCOMPARE(modeOf(m_f->templateFile("Mail")), mode_t(0444));
         QVERIFY(m_f->views().logText().contains(QStringLiteral("Can't save: ") + m_f->templateFile("Mail")));
@@ -346,7 +351,7 @@ private slots:
         m_f->editor()->requestEditTemplate();
         QVERIFY(!m_f->editor()->isVisible());
         QVERIFY(!m_f->editor()->isSessionOpen());
-        QCOMPARE(m_f->prompter().last(Kind::Information).text, QStringLiteral("Can't load ") + m_f->templateFile("Mail"));
+        QVERIFY(m_f->prompter().last(Kind::Information).text.startsWith(QStringLiteral("Can't load: ") + m_f->templateFile("Mail") + QLatin1Char('\n')));
         QVERIFY(!QFileInfo::exists(m_f->backupFile("Mail")));
         // Nothing can write the file now: Done and Cancel only hide the window.
         QVERIFY(m_f->editor()->requestDone());

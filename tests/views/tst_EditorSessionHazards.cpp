@@ -17,7 +17,10 @@
 
 #include <memory>
 
+#include <csignal>
 #include <cstdio>
+
+#include <sys/resource.h>
 
 using Kind = ScriptedPrompter::Kind;
 
@@ -48,6 +51,44 @@ private slots:
 
     // The file is never left without its text and its backup: the window,
     // the text and the backup stay, and the user is told.
+    // A save the system refuses (here: past the process's file size limit,
+    // as a full disk refuses it) says why, as the log does, on a line of
+    // its own beneath "Can't save: " and the file.
+    void failedSaveSaysWhy_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("Done") << "done";
+        QTest::newRow("Normalize") << "normalize";
+    }
+
+    void failedSaveSaysWhy()
+    {
+        QFETCH(QString, step);
+        m_f->write("Mail", "A\n");
+        m_f->open("Mail");
+        m_f->typeText(QString(64 * 1024, u'x'));
+        const QString file = m_f->templateFile("Mail");
+        struct rlimit old {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = 16 * 1024;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool ended = step == QLatin1String("done") ? m_f->editor()->requestDone()
+                                                          : m_f->editor()->requestNormalize();
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
+        QVERIFY(!ended);
+        QVERIFY(m_f->editor()->isSessionOpen());
+        QCOMPARE(m_f->readNow("Mail"), QByteArray("A\n"));
+        const QString told = m_f->prompter().last(Kind::Information).text;
+        QCOMPARE(told.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Can't save: ") + file);
+        const QString reason = told.section(QLatin1Char('\n'), 1);
+        QVERIFY2(!reason.isEmpty(), qPrintable(m_f->views().logText()));
+        QVERIFY2(m_f->views().logText().contains(QStringLiteral("Can't save: ") + file + QStringLiteral(": ") + reason),
+                 qPrintable(told));
+    }
+
     void failingSaveKeepsTextWindowAndBackup_data()
     {
         QTest::addColumn<bool>("readOnlyFolder");
@@ -77,7 +118,8 @@ private slots:
         QCOMPARE(m_f->readPath(m_f->backupFile("Mail")), bytes);
         QCOMPARE(m_f->readNow("Mail"), bytes);
         QCOMPARE(m_f->prompter().count(Kind::Information), 2);
-        QCOMPARE(m_f->prompter().last(Kind::Information).text, QStringLiteral("Can't save ") + m_f->templateFile("Mail"));
+        QCOMPARE(m_f->prompter().last(Kind::Information).text.section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("Can't save: ") + m_f->templateFile("Mail"));
 
         // Normalize refuses the same way and leaves the text alone.
         QVERIFY(!m_f->editor()->requestNormalize());
@@ -362,7 +404,7 @@ private slots:
         m_f->editor()->requestEditTemplate();
         QVERIFY(!m_f->editor()->isVisible());
         QVERIFY(!m_f->editor()->isSessionOpen());
-        QCOMPARE(m_f->prompter().last(Kind::Information).text, QStringLiteral("Can't load ") + m_f->templateFile("Mail"));
+        QVERIFY(m_f->prompter().last(Kind::Information).text.startsWith(QStringLiteral("Can't load: ") + m_f->templateFile("Mail") + QLatin1Char('\n')));
         QVERIFY(QFileInfo(m_f->templateFile("Mail")).isDir());
     }
 

@@ -61,7 +61,9 @@ private slots:
         ScriptedPrompter prompter;
         QVERIFY(!m_view->loadTemplateUsingWorker(QStringLiteral("latin")));
         QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
-        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text, QStringLiteral("Can't load: latin"));
+        // Why, as the log says it, on a line of its own.
+        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text,
+                 QStringLiteral("Can't load: latin\nNot UTF-8 text, Template not loaded: ") + templateFile("latin"));
         QVERIFY(logText().contains(QStringLiteral("Not UTF-8 text, Template not loaded: ") + templateFile("latin")));
         QCOMPARE(shown(), QStringList{"1:G"});
         m_view->treeModel()->appendNode(m_view->getRoot(), std::make_unique<Node_Markable>(QStringLiteral("H")));
@@ -84,7 +86,8 @@ private slots:
         QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("good")));
         ScriptedPrompter prompter;
         QVERIFY(!m_view->loadTemplateUsingWorker(QStringLiteral("big")));
-        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text, QStringLiteral("Can't load: big"));
+        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text,
+                 QStringLiteral("Can't load: big\nNot UTF-8 text, Template not loaded: ") + templateFile("big"));
         QCOMPARE(shown(), QStringList{"1:G"});
         QVERIFY(m_view->saveCurrentTree());
         QCOMPARE(read("big"), bytes);
@@ -127,7 +130,10 @@ private slots:
         ScriptedPrompter prompter;
         QVERIFY(!m_view->loadTemplateUsingWorker(QStringLiteral("bad")));
         QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
-        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text, QStringLiteral("Can't load: bad"));
+        const QString told = prompter.last(ScriptedPrompter::Kind::Information).text;
+        QCOMPARE(told.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Can't load: bad"));
+        QVERIFY(logText().contains(told.section(QLatin1Char('\n'), 1)));
+        QVERIFY(told.section(QLatin1Char('\n'), 1).contains(templateFile("bad")));
         QCOMPARE(m_view->getTemplateName(), std::optional<QString>(QStringLiteral("good")));
         QCOMPARE(shown(), QStringList{"1:G"});
         QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
