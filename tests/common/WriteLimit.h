@@ -16,17 +16,21 @@ public:
         ::getrlimit(RLIMIT_FSIZE, &m_old);
         rlimit tight = m_old;
         tight.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &tight);
+        m_set = ::setrlimit(RLIMIT_FSIZE, &tight) == 0;
     }
     ~WriteLimit()
     {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        if (m_set)
+            ::setrlimit(RLIMIT_FSIZE, &m_old);
         std::signal(SIGXFSZ, m_oldHandler);
     }
     WriteLimit(const WriteLimit &) = delete;
     WriteLimit &operator=(const WriteLimit &) = delete;
 
+    bool isSet() const { return m_set; }
+
 private:
     rlimit m_old{};
+    bool m_set = false;
     void (*m_oldHandler)(int) = nullptr;
 };

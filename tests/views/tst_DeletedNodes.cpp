@@ -7,6 +7,7 @@
 #include "Loc.h"
 #include "NamedPipeRun.h"
 #include "OpenWatch.h"
+#include "WriteLimit.h"
 #include "TestFiles.h"
 #include "TestTrees.h"
 
@@ -19,9 +20,7 @@
 #include <memory>
 
 #include <cerrno>
-#include <csignal>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,36 +64,6 @@ public:
 private:
     QTemporaryDir m_dir;
     bool m_mounted = false;
-};
-
-// Writes past this many bytes fail with EFBIG ("File too large") while it
-// lives: a failed write without a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limited = m_old;
-        limited.rlim_cur = bytes;
-        m_set = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        if (m_set)
-            ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-    bool isSet() const { return m_set; }
-
-private:
-    rlimit m_old {};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_set = false;
 };
 
 } // namespace
@@ -328,7 +297,7 @@ private slots:
         DeletedNodesFile deleted(file);
         bool saved = true;
         {
-            FileSizeLimit limit(64 * 1024);
+            WriteLimit limit(64 * 1024);
             if (cause == "limit") {
                 QVERIFY(limit.isSet());
                 saved = deleted.saveDeletedNode(*big->firstChild(), "H");
