@@ -80,9 +80,14 @@ void Template::removeF2KeyAction()
     setEditTriggers(QAbstractItemView::SelectedClicked);
 }
 
+bool Template::isSorting()
+{
+    return Prefs::getBoolean(WANTS_SORT);
+}
+
 bool Template::assureNotSorting(QWidget *parent)
 {
-    if (!Prefs::getBoolean(WANTS_SORT))
+    if (!isSorting())
         return true;
     Prompter::instance()->showInformation(parent ? parent : this, LabelHandler::get(QStringLiteral("dz")));
     return false;

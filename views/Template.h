@@ -54,6 +54,8 @@ public:
     // False, after the message "Tree must be unsorted" over parent (none:
     // this view's window), while the sorted display is on.
     bool assureNotSorting(QWidget *parent = nullptr);
+    // The sorted display is on.
+    static bool isSorting();
     // No Template is current any more; the tree is empty.
     void clearCurrentTemplate();
     bool currentTemplateExists() const;

@@ -1,7 +1,6 @@
 #include "Template.h"
 
 #include "NodeTextRule.h"
-#include "Prefs.h"
 #include "Renderer_Markable.h"
 #include "Trim.h"
 
@@ -64,7 +63,7 @@ void Template::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
 
 bool Template::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
-    if (Prefs::getBoolean(QStringLiteral("wantssort")))
+    if (isSorting())
         return false;
     return Tree_Markable::edit(index, trigger, event);
 }
