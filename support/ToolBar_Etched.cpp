@@ -24,8 +24,13 @@ public:
     explicit EtchedToolBar(QWidget *parent)
         : QToolBar(parent)
     {
-        connect(qApp, &QApplication::focusChanged, this, [this] { foldIfLeft(); });
+        m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] { foldIfLeft(); });
     }
+    // The bar's own widgets move the focus as QWidget's destructor deletes
+    // them, when this is no longer a tool bar of this kind.
+    ~EtchedToolBar() override { disconnect(m_focusWatch); }
+    EtchedToolBar(const EtchedToolBar &) = delete;
+    EtchedToolBar &operator=(const EtchedToolBar &) = delete;
 
 protected:
     void paintEvent(QPaintEvent *event) override
@@ -75,6 +80,7 @@ private:
     }
 
     bool m_foldWhenFocusLeaves = false;
+    QMetaObject::Connection m_focusWatch;
 };
 
 } // namespace
