@@ -240,7 +240,7 @@ void Template::saveRevisedTreeUsingWorker()
     saveTreeUsingWorker();
     // The reload sorts again from the file; after a failed save the file
     // lacks the edit, and the reload would take it back without a word.
-    if (Prefs::getBoolean(WANTS_SORT) && !(m_currentTemplate && saveFailing(*m_currentTemplate)))
+    if (isSorting() && !(m_currentTemplate && saveFailing(*m_currentTemplate)))
         loadTreeUsingWorker();
 }
 

@@ -273,15 +273,13 @@ void TemplateSaveQueue::noteOutcome(const QString &path, bool written, Failure f
         QMutexLocker lock(&m_mutex);
         if (written) {
             m_failing.remove(path);
-            m_failureReasons.remove(path);
             return;
         }
-        m_failureReasons.insert(path, reason);
         // Once per run of failing saves of this file: the queued saves
         // behind this one would fail alike. A caller that tells its own
         // failure counts as the telling.
         const bool runStarts = !m_failing.contains(path);
-        m_failing.insert(path);
+        m_failing.insert(path, reason);
         tell = runStarts && failure == Failure::QueueTells && !alreadyTold;
     }
     if (tell)
@@ -306,7 +304,7 @@ QList<TemplateSaveQueue::Report> TemplateSaveQueue::takeReports()
 QStringList TemplateSaveQueue::failingPaths() const
 {
     QMutexLocker lock(&m_mutex);
-    QStringList paths(m_failing.cbegin(), m_failing.cend());
+    QStringList paths = m_failing.keys();
     paths.sort();
     return paths;
 }
@@ -320,14 +318,13 @@ bool TemplateSaveQueue::isFailing(const QString &path) const
 QString TemplateSaveQueue::failureReason(const QString &path) const
 {
     QMutexLocker lock(&m_mutex);
-    return m_failing.contains(path) ? m_failureReasons.value(path) : QString();
+    return m_failing.value(path);
 }
 
 void TemplateSaveQueue::forgetFailure(const QString &path)
 {
     QMutexLocker lock(&m_mutex);
     m_failing.remove(path);
-    m_failureReasons.remove(path);
 }
 
 void TemplateSaveQueue::waitUntilIdle()

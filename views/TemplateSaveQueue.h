@@ -179,9 +179,9 @@ private:
     Hooks m_hooks;
     QSet<QString> m_toldFailures; // failureTold()
     QList<Report> m_reports;
-    // Paths whose last save failed; each one's run of failures was told
-    // (or its caller tells it), so the next failures of the run are not.
-    QSet<QString> m_failing;
-    QHash<QString, QString> m_failureReasons; // failureReason()
+    // Paths whose last save failed, each with that failure's reason; each
+    // one's run of failures was told (or its caller tells it), so the next
+    // failures of the run are not.
+    QHash<QString, QString> m_failing;
     TemplateSaveNotifier m_notifier;
 };

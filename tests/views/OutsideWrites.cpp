@@ -1,6 +1,9 @@
 #include "OutsideWrites.h"
 
+#include "LabelHandler.h"
 #include "Loc.h"
+#include "Template.h"
+#include "TemplateFileStamps.h"
 #include "TemplateSaveQueue.h"
 
 #include <QCoreApplication>
@@ -8,6 +11,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -44,6 +48,40 @@ void deliverReports()
 {
     TemplateSaveQueue::instance().waitUntilIdle();
     QCoreApplication::processEvents();
+}
+
+void resetSaveQueue()
+{
+    TemplateSaveQueue &queue = TemplateSaveQueue::instance();
+    queue.waitUntilIdle();
+    queue.setWriter({});
+    queue.setHooks({});
+    // Failures are kept per file: none a test left is told in the next.
+    for (const QString &path : queue.failingPaths())
+        queue.forgetFailure(path);
+    queue.takeReports();
+    TemplateFileStamps::instance().clear();
+}
+
+QByteArray treeBytes(const Template *view)
+{
+    QByteArray bytes;
+    for (const QString &line : view->currentLines())
+        bytes += line.toUtf8() + '\n';
+    return bytes;
+}
+
+int modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+}
+
+QString keptMessage(const QString &name, const QString &copy, const char *outcome, const QString &path)
+{
+    return LabelHandler::get("hu") + QStringLiteral(": ") + name + QLatin1Char('\n') + LabelHandler::get("hv")
+           + QStringLiteral(":\n") + copy + QLatin1Char('\n') + LabelHandler::get(outcome) + QStringLiteral(":\n")
+           + path;
 }
 
 } // namespace OutsideWrites

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class Template;
+
 // Another program writing a Template behind the view's back, and what the
 // program then keeps and tells.
 namespace OutsideWrites {
@@ -16,5 +18,15 @@ bool replaceByRename(const QString &path, const QByteArray &bytes);
 QStringList outsideCopies();
 // Whatever the save queue has to tell reaches the view's handler.
 void deliverReports();
+// The save queue as a test finds it: idle, its writer and hooks the normal
+// ones, no failure nor report another test left, no stamp known.
+void resetSaveQueue();
+
+// The file the shown tree gives, as a save writes it.
+QByteArray treeBytes(const Template *view);
+int modeOf(const QString &path);
+// The message of a version kept: the Template's name, the copy, the
+// outcome (a text key) and the Template's path.
+QString keptMessage(const QString &name, const QString &copy, const char *outcome, const QString &path);
 
 } // namespace OutsideWrites

@@ -2,11 +2,9 @@
 // keeps that version as a copy and tells the user once; the program's own
 // writes never pass for someone else's, nor does a change of metadata alone.
 // A write landing while a save is under way or right after it is seen too.
-// A save that fails is told once per run of failing saves, and a message
-// never says "saved" for it.
+// Failed saves: tst_FailedSaves.
 
 #include "EditorFixture.h"
-#include "ImmutableFiles.h"
 #include "LabelHandler.h"
 #include "Loc.h"
 #include "OutsideWrites.h"
@@ -16,7 +14,6 @@
 #include "TemplateViewFixture.h"
 #include "TestFiles.h"
 #include "TextArea_Editor.h"
-#include "WriteLimit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,28 +36,6 @@ namespace {
 using Kind = ScriptedPrompter::Kind;
 using namespace OutsideWrites;
 
-// The file the shown tree gives, as a save writes it.
-QByteArray treeBytes(const Template *view)
-{
-    QByteArray bytes;
-    for (const QString &line : view->currentLines())
-        bytes += line.toUtf8() + '\n';
-    return bytes;
-}
-
-int modeOf(const QString &path)
-{
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
-}
-
-QString keptMessage(const QString &name, const QString &copy, const char *outcome, const QString &path)
-{
-    return LabelHandler::get("hu") + QStringLiteral(": ") + name + QLatin1Char('\n') + LabelHandler::get("hv")
-           + QStringLiteral(":\n") + copy + QLatin1Char('\n') + LabelHandler::get(outcome) + QStringLiteral(":\n")
-           + path;
-}
-
 // The tree saved, and one copy kept of that version, named in one message.
 void savedWithOneCopy(const TemplateViewFixture &f, const ScriptedPrompter &prompter, const QString &name,
                       const QByteArray &kept)
@@ -81,18 +56,7 @@ class tst_OutsideChanges : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        TemplateSaveQueue &queue = TemplateSaveQueue::instance();
-        queue.waitUntilIdle();
-        queue.setWriter({});
-        queue.setHooks({});
-        // Failures are kept per file: none a test left is told in the next.
-        for (const QString &path : queue.failingPaths())
-            queue.forgetFailure(path);
-        queue.takeReports();
-        TemplateFileStamps::instance().clear();
-    }
+    void cleanup() { resetSaveQueue(); }
 
     void outsideVersionIsKeptAndTold_data()
     {
@@ -546,206 +510,6 @@ private slots:
         QCOMPARE(f.shape(), afterASave ? QStringList({"1:a"}) : QStringList({"1:a", "1:d"}));
         QCOMPARE(outsideCopies(), QStringList());
         QCOMPARE(prompter.count(Kind::Information), 0);
-    }
-
-    // Saves that fail after another program changed the file keep its
-    // version once and say once that the tree could not be saved.
-    void failingSavesKeepOneCopyAndNeverSaySaved_data()
-    {
-        QTest::addColumn<bool>("outsideChange");
-        QTest::addColumn<QString>("failure");
-        QTest::newRow("changed outside, the writer fails") << true << "writer";
-        QTest::newRow("changed outside and made read-only") << true << "read-only";
-        QTest::newRow("only made read-only") << false << "read-only";
-        QTest::newRow("changed outside, file and folder made immutable") << true << "immutable";
-        QTest::newRow("only file and folder made immutable") << false << "immutable";
-    }
-
-    void failingSavesKeepOneCopyAndNeverSaySaved()
-    {
-        QFETCH(bool, outsideChange);
-        QFETCH(QString, failure);
-        if (failure == QLatin1String("read-only") && EditorFixture::runningAsRoot())
-            QSKIP("root writes read-only files");
-        ScriptedPrompter prompter;
-        TemplateViewFixture f;
-        QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\nd\n"));
-        const QString file = f.templateFile(QStringLiteral("t"));
-        const QByteArray outside = outsideChange ? "a\nb\nc\nd\ntheirs\n" : "a\nb\nc\nd\n";
-        if (outsideChange)
-            QVERIFY(f.write(QStringLiteral("t"), outside));
-        TemplateSaveQueue &queue = TemplateSaveQueue::instance();
-        ImmutableFiles immutable;
-        if (failure == QLatin1String("read-only")) {
-            QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner));
-        } else if (failure == QLatin1String("immutable")) {
-            for (const QString &path : {file, f.folder()}) {
-                if (!immutable.add(path))
-                    QSKIP("chattr +i needs root and a file system that has it");
-            }
-        } else {
-            queue.setWriter([](const QString &, const QStringList &) { return false; });
-        }
-
-        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("d"))));
-        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("c"))));
-        deliverReports();
-        QVERIFY(f.view()->handleAddSibling(QStringLiteral("e")));
-        deliverReports();
-        QCOMPARE(f.read(QStringLiteral("t")), outside);
-        QVERIFY(queue.failingPaths().contains(file));
-        const QStringList copies = outsideCopies();
-        QCOMPARE(copies.size(), outsideChange ? 1 : 0);
-        QCOMPARE(prompter.count(Kind::Information), 1);
-        const QString message = prompter.last(Kind::Information).text;
-        // Why, as the log says it, on a line of its own (a test's writer
-        // gives no reason).
-        const QString told = outsideChange ? keptMessage(QStringLiteral("t.txt"), copies.value(0), "hx", file)
-                                           : QStringLiteral("Can't save: ") + file;
-        if (outsideChange)
-            QCOMPARE(readBytes(copies.first()), outside);
-        if (failure == QLatin1String("writer")) {
-            QCOMPARE(message, told);
-        } else {
-            QVERIFY2(message.startsWith(told + QLatin1Char('\n')), qPrintable(message));
-            const QString reason = message.mid(told.size() + 1);
-            QVERIFY(!reason.isEmpty() && !reason.contains(QLatin1Char('\n')));
-            QVERIFY2(f.logText().contains(QStringLiteral("Can't save: ") + file + QStringLiteral(": ") + reason),
-                     qPrintable(f.logText()));
-        }
-        QVERIFY2(!message.contains(QStringLiteral("was saved")), qPrintable(message));
-
-        // Writable again: the tree goes in, and that version is not kept twice.
-        queue.setWriter({});
-        QVERIFY(immutable.clear());
-        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        QVERIFY(f.view()->handleAddSibling(QStringLiteral("f")));
-        deliverReports();
-        QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
-        QCOMPARE(f.shape(), QStringList({"1:a", "1:b", "1:e", "1:f"}));
-        QCOMPARE(outsideCopies().size(), copies.size());
-        QCOMPARE(prompter.count(Kind::Information), 1);
-    }
-
-    // The texts come from the text table, so a translations file replaces
-    // them; names and paths are shown as printable text.
-    void theMessagesComeFromTheTextTable_data()
-    {
-        QTest::addColumn<bool>("translated");
-        QTest::addColumn<bool>("fails");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("built-in texts, saved") << false << false << "t";
-        QTest::newRow("translated, saved") << true << false << "t";
-        QTest::newRow("translated, not saved") << true << true << "t";
-        QTest::newRow("a tab in the name") << true << false << "t\tu";
-    }
-
-    void theMessagesComeFromTheTextTable()
-    {
-        QFETCH(bool, translated);
-        QFETCH(bool, fails);
-        QFETCH(QString, name);
-        ScriptedPrompter prompter;
-        TemplateViewFixture f;
-        if (translated) {
-            QVERIFY(f.home().writeFile(QStringLiteral("Brindlow/Data/Translations.txt"),
-                                       "#### header\nhu=Anderswo ge\xC3\xA4ndert\nhv=Diese Fassung liegt in\n"
-                                       "hw=Der Baum ist gespeichert in\nhx=Der Baum ist NICHT gespeichert in\n"));
-            LabelHandler::reset();
-            QCOMPARE(LabelHandler::get("hu"), QStringLiteral("Anderswo ge\u00e4ndert"));
-        }
-        QVERIFY(f.load(name, "a\nb\n"));
-        QVERIFY(f.write(name, "a\nb\ntheirs\n"));
-        if (fails)
-            TemplateSaveQueue::instance().setWriter([](const QString &, const QStringList &) { return false; });
-        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
-        deliverReports();
-
-        const QStringList copies = outsideCopies();
-        QCOMPARE(copies.size(), 1);
-        const QString copy = copies.first();
-        QCOMPARE(readBytes(copy), QByteArray("a\nb\ntheirs\n"));
-        const auto printable = [](QString text) { return text.replace(QLatin1Char('\t'), QStringLiteral("\\u0009")); };
-        const QStringList texts =
-            !translated ? QStringList{"Changed outside Brindlow", "That version is kept as", "Your edits were saved to"}
-            : fails     ? QStringList{"Anderswo ge\u00e4ndert", "Diese Fassung liegt in", "Der Baum ist NICHT gespeichert in"}
-                        : QStringList{"Anderswo ge\u00e4ndert", "Diese Fassung liegt in", "Der Baum ist gespeichert in"};
-        QCOMPARE(prompter.count(Kind::Information), 1);
-        QCOMPARE(prompter.last(Kind::Information).text,
-                 texts[0] + QStringLiteral(": ") + printable(name) + QStringLiteral(".txt\n") + texts[1]
-                     + QStringLiteral(":\n") + printable(copy) + QLatin1Char('\n') + texts[2] + QStringLiteral(":\n")
-                     + printable(f.templateFile(name)));
-    }
-
-    // The failure report and the closing question say why, as the log does.
-    void aFailedSaveSaysWhy()
-    {
-        ScriptedPrompter prompter;
-        TemplateViewFixture f;
-        QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\nd\n"));
-        const QString file = f.templateFile(QStringLiteral("t"));
-        TemplateSaveQueue &queue = TemplateSaveQueue::instance();
-        {
-            const WriteLimit limit(4);
-            QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("d"))));
-            queue.waitUntilIdle();
-        }
-        deliverReports();
-
-        const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
-        QCOMPARE(f.read(QStringLiteral("t")), QByteArray("a\nb\nc\nd\n"));
-        QCOMPARE(prompter.count(Kind::Information), 1);
-        QCOMPARE(prompter.last(Kind::Information).text, QStringLiteral("Can't save: ") + file + QLatin1Char('\n') + reason);
-        QCOMPARE(queue.failureReason(file), reason);
-        prompter.queueYesNo(false);
-        QVERIFY(!f.view()->mayClose(nullptr));
-        QCOMPARE(prompter.last(Kind::YesNo).text, QStringLiteral("Can't save: ") + file + QLatin1Char('\n') + reason
-                                                      + QStringLiteral("\n\n") + LabelHandler::get("ia"));
-    }
-
-    void aFailedSaveIsToldOncePerRun()
-    {
-        ScriptedPrompter prompter;
-        TemplateViewFixture f;
-        QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\nd\n"));
-        const QString cantSave = QStringLiteral("Can't save: ") + f.templateFile(QStringLiteral("t"));
-        TemplateSaveQueue &queue = TemplateSaveQueue::instance();
-        bool fail = true;
-        queue.setWriter([&fail](const QString &path, const QStringList &lines) {
-            return !fail && TemplateSaveQueue::writeTemplate(path, lines);
-        });
-        // Three failing saves: one message.
-        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("d"))));
-        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("c"))));
-        QVERIFY(f.view()->handleAddSibling(QStringLiteral("e")));
-        deliverReports();
-        QCOMPARE(prompter.count(Kind::Information), 1);
-        QCOMPARE(prompter.last(Kind::Information).text, cantSave);
-        QCOMPARE(f.read(QStringLiteral("t")), QByteArray("a\nb\nc\nd\n"));
-
-        // A success ends the run, silently.
-        queue.waitUntilIdle();
-        fail = false;
-        QVERIFY(f.view()->handleAddSibling(QStringLiteral("f")));
-        deliverReports();
-        QCOMPARE(prompter.count(Kind::Information), 1);
-        QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
-        QCOMPARE(f.shape(), QStringList({"1:a", "1:b", "1:e", "1:f"}));
-
-        // The next failure is told again.
-        queue.waitUntilIdle();
-        fail = true;
-        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("f"))));
-        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("e"))));
-        deliverReports();
-        QCOMPARE(prompter.count(Kind::Information), 2);
-        QCOMPARE(prompter.last(Kind::Information).text, cantSave);
-        QVERIFY(queue.failingPaths().contains(f.templateFile(QStringLiteral("t"))));
-        // Loaded again, the view holds no unsaved edit of the file.
-        queue.waitUntilIdle();
-        fail = false;
-        f.view()->reloadTemplateUsingWorker();
-        QVERIFY(!queue.failingPaths().contains(f.templateFile(QStringLiteral("t"))));
     }
 };
 
