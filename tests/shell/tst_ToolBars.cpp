@@ -1,5 +1,5 @@
-// The two tool bars and the five pop-up menus: what they hold, in which
-// order, with which texts, and where the menus open.
+// The two tool bars: what they hold, in which order, with which texts, and
+// how they fold at narrow widths. The pop-up menus: tst_PopupMenus.
 
 #include "BrindlowFixture.h"
 
@@ -166,15 +166,6 @@ QStringList cutButtons(QToolBar &bar)
     return cut;
 }
 
-QStringList entries(QMenu *menu)
-{
-    QStringList texts;
-    for (QAction *action : menu->actions())
-        texts << (action->isSeparator() ? QStringLiteral("-")
-                                        : QString(action->text()).replace(QStringLiteral("&&"), QStringLiteral("&")));
-    return texts;
-}
-
 } // namespace
 
 class tst_ToolBars : public QObject
@@ -202,13 +193,6 @@ private slots:
     void openedBarStaysWhileSearchBoxHasFocus_data();
     void openedBarStaysWhileSearchBoxHasFocus();
     void foldedExpandRunsFromMenu();
-    void menus_data();
-    void menus();
-    void buttonMenusOpenAtButtonOffset_data();
-    void buttonMenusOpenAtButtonOffset();
-    void gestureMenusOpenWhereClicked_data();
-    void gestureMenusOpenWhereClicked();
-    void rightClickOnListKeepsSelection();
     void settingsButtonShowsDialogWhenBuilt();
 
 private:
@@ -501,123 +485,6 @@ void tst_ToolBars::foldedExpandRunsFromMenu()
     QCOMPARE(entries.value(0), QStringLiteral("Collapse"));
     QVERIFY(entries.contains(QStringLiteral("Expand")));
     QTRY_VERIFY(w->templateView()->isExpanded(w->templateView()->getPathForNode(f().topNode(*w, 0))));
-}
-
-void tst_ToolBars::menus_data()
-{
-    QTest::addColumn<QString>("menu");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QStringList>("entries");
-    const QStringList templates{"New Template", "Rename Template", "Delete Template",
-                                "Archive Template", "Refresh Templates"};
-    QTest::newRow("help") << "popupMenu_Help" << "Info"
-                          << QStringList{"Help Videos", "About Brindlow", "File Locations", "Qt Version"};
-    QTest::newRow("templates") << "popupMenu_Template" << "Templates" << templates;
-    QTest::newRow("templates list") << "popupMenu_TemplatesList" << "Templates list actions" << templates;
-    QTest::newRow("template node") << "popupMenu_TemplateNode" << "Template actions"
-                                   << QStringList{"New Node", "Edit", "Label", "Add Parent",
-                                                  "Add Child", "Add Sibling", "Move Up", "Move Down",
-                                                  "> Indent", "< Unindent", "Delete"};
-    QTest::newRow("folders") << "popupMenu_Folders" << "Templates Folder"
-                             << QStringList{"Add Templates Folder", "Remove Templates Folder"};
-}
-
-void tst_ToolBars::menus()
-{
-    QFETCH(QString, menu);
-    QFETCH(QString, title);
-    QFETCH(QStringList, entries);
-    std::unique_ptr<Brindlow> w = f().start();
-    QVERIFY(w);
-    auto *popup = w->findChild<QMenu *>(menu);
-    QVERIFY(popup);
-    QCOMPARE(popup->title(), title);
-    QCOMPARE(::entries(popup), entries);
-    // Every entry is a command object of the window itself.
-    for (QAction *action : popup->actions())
-        QCOMPARE(w->command(action->objectName()), action);
-}
-
-void tst_ToolBars::buttonMenusOpenAtButtonOffset_data()
-{
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("menu");
-    QTest::newRow("Info") << "button_HelpMenu" << "popupMenu_Help";
-    QTest::newRow("Templates") << "button_TemplateMenu" << "popupMenu_Template";
-}
-
-void tst_ToolBars::buttonMenusOpenAtButtonOffset()
-{
-    QFETCH(QString, button);
-    QFETCH(QString, menu);
-    std::unique_ptr<Brindlow> w = startWithTemplates({{"app.x", "40"}, {"app.y", "30"}});
-    QVERIFY(w);
-    auto *toolButton = w->findChild<QToolButton *>(button);
-    auto *popup = w->findChild<QMenu *>(menu);
-    QVERIFY(toolButton->x() > 0);
-    QTest::mouseClick(toolButton, Qt::LeftButton);
-    QVERIFY(QTest::qWaitForWindowExposed(popup));
-    // The button's own place in its bar, added to the button's corner.
-    QCOMPARE(popup->pos(), toolButton->mapToGlobal(QPoint(toolButton->x(), toolButton->y())));
-    popup->hide();
-}
-
-void tst_ToolBars::gestureMenusOpenWhereClicked_data()
-{
-    QTest::addColumn<QString>("where");
-    QTest::addColumn<QString>("menu");
-    QTest::newRow("tree, no selection") << "tree" << "popupMenu_TemplateNode";
-    QTest::newRow("tree, node selected") << "tree selected" << "popupMenu_TemplateNode";
-    QTest::newRow("Templates list, empty area") << "list" << "popupMenu_TemplatesList";
-    QTest::newRow("Templates Folder list") << "folders" << "popupMenu_Folders";
-}
-
-void tst_ToolBars::gestureMenusOpenWhereClicked()
-{
-    QFETCH(QString, where);
-    QFETCH(QString, menu);
-    std::unique_ptr<Brindlow> w = startWithTemplates();
-    QVERIFY(w);
-    QWidget *receiver = nullptr;
-    if (where.startsWith(QLatin1String("tree"))) {
-        receiver = w->templateView()->viewport();
-        if (where.endsWith(QLatin1String("selected")))
-            f().clickNode(*w, f().topNode(*w, 1));
-    } else if (where == QLatin1String("list")) {
-        receiver = w->templatesList()->viewport();
-    } else {
-        receiver = w->comboFolders();
-    }
-    const QPoint pos(10, receiver->height() - 6);
-    f().popupGesture(receiver, pos);
-    auto *popup = w->findChild<QMenu *>(menu);
-    QVERIFY(QTest::qWaitForWindowExposed(popup));
-    QCOMPARE(popup->pos(), receiver->mapToGlobal(pos));
-    popup->hide();
-}
-
-void tst_ToolBars::rightClickOnListKeepsSelection()
-{
-    std::unique_ptr<Brindlow> w = startWithTemplates();
-    QVERIFY(w);
-    TemplatesList *list = w->templatesList();
-    QCOMPARE(list->getSelectedName(), std::optional<QString>("t"));
-    const QPoint onU = list->visualRect(list->model()->index(list->names().indexOf("u"), 0)).center();
-
-    // The right press and release, then the pop-up gesture Qt sends after them.
-    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, onU);
-    f().popupGesture(list->viewport(), onU);
-    auto *popup = w->findChild<QMenu *>("popupMenu_TemplatesList");
-    QVERIFY(QTest::qWaitForWindowExposed(popup));
-    popup->hide();
-    QCOMPARE(list->getSelectedName(), std::optional<QString>("t"));
-    QCOMPARE(w->templateView()->getTemplateName(), std::optional<QString>("t"));
-    QCOMPARE(f().topNode(*w, 0)->getText(), QStringLiteral("first"));
-
-    // A left click still selects and loads.
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onU);
-    QCOMPARE(list->getSelectedName(), std::optional<QString>("u"));
-    QCOMPARE(f().topNode(*w, 0)->getText(), QStringLiteral("in u"));
 }
 
 void tst_ToolBars::settingsButtonShowsDialogWhenBuilt()

@@ -1,0 +1,170 @@
+// Every way an editor session ends when its text is not what the file
+// holds: closing the main window asks about a touched editor, and after a
+// failed save of the tree none of them ends the session as untouched.
+
+#include "EditorCommandsFixture.h"
+
+#include "Brindlow.h"
+#include "Node_Markable.h"
+#include "Template.h"
+#include "TemplateEditor.h"
+#include "TemplateSaveQueue.h"
+#include "TextArea_Editor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using Kind = ScriptedPrompter::Kind;
+
+class tst_EditorEndings : public QObject, protected EditorCommandsFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init() { setUpEditor(); }
+    void cleanup() { tearDownEditor(); }
+
+    void closingMainWindowAsksForATouchedEditor_data();
+    void closingMainWindowAsksForATouchedEditor();
+    void failedTreeSaveIsNeverEndedAsUntouched_data();
+    void failedTreeSaveIsNeverEndedAsUntouched();
+};
+
+void tst_EditorEndings::closingMainWindowAsksForATouchedEditor_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<Prompter::Answer>("choice");
+    QTest::newRow("untouched") << false << Prompter::Answer::Cancel;
+    QTest::newRow("typed, No drops it") << true << Prompter::Answer::No;
+    QTest::newRow("typed, Yes saves it") << true << Prompter::Answer::Yes;
+    QTest::newRow("typed, Cancel stays") << true << Prompter::Answer::Cancel;
+}
+
+// An untouched editor is left alone by closing (its backup stays); typed
+// text is saved or dropped only at the user's word, or the window stays.
+void tst_EditorEndings::closingMainWindowAsksForATouchedEditor()
+{
+    QFETCH(bool, typed);
+    QFETCH(Prompter::Answer, choice);
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    QVERIFY(openEditor(*w));
+    if (typed)
+        typeAtEnd(w->templateEditor(), QStringLiteral("\nunsaved"));
+    f().prompter().queueYesNoCancel(choice);
+    const bool closed = w->close();
+    TemplateSaveQueue::instance().waitUntilIdle();
+
+    QCOMPARE(f().prompter().count(Kind::YesNoCancel), typed ? 1 : 0);
+    QCOMPARE(f().prompter().requests().size(), typed ? 1 : 0);
+    QCOMPARE(closed, choice != Prompter::Answer::Cancel || !typed);
+    if (typed)
+        QCOMPARE(f().prompter().last(Kind::YesNoCancel).text, QStringLiteral("t Save changed Template?"));
+    if (typed && choice == Prompter::Answer::Yes) {
+        QCOMPARE(f().templateBytes(QStringLiteral("t")), T_BYTES + "\nunsaved\n");
+        QVERIFY(!QFile::exists(backup()));
+        return;
+    }
+    QCOMPARE(f().templateBytes(QStringLiteral("t")), T_BYTES);
+    QVERIFY(QFile::exists(backup()));
+    if (!closed) {
+        QVERIFY(w->templateEditor()->isVisible());
+        QVERIFY(w->templateEditor()->getText().endsWith(QStringLiteral("unsaved")));
+    }
+}
+
+void tst_EditorEndings::failedTreeSaveIsNeverEndedAsUntouched_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("Done") << "done";
+    QTest::newRow("close control") << "close";
+    QTest::newRow("click on a tree node") << "tree";
+    QTest::newRow("Cancel") << "cancel";
+}
+
+// A node deleted in the tree while the editor is open, its save failed and
+// told: the editor shows the tree, but the file does not hold it. Ending the
+// session saves again (and, failing, stays open and says so) or, for
+// Cancel, asks as leaving does; never a silent end that takes the deletion
+// back.
+void tst_EditorEndings::failedTreeSaveIsNeverEndedAsUntouched()
+{
+    QFETCH(QString, ending);
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    QVERIFY(openEditor(*w));
+    TemplateEditor *editor = w->templateEditor();
+    // Back to the main window: its activation does not end the session.
+    QApplication::setActiveWindow(w.get());
+    QTRY_VERIFY(w->isActiveWindow());
+    QVERIFY(editor->isVisible());
+    const QString file = f().templateFile(QStringLiteral("t"));
+
+    TemplateSaveQueue::instance().setWriter([](const QString &, const QStringList &) { return false; });
+    w->templateView()->setSelectedNode(f().topNode(*w, 1));
+    w->command(QStringLiteral("action_DeleteNode"))->trigger();
+    QTRY_COMPARE(f().prompter().count(Kind::Information), 1);
+    QCOMPARE(f().prompter().last(Kind::Information).text, QStringLiteral("Can't save: ") + file);
+    QCOMPARE(f().topTexts(*w), QStringList({"Alpha"}));
+    QCOMPARE(editorText(*w), QStringLiteral("Alpha\n child one\n child two\n"));
+
+    const auto end = [&] {
+        if (ending == QLatin1String("done"))
+            editor->actionDone()->trigger();
+        else if (ending == QLatin1String("close"))
+            editor->close();
+        else if (ending == QLatin1String("tree"))
+            f().clickNode(*w, f().topNode(*w, 0));
+        else
+            QTest::mouseClick(editor->buttonCancel(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        TemplateSaveQueue::instance().waitUntilIdle();
+    };
+    const bool cancel = ending == QLatin1String("cancel");
+    if (cancel)
+        f().prompter().queueYesNo(false); // stay
+    end();
+    if (cancel) {
+        QCOMPARE(f().prompter().count(Kind::YesNo), 1);
+        QCOMPARE(f().prompter().last(Kind::YesNo).text,
+                 QStringLiteral("Can't save: ") + file + QStringLiteral("\n\n")
+                     + QStringLiteral("Leave this Template anyway? The changes that were not saved are lost."));
+    } else {
+        // Told once, also for a click that moves the focus into the tree.
+        QCOMPARE(f().prompter().count(Kind::Information), 2);
+        QVERIFY(f().prompter().last(Kind::Information).text.startsWith(QStringLiteral("Can't save")));
+        QVERIFY(f().prompter().last(Kind::Information).text.contains(file));
+    }
+    // The session, the tree with its deletion and the failure stay.
+    QVERIFY(editor->isVisible());
+    QVERIFY(editor->isSessionOpen());
+    QCOMPARE(f().topTexts(*w), QStringList({"Alpha"}));
+    QCOMPARE(f().templateBytes(QStringLiteral("t")), T_BYTES);
+    QVERIFY(TemplateSaveQueue::instance().isFailing(file));
+    QVERIFY(QFile::exists(backup()));
+
+    // With the disk whole again the same ending goes through.
+    TemplateSaveQueue::instance().setWriter({});
+    if (cancel)
+        f().prompter().queueYesNo(true); // leave: the deletion goes
+    end();
+    QTRY_VERIFY(!editor->isVisible());
+    QVERIFY(!editor->isSessionOpen());
+    QVERIFY(!QFile::exists(backup()));
+    if (cancel) {
+        QCOMPARE(f().templateBytes(QStringLiteral("t")), T_BYTES);
+        QCOMPARE(f().topTexts(*w), QStringList({"Alpha", "Zulu: last"}));
+    } else {
+        QCOMPARE(f().templateBytes(QStringLiteral("t")), QByteArray("Alpha\n child one\n child two\n"));
+        QCOMPARE(f().topTexts(*w), QStringList({"Alpha"}));
+    }
+    QVERIFY(!TemplateSaveQueue::instance().isFailing(file));
+}
+
+QTEST_MAIN(tst_EditorEndings)
+#include "tst_EditorEndings.moc"
