@@ -150,7 +150,8 @@ public:
     void handleMoveDown();
     void handleIndentNode();
     void handleUnindentNode();
-    void clearCommentAndUpdateEditor();
+    // After a node's text changed: the content pane shows it no longer.
+    void clearCommentAfterEdit();
 
     // ---- display commands (BrindlowDisplayCommands.cpp) ----
     void handleWantsSortClicked();
@@ -219,12 +220,11 @@ public:
 
     // ---- editor window (BrindlowEditor.cpp) ----
     bool isTemplateEditorVisible() const;
-    // An open editor shows the tree's text again.
-    void updateEditorIfVisible();
     // Starts an editing session on the current Template.
     void openTemplateEditor();
-    // Hides the editor without saving an unfinished edit.
-    void closeTemplateEditor();
+    // Closes the editor; typed text is saved or dropped only as the user
+    // answers. False when the session goes on.
+    bool closeTemplateEditor();
     // A visible editor finishes as with Done.
     void finishTemplateEditorIfVisible();
     // A visible editor asks whether to save or discard.

@@ -33,7 +33,7 @@ void Brindlow::closeEvent(QCloseEvent *event)
     // An editor whose text is not what its file holds is saved or dropped
     // only at the user's word; an untouched one is left as it is.
     if (m_templateEditor && m_templateEditor->isSessionOpen() && !m_templateEditor->isUntouched()
-        && !m_templateEditor->requestSaveOrClose()) {
+        && !m_templateEditor->requestClose()) {
         event->ignore();
         return;
     }

@@ -1,6 +1,8 @@
 // The guards of every command that changes the tree, and the node commands:
 // each asks the Template view to change the tree, then keeps the content
-// pane, the clipboard and an open editor in step with it.
+// pane and the clipboard in step with it. An open editor needs nothing: the
+// view refuses the change while the editor holds typing, and an untouched
+// editor follows the view's save itself.
 
 #include "Brindlow.h"
 
@@ -64,43 +66,43 @@ void Brindlow::showCloseEditorMessage()
 void Brindlow::handleAddChild()
 {
     m_template->requestAddChild(this);
-    clearCommentAndUpdateEditor();
+    clearCommentAfterEdit();
 }
 
 void Brindlow::handleAddSibling()
 {
     m_template->requestAddSibling(this);
-    clearCommentAndUpdateEditor();
+    clearCommentAfterEdit();
 }
 
 void Brindlow::handleAddParent()
 {
     m_template->requestAddParent(this);
-    clearCommentAndUpdateEditor();
+    clearCommentAfterEdit();
 }
 
 void Brindlow::handleAddNewNode()
 {
     m_template->requestAddNewNode(this);
-    clearCommentAndUpdateEditor();
+    clearCommentAfterEdit();
 }
 
 void Brindlow::handleAddLabel()
 {
     m_template->requestAddLabel(this);
-    clearCommentAndUpdateEditor();
+    clearCommentAfterEdit();
 }
 
 void Brindlow::handleEditNodeRequest()
 {
     m_template->requestEditNode(this);
-    clearCommentAndUpdateEditor();
+    clearCommentAfterEdit();
 }
 
 void Brindlow::handleDeleteNodeRequest()
 {
     m_template->requestDeleteNode();
-    clearCommentAndUpdateEditor();
+    clearCommentAfterEdit();
 }
 
 // Moves and indents keep the content pane and the clipboard as they are.
@@ -108,29 +110,24 @@ void Brindlow::handleDeleteNodeRequest()
 void Brindlow::handleMoveUp()
 {
     m_template->requestMoveUp();
-    updateEditorIfVisible();
 }
 
 void Brindlow::handleMoveDown()
 {
     m_template->requestMoveDown();
-    updateEditorIfVisible();
 }
 
 void Brindlow::handleIndentNode()
 {
     m_template->requestIndentNode();
-    updateEditorIfVisible();
 }
 
 void Brindlow::handleUnindentNode()
 {
     m_template->requestUnindentNode();
-    updateEditorIfVisible();
 }
 
-void Brindlow::clearCommentAndUpdateEditor()
+void Brindlow::clearCommentAfterEdit()
 {
     m_comment->clear();
-    updateEditorIfVisible();
 }

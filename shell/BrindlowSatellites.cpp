@@ -31,7 +31,7 @@ std::function<bool()> leavingEnder(Brindlow *window)
 {
     return [window] {
         TemplateEditor *editor = window->templateEditor();
-        if (editor && !editor->requestSaveOrClose())
+        if (editor && !editor->requestClose())
             return false;
         return window->mayLeaveTemplate();
     };
@@ -105,13 +105,12 @@ void Brindlow::createPasswordGeneratorIfRequired()
 {
     if (m_passwordGenerator)
         return;
-    // Add goes the way of the node commands: the view adds and saves, an
-    // open editor is shown the new tree (its Done would otherwise write the
-    // Template without the password).
+    // Add goes the way of the node commands: the view adds and saves (or
+    // refuses while the editor holds typing), and an untouched editor
+    // follows that save.
     m_passwordGenerator = new PasswordGenerator(m_template, [this](const QString &text) {
         // A refusal opens over the generator, where the user pressed Add.
-        if (m_template->handleAddChild(text, m_passwordGenerator))
-            updateEditorIfVisible();
+        m_template->handleAddChild(text, m_passwordGenerator);
     });
     m_passwordGenerator->setObjectName(QStringLiteral("passwordGenerator"));
     // A window of its own (no parent), owned by this one: it goes when this

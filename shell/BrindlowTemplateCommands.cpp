@@ -101,6 +101,11 @@ void Brindlow::handleDeleteTemplateRequest()
         return;
     if (!Prompter::instance()->askYesNo(this, QString(), getDeleteMessage()))
         return;
+    // Before the file goes: the editor's typed text (whichever Template it
+    // is on) is saved or dropped only at the user's word, and a Done can
+    // then no longer bring the deleted file back.
+    if (!closeTemplateEditor())
+        return;
     // A save of this Template still queued would bring the file back.
     TemplateSaveQueue::instance().waitUntilIdle();
     m_templatesList->doDeleteTemplateAction();
@@ -117,6 +122,7 @@ QString Brindlow::getDeleteMessage() const
 void Brindlow::handleRemovedTemplate()
 {
     m_comment->clear();
+    // Asks when the session holds typing: no caller can drop it unasked.
     closeTemplateEditor();
     m_template->clearCurrentTemplate();
     setWindowTitle(getTemplateTitle());

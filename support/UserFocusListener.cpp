@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 namespace {
@@ -55,10 +56,13 @@ bool UserFocusListener::eventFilter(QObject *watched, QEvent *event)
             // widget not watched (a scroll bar): leaving the widget ends it.
             if (reason == Qt::MouseFocusReason)
                 m_focusedByPress = watched;
+            // A box opened by a receiver takes the activation, and the
+            // focus with it, before that press arrives: still the same move.
+            const QScopedValueRollback<bool> telling(m_telling, true);
             emit userEntered(static_cast<QWidget *>(watched));
         }
     } else if (event->type() == QEvent::FocusOut) {
-        if (watched == m_focusedByPress)
+        if (watched == m_focusedByPress && !m_telling)
             m_focusedByPress = nullptr;
     } else if (event->type() == QEvent::MouseButtonPress) {
         QObject *component = watched->property(COMPONENT).value<QObject *>();

@@ -36,4 +36,7 @@ private:
     // The widget a mouse press has just given the focus: the press that
     // follows is the same move, told already.
     QPointer<QObject> m_focusedByPress;
+    // userEntered is being emitted: a focus lost meanwhile (to a box a
+    // receiver opened) does not end the press's move.
+    bool m_telling = false;
 };

@@ -93,6 +93,21 @@ bool Template::assureNotSorting(QWidget *parent)
     return false;
 }
 
+void Template::setTreeChangeGuard(std::function<bool()> editorHoldsTyping)
+{
+    m_editorHoldsTyping = std::move(editorHoldsTyping);
+}
+
+bool Template::assureTreeMayChange(QWidget *parent)
+{
+    if (!m_editorHoldsTyping || !m_editorHoldsTyping())
+        return true;
+    // The editor's next save would write its text over the change, and a
+    // refresh of its text from the tree would drop the typing.
+    Prompter::instance()->showInformation(parent ? parent : this, LabelHandler::get(QStringLiteral("fg")));
+    return false;
+}
+
 void Template::clearCurrentTemplate()
 {
     // The file was deleted, archived or left: what it was is of no use now.
@@ -233,6 +248,7 @@ void Template::saveTreeUsingWorker()
     // and the path as they are at this edit.
     TemplateSaveQueue::instance().enqueue(*m_currentTemplate, Normalizer().indentedLines(getRoot()),
                                           TemplateSaveQueue::Failure::QueueTells);
+    emit treeWritten();
 }
 
 void Template::saveRevisedTreeUsingWorker()
@@ -257,7 +273,28 @@ bool Template::saveCurrentTree()
         return false;
     QFuture<bool> future =
         TemplateSaveQueue::instance().enqueue(*m_currentTemplate, Normalizer().indentedLines(getRoot()));
-    return future.result();
+    const bool written = future.result();
+    emit treeWritten();
+    return written;
+}
+
+bool Template::retryFailingSave()
+{
+    if (!m_currentTemplate || !saveFailing(*m_currentTemplate))
+        return true;
+    // A tree read from another file, or sorted for display, is not what
+    // the failed save was to write.
+    if (m_shownTemplate != m_currentTemplate || isSorting())
+        return false;
+    // The file may hold the tree already (the cause was mended and another
+    // save went through meanwhile, or the failed save was the editor's):
+    // nothing is rewritten then, line ends and tabs kept.
+    const TemplateFileReader::Result read = TemplateFileReader::read(m_currentTemplate);
+    if (read.root && Normalizer().normalize(read.root.get()) == currentLines()) {
+        TemplateSaveQueue::instance().forgetFailure(*m_currentTemplate);
+        return true;
+    }
+    return saveCurrentTree();
 }
 
 void Template::scrollLeft()

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -56,6 +57,14 @@ public:
     bool assureNotSorting(QWidget *parent = nullptr);
     // The sorted display is on.
     static bool isSorting();
+    // The Template editor and this view are two editors of one file: the
+    // tree never changes while the editor holds typing of its own on the
+    // shown file. The guard answers whether it does; the editor sets it.
+    void setTreeChangeGuard(std::function<bool()> editorHoldsTyping);
+    // False, after "Must close editor first" over parent (none: this view's
+    // window), while the guard says the editor holds typing. Every command
+    // that changes the tree asks it before it asks anything else.
+    bool assureTreeMayChange(QWidget *parent = nullptr);
     // No Template is current any more; the tree is empty.
     void clearCurrentTemplate();
     bool currentTemplateExists() const;
@@ -99,6 +108,11 @@ public:
     bool saveCurrentTree();
     // The tree's lines as the Template file holds them.
     QStringList currentLines() const;
+    // Writes the shown tree again when its file's last save failed (not
+    // while sorted: the file keeps its order); nothing is written when the
+    // file already reads back as the tree. True when no save of the shown
+    // file is failing afterwards.
+    bool retryFailingSave();
     // Closing: once every queued save is written and told, true when the
     // window may close; when a save failed, the user is asked (the failed
     // files named) and keeping the window open is the default.
@@ -238,6 +252,10 @@ protected:
 signals:
     // A load read a new tree into the view (not emitted for a failed load).
     void templateLoaded();
+    // A save of the shown tree was asked for (every structural edit, paste,
+    // drop, in-place edit, the generator's Add): the one place an untouched
+    // editor follows the tree from, with templateLoaded.
+    void treeWritten();
     // A node's text was changed in place and its save asked for.
     void nodeEditedInPlace();
     // loadTemplateUsingWorker failed: the view still shows the Template it
@@ -298,4 +316,5 @@ private:
     // The in-place editor whose text was refused: it stays open.
     QPointer<QWidget> m_refusedEditor;
     bool m_tellingEditorRefusal = false;
+    std::function<bool()> m_editorHoldsTyping;
 };

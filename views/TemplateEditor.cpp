@@ -49,6 +49,17 @@ TemplateEditor::TemplateEditor(Template *templateView, QWidget *parent)
     setCurrentTitle(std::nullopt);
     setInitialWrapText();
 
+    if (m_template) {
+        m_template->setTreeChangeGuard([editor = QPointer<TemplateEditor>(this)] {
+            return editor && editor->holdsTypingOnShownFile();
+        });
+        // The one place the editor follows the tree from, whichever path
+        // changed or reloaded it.
+        const auto follow = [this] { updateEditorIfVisible(m_template ? m_template->getRoot() : nullptr); };
+        connect(m_template, &Template::treeWritten, this, follow);
+        connect(m_template, &Template::templateLoaded, this, follow);
+    }
+
     // Paste goes to the text field or area that has or last had the focus.
     m_focusTracker = connect(qApp, &QApplication::focusChanged, this,
                              [this](QWidget *, QWidget *now) { trackTextFocus(now); });
@@ -59,6 +70,8 @@ TemplateEditor::~TemplateEditor()
     // Deleting the children moves the focus: nothing may reach this object
     // once its own members are gone.
     disconnect(m_focusTracker);
+    if (m_template)
+        m_template->setTreeChangeGuard({});
     delete m_textSearcher;
 }
 

@@ -69,17 +69,22 @@ class TextSearcher;
 // - construct once with the Template view and itself as parent (the editor
 //   stays a top-level window): new TemplateEditor(templateView, this);
 // - Edit Template: requestEditTemplate() (after its own guards);
-// - after a node command changed the tree: updateEditorIfVisible(root);
 // - after switching Template or Templates Folder: requestSaveOrNotIfVisible();
 // - when the tree or the Templates list gains the focus: requestDone() when
 //   isVisible();
 // - before it archives or renames the current Template: requestSaveOrClose(),
 //   and stop when it says false;
-// - when it removes or archives the current Template: requestClose();
+// - when it removes or archives a Template: requestClose(), which asks
+//   about typed text as every other way of closing does;
 // - the sort toggle: refuse it while isVisible();
 // - on closing itself: requestSaveOrClose() when a session is open and not
 //   isUntouched(), and stay open when it says false; an untouched session is
 //   left alone (neither saved nor closed, its backup stays).
+// The editor and the Template view are two editors of one file. While the
+// editor holds typing of its own on the view's file, the view refuses every
+// change of its tree (Template::setTreeChangeGuard); an untouched editor
+// follows every save and load of that tree (Template::treeWritten,
+// templateLoaded), whichever command made it. Nothing to call for that.
 // Connect nothing: the editor needs no signal of the main window. It emits
 // sessionEnded() after Done, Cancel or Close, for whoever wants to know.
 // Keep-on-top of the main window is the main window's business: it calls its
@@ -109,23 +114,27 @@ public:
     // the file could not be written.
     bool requestDone();
     // Ends the session by restoring the backup; false (session kept) when
-    // the Template file could not be written.
+    // the Template file could not be written. An untouched session writes
+    // nothing: the file keeps whatever it holds, also bytes another program
+    // wrote meanwhile.
     bool requestCancel();
-    // Hides the window and saves its bounds; nothing is written and the
-    // backup stays.
-    void requestClose();
-    // Before the Template file moves away (archive, rename): an untouched
-    // session closes as requestClose, writing nothing. Typed text is neither
-    // written nor dropped unasked: the save question with Yes, No and
-    // Cancel; Yes is Done, No closes as requestClose (the text is dropped,
-    // the file and the backup stay as they are), Cancel keeps the session.
-    // True when no session is left, so the file may move.
-    bool requestSaveOrClose();
+    // The one way to close the editor without Done or Cancel (a Template
+    // deleted, archived or renamed, closing the program, ...): an untouched
+    // session closes, writing nothing (its backup stays). Typed text is
+    // neither written nor dropped unasked: the save question with Yes, No
+    // and Cancel; Yes is Done, No closes (the text is dropped, the file and
+    // the backup stay as they are), Cancel keeps the session. True when no
+    // session is left.
+    bool requestClose();
+    bool requestSaveOrClose() { return requestClose(); }
     void requestSaveOrNotIfVisible();
     // Rewrites the text from the tree while the window shows a session on the
-    // tree's file; replaces unsaved typing, as the tree now holds the file.
+    // tree's file and the text is untouched; typing of its own is never
+    // replaced.
     void updateEditorIfVisible(const Node_Markable *root);
-    void closeWindowAndSavePrefs();
+    // The session on the view's file holds typing of its own (or a
+    // normalised text not yet written): the tree must not change.
+    bool holdsTypingOnShownFile() const;
 
     // ---- the session ----
     // Starts the session on the file (nothing: an empty editor). False when
@@ -257,6 +266,14 @@ private:
     // Ends the session without touching the file: backup gone, window
     // hidden, view reloaded.
     void endSessionUnchanged();
+    // Hides the window and saves its bounds; the session is over, nothing is
+    // written and the backup stays. Only once the text was saved, is
+    // untouched, or the user let it go.
+    void closeWindowAndSavePrefs();
+    void dropSession();
+    // The text differs from the one the file holds as far as the session
+    // knows, or a normalised text waits to be written.
+    bool textIsOwn() const;
     void showWindow();
     // The text as the file will hold it: paragraph breaks as "\n", line
     // separators (U+2028) kept inside their line.

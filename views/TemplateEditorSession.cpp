@@ -286,12 +286,22 @@ void TemplateEditor::showCantSave(const QString &path)
 
 // ---- ending a session ----
 
+bool TemplateEditor::textIsOwn() const
+{
+    // As text: a letter typed and taken back, or an undo, leaves it as it was.
+    return m_normalizedNotSaved || documentText() != m_heldText;
+}
+
 bool TemplateEditor::isUntouched() const
 {
     if (!m_sessionOpen || !m_currentFile)
         return true;
-    // As text: a letter typed and taken back, or an undo, leaves it as it was.
-    return !m_normalizedNotSaved && documentText() == m_heldText && !Template::saveFailing(*m_currentFile);
+    return !textIsOwn() && !Template::saveFailing(*m_currentFile);
+}
+
+bool TemplateEditor::holdsTypingOnShownFile() const
+{
+    return m_sessionOpen && viewShowsCurrentFile() && textIsOwn();
 }
 
 bool TemplateEditor::closedWithoutSession()
@@ -335,6 +345,12 @@ bool TemplateEditor::requestCancel()
     const QScopedValueRollback<bool> busy(m_busy, true);
     if (closedWithoutSession())
         return true;
+    // The file holds what the editor shows: nothing to restore, and a
+    // version another program wrote meanwhile stays as it is.
+    if (isUntouched()) {
+        endSessionUnchanged();
+        return true;
+    }
     // An edit whose save failed goes with the restore and the reload: only
     // at the user's word, asked as leaving the Template asks. A failed
     // restore of an earlier Cancel is only tried again.
@@ -367,7 +383,7 @@ void TemplateEditor::endSessionUnchanged()
     emit sessionEnded();
 }
 
-void TemplateEditor::requestClose()
+void TemplateEditor::dropSession()
 {
     const bool wasOpen = m_sessionOpen;
     closeWindowAndSavePrefs();
@@ -375,7 +391,7 @@ void TemplateEditor::requestClose()
         emit sessionEnded();
 }
 
-bool TemplateEditor::requestSaveOrClose()
+bool TemplateEditor::requestClose()
 {
     if (m_busy)
         return false;
@@ -386,7 +402,7 @@ bool TemplateEditor::requestSaveOrClose()
     }
     // Untouched: the file already holds what the editor shows, byte for byte.
     if (isUntouched()) {
-        requestClose();
+        dropSession();
         return true;
     }
     Prompter::Answer answer = Prompter::Answer::Cancel;
@@ -400,7 +416,7 @@ bool TemplateEditor::requestSaveOrClose()
     case Prompter::Answer::Yes:
         return requestDone();
     case Prompter::Answer::No:
-        requestClose();
+        dropSession();
         return true;
     case Prompter::Answer::Cancel:
         break;
@@ -489,8 +505,9 @@ void TemplateEditor::updateEditorIfVisible(const Node_Markable *root)
 {
     if (!isVisible() || !m_sessionOpen || !root || m_busy)
         return;
-    // A tree of another Template must never become this file's text.
-    if (!viewShowsCurrentFile())
+    // A tree of another Template must never become this file's text, nor
+    // the display's sorted order; typing of its own is never replaced.
+    if (!viewShowsCurrentFile() || Template::isSorting() || textIsOwn())
         return;
     Normalizer normalizer;
     m_textArea_Editor->loadEditor(normalizer.normalize(root));
@@ -498,6 +515,15 @@ void TemplateEditor::updateEditorIfVisible(const Node_Markable *root)
     // the queue.
     m_heldText = documentText();
     m_normalizedNotSaved = false;
+    // The rewritten text keeps the tree's selected node in sight: the one
+    // the command selects once its save was asked for.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_sessionOpen && viewShowsCurrentFile() && !textIsOwn())
+                jumpToLineForSelectedNode();
+        },
+        Qt::QueuedConnection);
 }
 
 // ---- marking the selected node's line ----

@@ -10,6 +10,22 @@ void Template::commitData(QWidget *editor)
 {
     // Nothing to tell when the editor is left as it was opened.
     const std::optional<QString> typed = Renderer_Markable::editedText(editor);
+    if (typed && m_editorHoldsTyping && m_editorHoldsTyping()) {
+        // The Template editor took typing while this one was open: the
+        // text stays here, uncommitted, until that session ends.
+        m_refusedEditor = editor;
+        if (!m_tellingEditorRefusal) {
+            m_tellingEditorRefusal = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    assureTreeMayChange();
+                    m_tellingEditorRefusal = false;
+                },
+                Qt::QueuedConnection);
+        }
+        return;
+    }
     // The model reports a node text it changed; an unchanged one it keeps
     // without a word, and nothing is saved for it.
     bool stored = false;
@@ -64,6 +80,10 @@ void Template::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
 bool Template::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     if (isSorting())
+        return false;
+    // AllEditTriggers: the editor really opens now (a click on the selected
+    // row asks for it once the double-click time has passed).
+    if (trigger == AllEditTriggers && !assureTreeMayChange())
         return false;
     return Tree_Markable::edit(index, trigger, event);
 }

@@ -149,6 +149,8 @@ bool Template::assureLineFits(Node_Markable *parent, int index, QWidget *dialogP
 
 void Template::requestAddChild(QWidget *parent)
 {
+    if (!assureTreeMayChange(parent))
+        return;
     Node_Markable *under = getSelectedNode() ? getSelectedNode() : getRoot();
     if (!under || !assureLineFits(under, under->childCount(), parent))
         return;
@@ -159,6 +161,8 @@ void Template::requestAddChild(QWidget *parent)
 
 void Template::requestAddNewNode(QWidget *parent)
 {
+    if (!assureTreeMayChange(parent))
+        return;
     Node_Markable *under = getSelectedNode() ? getSelectedNode() : getRoot();
     if (!under || !assureLineFits(under, under->childCount(), parent))
         return;
@@ -169,6 +173,8 @@ void Template::requestAddNewNode(QWidget *parent)
 
 void Template::requestAddSibling(QWidget *parent)
 {
+    if (!assureTreeMayChange(parent))
+        return;
     Node_Markable *selected = getSelectedNode();
     const bool fits = isMovable(selected)
                           ? assureLineFits(selected->parent(), selected->indexInParent() + 1, parent)
@@ -182,6 +188,8 @@ void Template::requestAddSibling(QWidget *parent)
 
 void Template::requestAddParent(QWidget *parent)
 {
+    if (!assureTreeMayChange(parent))
+        return;
     if (!isMovable(getSelectedNode()))
         return;
     Dialogs_Node dialog;
@@ -191,6 +199,8 @@ void Template::requestAddParent(QWidget *parent)
 
 void Template::requestEditNode(QWidget *parent)
 {
+    if (!assureTreeMayChange(parent))
+        return;
     const Node_Markable *selected = getSelectedNode();
     if (!isMovable(selected))
         return;
@@ -208,6 +218,8 @@ void Template::requestEditNode(QWidget *parent)
 
 void Template::requestAddLabel(QWidget *parent)
 {
+    if (!assureTreeMayChange(parent))
+        return;
     const Node_Markable *selected = getSelectedNode();
     if (!isMovable(selected))
         return;
@@ -229,6 +241,8 @@ void Template::requestAddLabel(QWidget *parent)
 
 void Template::requestDeleteNode()
 {
+    if (!assureTreeMayChange())
+        return;
     handleDeleteNode(getSelectedNode());
 }
 
@@ -256,6 +270,8 @@ void Template::finishMove(Node_Markable *node, bool (Template::*move)(Node_Marka
 {
     if (!isMovable(node))
         return;
+    if (!assureTreeMayChange())
+        return;
     m_changeRefused = false;
     const bool moved = (this->*move)(node);
     // Refused: nothing changed, so nothing is saved. Nothing moved: the
@@ -273,6 +289,9 @@ void Template::finishMove(Node_Markable *node, bool (Template::*move)(Node_Marka
 bool Template::handleAddChild(const QString &text, QWidget *messageParent)
 {
     if (!getTrimmedResult(text))
+        return false;
+    // The password generator's Add comes here without a request.
+    if (!assureTreeMayChange(messageParent))
         return false;
     if (!assureNotSorting(messageParent))
         return false;

@@ -92,6 +92,9 @@ bool Template::mayClose(QWidget *parent)
 {
     TemplateSaveQueue &queue = TemplateSaveQueue::instance();
     queue.waitUntilIdle();
+    // Its cause may be gone (a folder made writable again): only a save
+    // that fails again is asked about.
+    retryFailingSave();
     const QStringList failing = queue.failingPaths();
     tellReportsBeforeQuestion(parent, failing);
     if (failing.isEmpty())
@@ -113,7 +116,7 @@ bool Template::mayLeave(QWidget *parent)
     // The outcome of every save asked for so far decides.
     queue.waitUntilIdle();
     const QString file = *m_currentTemplate;
-    if (!queue.isFailing(file))
+    if (!queue.isFailing(file) || retryFailingSave())
         return true;
     tellReportsBeforeQuestion(parent, {file});
     // The failure is forgotten once the view has left the tree (a load, a

@@ -21,6 +21,9 @@ bool Template::insertTransferredChildNode(const QString &text)
     const QString trimmed = Trim::trim(NodeTextRule::withoutControls(text));
     if (trimmed.isEmpty())
         return false;
+    // Every paste and drop comes here, after it has returned.
+    if (!assureTreeMayChange())
+        return false;
     if (trimmed.contains(QLatin1Char('\n')))
         return insertMultiLine(trimmed);
     return insertSingleLine(trimmed);

@@ -1,8 +1,9 @@
 // The editor window as the main window drives it: Edit Template opens it on
-// the current Template with its backup, node commands rewrite it from the
-// tree, the focus rule finishes it, a switch of Template asks it, sorted
-// display is refused while it is open, and a removed Template leaves it
-// unsaved. Closing the main window and failed saves: tst_EditorEndings.
+// the current Template with its backup, an untouched editor follows every
+// change of the tree, a change of the tree is refused while the editor holds
+// typing, the focus rule finishes it, a switch of Template asks it, sorted
+// display is refused while it is open, and removing a Template asks about
+// its typing. Closing the main window and failed saves: tst_EditorEndings.
 
 #include "EditorCommandsFixture.h"
 
@@ -18,6 +19,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFocusEvent>
 #include <QFile>
 #include <QLineEdit>
@@ -40,6 +43,10 @@ private slots:
     void editTemplateGuards();
     void nodeCommandRefreshesEditor_data();
     void nodeCommandRefreshesEditor();
+    void treeChangeKeepsEditorTyping_data();
+    void treeChangeKeepsEditorTyping();
+    void untouchedEditorFollowsPasteAndDrop_data();
+    void untouchedEditorFollowsPasteAndDrop();
     void focusOnTreeOrListFinishesEditor_data();
     void focusOnTreeOrListFinishesEditor();
     void untouchedEditorEndsWithoutWriting_data();
@@ -49,7 +56,8 @@ private slots:
     void templateSwitchAsksEditor_data();
     void templateSwitchAsksEditor();
     void sortRefusedWhileEditorOpen();
-    void deletedTemplateClosesEditorUnsaved();
+    void deletedTemplateAsksAboutEditorTyping();
+    void deletingAnotherTemplateAsksAboutAFailedSave();
 };
 
 // ---- opening ------------------------------------------------------------------
@@ -152,7 +160,6 @@ void tst_EditorCommands::nodeCommandRefreshesEditor()
     w->templateView()->expandTree();
     f().clickNode(*w, childOne);
     QVERIFY(openEditor(*w));
-    typeAtEnd(w->templateEditor(), QStringLiteral("typed, then replaced by the tree"));
     if (!answer.isEmpty())
         f().prompter().queueText(answer);
 
@@ -161,12 +168,121 @@ void tst_EditorCommands::nodeCommandRefreshesEditor()
 
     QVERIFY(w->templateEditor()->isVisible());
     QCOMPARE(editorText(*w), text);
-    QCOMPARE(w->templateEditor()->getTextArea()->textCursor().selectedText(), marked);
+    QTRY_COMPARE(w->templateEditor()->getTextArea()->textCursor().selectedText(), marked);
     TemplateSaveQueue::instance().waitUntilIdle();
     QCOMPARE(QString::fromUtf8(f().templateBytes(QStringLiteral("t"))), text);
     // Done afterwards writes what the tree holds: the refresh was no edit.
     QVERIFY(w->templateEditor()->requestDone());
     QCOMPARE(QString::fromUtf8(f().templateBytes(QStringLiteral("t"))), text);
+}
+
+// The tree-changing paths the user has beside the editor. Each one ends in
+// the view's save, the place an untouched editor follows.
+namespace {
+
+void runTreeChange(Brindlow &w, const QString &path)
+{
+    Template *view = w.templateView();
+    if (path == QLatin1String("delete")) {
+        QTest::keyClick(view, Qt::Key_Delete);
+    } else if (path == QLatin1String("move down")) {
+        w.command(QStringLiteral("action_MoveDown"))->trigger();
+    } else if (path == QLatin1String("paste")) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("Pasted node"));
+        QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    } else if (path == QLatin1String("drop")) {
+        QMimeData data;
+        data.setText(QStringLiteral("Dropped node"));
+        const QPoint pos(5, 5);
+        QDragEnterEvent enter(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &enter);
+        QDropEvent drop(QPointF(pos), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        drop.setDropAction(enter.dropAction());
+        QCoreApplication::sendEvent(view->viewport(), &drop);
+    } else if (path == QLatin1String("in place")) {
+        view->edit(view->currentIndex());
+    }
+    // Pastes and drops insert in a later event.
+    QCoreApplication::processEvents();
+    TemplateSaveQueue::instance().waitUntilIdle();
+}
+
+// The main window activated as a window manager does it, which ends no
+// session: not a click.
+bool activateMainWindow(Brindlow &w)
+{
+    QApplication::setActiveWindow(&w);
+    if (!QTest::qWaitForWindowActive(&w))
+        return false;
+    w.templateView()->setFocus(Qt::OtherFocusReason);
+    return w.templateEditor()->isVisible();
+}
+
+} // namespace
+
+void tst_EditorCommands::treeChangeKeepsEditorTyping_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("Delete key") << "delete";
+    QTest::newRow("Move Down") << "move down";
+    QTest::newRow("paste") << "paste";
+    QTest::newRow("drop") << "drop";
+    QTest::newRow("in-place edit") << "in place";
+}
+
+// Typing in the editor, then back to the main window: a change of the tree
+// is refused with the editor's message, and the typing, the file and the
+// tree stay as they were until Done writes the typing.
+void tst_EditorCommands::treeChangeKeepsEditorTyping()
+{
+    QFETCH(QString, path);
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    w->templateView()->expandTree();
+    f().clickNode(*w, f().topNode(*w, 0)->childAt(0));
+    QVERIFY(openEditor(*w));
+    typeAtEnd(w->templateEditor(), QStringLiteral("TYPED"));
+    QVERIFY(activateMainWindow(*w));
+
+    runTreeChange(*w, path);
+
+    QCOMPARE(f().prompter().count(Kind::Information), 1);
+    QCOMPARE(f().prompter().last(Kind::Information).text, QStringLiteral("Must close editor first"));
+    QCOMPARE(editorText(*w), QString::fromUtf8(T_BYTES) + QStringLiteral("TYPED"));
+    QCOMPARE(f().templateBytes(QStringLiteral("t")), T_BYTES);
+    QCOMPARE(f().topNode(*w, 0)->childCount(), 2);
+    QCOMPARE(f().topTexts(*w), QStringList({"Alpha", "Zulu: last"}));
+    QVERIFY(w->templateEditor()->requestDone());
+    QCOMPARE(f().templateBytes(QStringLiteral("t")), T_BYTES + "TYPED\n");
+}
+
+void tst_EditorCommands::untouchedEditorFollowsPasteAndDrop_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("node");
+    QTest::newRow("paste") << "paste" << "Pasted node";
+    QTest::newRow("drop") << "drop" << "Dropped node";
+}
+
+// An untouched editor shows what a paste or a drop put in the tree, so the
+// typing after it and Done keep both.
+void tst_EditorCommands::untouchedEditorFollowsPasteAndDrop()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, node);
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    QVERIFY(openEditor(*w));
+    QVERIFY(activateMainWindow(*w));
+
+    runTreeChange(*w, path);
+    QCOMPARE(f().prompter().count(Kind::Information), 0);
+    QVERIFY2(editorText(*w).contains(node), qPrintable(editorText(*w)));
+
+    typeAtEnd(w->templateEditor(), QStringLiteral("\nTYPED"));
+    QVERIFY(w->templateEditor()->requestDone());
+    const QString saved = QString::fromUtf8(f().templateBytes(QStringLiteral("t")));
+    QVERIFY2(saved.contains(node) && saved.endsWith(QStringLiteral("\nTYPED\n")), qPrintable(saved));
 }
 
 // ---- the focus rule --------------------------------------------------------------
@@ -413,21 +529,57 @@ void tst_EditorCommands::sortRefusedWhileEditorOpen()
     QCOMPARE(f().topNode(*w, 0)->getText(), QStringLiteral("Alpha"));
 }
 
-void tst_EditorCommands::deletedTemplateClosesEditorUnsaved()
+// Deleting the Template the editor holds typing for asks first; No lets the
+// typing go with the file, and no save brings the file back.
+void tst_EditorCommands::deletedTemplateAsksAboutEditorTyping()
 {
     std::unique_ptr<Brindlow> w = startWithTemplate();
     QVERIFY(w);
     QVERIFY(openEditor(*w));
     typeAtEnd(w->templateEditor(), QStringLiteral("\nunsaved"));
     f().prompter().queueYesNo(true);
+    f().prompter().queueYesNoCancel(Prompter::Answer::No);
     w->command(QStringLiteral("action_DeleteTemplate"))->trigger();
 
+    QCOMPARE(f().prompter().count(Kind::YesNoCancel), 1);
+    QCOMPARE(f().prompter().last(Kind::YesNoCancel).text, QStringLiteral("t Save changed Template?"));
     QVERIFY(!w->templateEditor()->isVisible());
     QVERIFY(!QFile::exists(f().templateFile(QStringLiteral("t"))));
     // No save brought the file back; the backup stays in the data folder.
     TemplateSaveQueue::instance().waitUntilIdle();
     QVERIFY(!QFile::exists(f().templateFile(QStringLiteral("t"))));
     QCOMPARE(f().home().readFile(QStringLiteral("Brindlow/Data/~t.txt")), T_BYTES);
+}
+
+// The editor stays on "t" with typing whose save failed while the main window
+// moved on to "other". Deleting "other" closes the editor only at the user's
+// word: Yes saves the typing into "t" once the disk is whole again.
+void tst_EditorCommands::deletingAnotherTemplateAsksAboutAFailedSave()
+{
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    QVERIFY(openEditor(*w));
+    TemplateEditor *editor = w->templateEditor();
+    typeAtEnd(editor, QStringLiteral("\nTYPED"));
+    TemplateSaveQueue::instance().setWriter([](const QString &, const QStringList &) { return false; });
+    f().prompter().queueYesNo(true); // save "t"? Yes, and it fails
+    QVERIFY(w->templatesList()->selectName(QStringLiteral("other")));
+    QCOMPARE(f().prompter().count(Kind::YesNo), 1);
+    QTRY_COMPARE(f().prompter().count(Kind::Information), 1);
+    QVERIFY(editor->isSessionOpen());
+    QCOMPARE(w->templateView()->getTemplateName(), std::optional<QString>(QStringLiteral("other")));
+
+    TemplateSaveQueue::instance().setWriter({});
+    f().prompter().queueYesNo(true); // delete "other"
+    f().prompter().queueYesNoCancel(Prompter::Answer::Yes);
+    w->command(QStringLiteral("action_DeleteTemplate"))->trigger();
+    TemplateSaveQueue::instance().waitUntilIdle();
+
+    QCOMPARE(f().prompter().count(Kind::YesNoCancel), 1);
+    QCOMPARE(f().prompter().last(Kind::YesNoCancel).text, QStringLiteral("t Save changed Template?"));
+    QVERIFY(!QFile::exists(f().templateFile(QStringLiteral("other"))));
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(f().templateBytes(QStringLiteral("t")), T_BYTES + "\nTYPED\n");
 }
 
 QTEST_MAIN(tst_EditorCommands)

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -33,6 +35,7 @@ private slots:
     void closingMainWindowAsksForATouchedEditor();
     void failedTreeSaveIsNeverEndedAsUntouched_data();
     void failedTreeSaveIsNeverEndedAsUntouched();
+    void oneClickWithARealBoxSavesAndTellsOnce();
 };
 
 void tst_EditorEndings::closingMainWindowAsksForATouchedEditor_data()
@@ -164,6 +167,60 @@ void tst_EditorEndings::failedTreeSaveIsNeverEndedAsUntouched()
         QCOMPARE(f().topTexts(*w), QStringList({"Alpha"}));
     }
     QVERIFY(!TemplateSaveQueue::instance().isFailing(file));
+}
+
+// One click on a tree row after a failed save, told by a real message box:
+// the box takes the activation (and the tree's focus) while the click's
+// press waits, and gives it back when a key closes it. Still one move: one
+// save, told once.
+void tst_EditorEndings::oneClickWithARealBoxSavesAndTellsOnce()
+{
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    QVERIFY(openEditor(*w));
+    TemplateEditor *editor = w->templateEditor();
+    typeAtEnd(editor, QStringLiteral("\nTYPED"));
+    QApplication::setActiveWindow(w.get());
+    QTRY_VERIFY(w->isActiveWindow());
+    // The focus elsewhere, so the click moves it into the tree.
+    w->templateView()->clearFocus();
+    QVERIFY(editor->isVisible());
+
+    int saves = 0;
+    TemplateSaveQueue::instance().setWriter([&saves](const QString &, const QStringList &) {
+        ++saves;
+        return false;
+    });
+    QStringList told;
+    bool boxWasActive = false;
+    QTimer closer;
+    closer.setInterval(5);
+    connect(&closer, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (QApplication::activeWindow() != box) {
+            box->activateWindow();
+            return;
+        }
+        boxWasActive = true;
+        told << box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    closer.start();
+    Prompter::setInstance(nullptr); // the real boxes
+    f().clickNode(*w, f().topNode(*w, 0));
+    QCoreApplication::processEvents();
+    TemplateSaveQueue::instance().waitUntilIdle();
+    Prompter::setInstance(&f().prompter());
+    closer.stop();
+
+    QVERIFY(boxWasActive);
+    QCOMPARE(saves, 1);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().startsWith(QStringLiteral("Can't save")), qPrintable(told.first()));
+    QVERIFY(editor->isSessionOpen());
+    QVERIFY(editor->getText().endsWith(QStringLiteral("TYPED")));
 }
 
 QTEST_MAIN(tst_EditorEndings)

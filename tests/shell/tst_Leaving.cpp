@@ -61,6 +61,8 @@ private slots:
 
     void leavingAFailedTemplateAsks_data();
     void leavingAFailedTemplateAsks();
+    void leavingOrClosingRetriesAFailedSave_data();
+    void leavingOrClosingRetriesAFailedSave();
     void aCommandStoppedAfterYesKeepsTheFailure();
     void editTemplateAsksFirst();
     void eachTemplatesFailureIsTold();
@@ -73,8 +75,8 @@ private:
     // "Other" listed in the folders file.
     std::unique_ptr<Brindlow> start();
     // start(), then a node "added" to "t" on a full disk: its save fails and
-    // is told; the disk is whole again afterwards. m_savedBytes: "t" as it
-    // was before.
+    // is told; the disk stays full until m_fullDisk goes. m_savedBytes: "t"
+    // as it was before.
     void startWithAFailedSave(std::unique_ptr<Brindlow> &w);
     // Adds a node as the user does; its save fails and is told.
     void addNodeWhoseSaveFails(Brindlow &w, const QString &text);
@@ -85,6 +87,7 @@ private:
 
     std::unique_ptr<BrindlowFixture> m_fixture;
     QByteArray m_savedBytes;
+    std::unique_ptr<FullDisk> m_fullDisk;
 };
 
 void tst_Leaving::init()
@@ -94,6 +97,7 @@ void tst_Leaving::init()
 
 void tst_Leaving::cleanup()
 {
+    m_fullDisk.reset();
     BrindlowFixture::finishSaves();
     // The queue lives for the process: a failure a case left must not be
     // named at the next case's closing.
@@ -121,7 +125,7 @@ void tst_Leaving::startWithAFailedSave(std::unique_ptr<Brindlow> &w)
     w = start();
     QVERIFY(w);
     m_savedBytes = f().templateBytes(QStringLiteral("t"));
-    const FullDisk full;
+    m_fullDisk = std::make_unique<FullDisk>();
     addNodeWhoseSaveFails(*w, QStringLiteral("added"));
 }
 
@@ -253,6 +257,38 @@ void tst_Leaving::leavingAFailedTemplateAsks()
     const int asked = prompter.count(Kind::YesNo);
     QVERIFY(w->close());
     QCOMPARE(prompter.count(Kind::YesNo), asked);
+}
+
+void tst_Leaving::leavingOrClosingRetriesAFailedSave_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("another Template") << "another Template";
+    QTest::newRow("Refresh Templates") << "Refresh Templates";
+    QTest::newRow("another Templates Folder") << "another Templates Folder";
+    QTest::newRow("closing") << "closing";
+}
+
+// The cause of the failed save is gone (space again): leaving or closing
+// saves the edit without a question; only a save that fails again asks.
+void tst_Leaving::leavingOrClosingRetriesAFailedSave()
+{
+    QFETCH(QString, way);
+    std::unique_ptr<Brindlow> w;
+    startWithAFailedSave(w);
+    if (QTest::currentTestFailed())
+        return;
+    m_fullDisk.reset();
+    if (way == QLatin1String("closing"))
+        QVERIFY(w->close());
+    else
+        leave(*w, way, false);
+    if (QTest::currentTestFailed())
+        return;
+    TemplateSaveQueue::instance().waitUntilIdle();
+    QCOMPARE(f().prompter().count(Kind::YesNo), 0);
+    QCOMPARE(f().templateBytes(QStringLiteral("t")), QByteArray("first\n\nsecond\n\nadded\n"));
+    QVERIFY(TemplateSaveQueue::instance().failingPaths().isEmpty());
+    QCOMPARE(f().prompter().count(Kind::Information), 1); // the one "Can't save"
 }
 
 void tst_Leaving::aCommandStoppedAfterYesKeepsTheFailure()

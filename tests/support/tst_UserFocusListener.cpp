@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -94,6 +95,8 @@ void tst_UserFocusListener::clickIntoView_data()
     QTest::newRow("not focused, left") << false << Qt::LeftButton << false << 1;
     QTest::newRow("not focused, right") << false << Qt::RightButton << false << 1;
     QTest::newRow("not focused, a box opened when told") << false << Qt::LeftButton << true << 1;
+    QTest::newRow("not focused, a real message box took the activation when told")
+        << false << Qt::LeftButton << true << 1;
 }
 
 // A click into the view that holds the focus is no focus change, but it is
@@ -106,19 +109,47 @@ void tst_UserFocusListener::clickIntoView()
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, boxOpened);
     QFETCH(int, told);
-    // A message box runs an event loop of its own while the click waits.
-    if (boxOpened)
+    // A message box runs an event loop of its own while the click waits; a
+    // real one takes the activation, and with it the focus, until it closes.
+    const bool realBox = QByteArray(QTest::currentDataTag()).contains("real");
+    bool boxWasActive = false;
+    if (boxOpened && realBox) {
+        connect(m_listener, &UserFocusListener::userEntered, this, [this, &boxWasActive] {
+            QMessageBox box(QMessageBox::Information, QString(), QStringLiteral("Can't save"), QMessageBox::Ok,
+                            m_window.get());
+            QTimer closer;
+            closer.setInterval(5);
+            connect(&closer, &QTimer::timeout, &box, [&box, &boxWasActive] {
+                if (!box.isVisible())
+                    return;
+                if (QApplication::activeWindow() != &box) {
+                    box.activateWindow();
+                    return;
+                }
+                boxWasActive = true;
+                QTest::keyClick(&box, Qt::Key_Return);
+            });
+            closer.start();
+            box.exec();
+            QApplication::setActiveWindow(m_window.get());
+        }, Qt::SingleShotConnection);
+    } else if (boxOpened) {
         connect(m_listener, &UserFocusListener::userEntered, this, [] {
             QEventLoop loop;
             QTimer::singleShot(20, &loop, &QEventLoop::quit);
             loop.exec();
         }, Qt::SingleShotConnection);
+    }
     if (focused)
         m_list->setFocus(Qt::OtherFocusReason);
     QCOMPARE(QApplication::focusWidget(), focused ? static_cast<QWidget *>(m_list) : m_field);
     QSignalSpy entered(m_listener, &UserFocusListener::userEntered);
     const QPoint onTwo = m_list->visualItemRect(m_list->item(1)).center();
     QTest::mouseClick(m_list->viewport(), button, {}, onTwo);
+    if (realBox) {
+        QVERIFY(boxWasActive);
+        QTRY_COMPARE(QApplication::activeWindow(), m_window.get());
+    }
     QCOMPARE(QApplication::focusWidget(), m_list);
     QCOMPARE(entered.count(), told);
     if (told)

@@ -303,12 +303,15 @@ private slots:
         QCOMPARE(m_f->readPath(m_f->backupFile("Mail")), QByteArray("A\n"));
     }
 
+    // Closing asks about the typing; No lets it go and leaves the backup.
     void closeLeavesTheBackup()
     {
         m_f->write("Mail", "A\n");
         m_f->open("Mail");
         m_f->typeText(QStringLiteral("x"));
-        m_f->editor()->requestClose();
+        m_f->prompter().queueYesNoCancel(Prompter::Answer::No);
+        QVERIFY(m_f->editor()->requestClose());
+        QCOMPARE(m_f->prompter().count(Kind::YesNoCancel), 1);
         QVERIFY(!m_f->editor()->isVisible());
         QVERIFY(!m_f->editor()->isSessionOpen());
         QCOMPARE(m_f->readPath(m_f->backupFile("Mail")), QByteArray("A\n"));
@@ -318,16 +321,23 @@ private slots:
         QCOMPARE(m_f->readNow("Mail"), QByteArray("A\n"));
     }
 
-    void nodeCommandRefreshesTheText()
+    // An untouched editor follows the view's save by itself; typing of its
+    // own is never replaced, and the tree refuses to change meanwhile.
+    void treeSaveRefreshesOnlyAnUntouchedText()
     {
         m_f->write("Mail", "A\n B\n");
         m_f->open("Mail");
-        m_f->typeText(QStringLiteral("lost typing"));
         m_f->view()->treeModel()->appendNode(m_f->view()->getRoot(), std::make_unique<Node_Markable>(QStringLiteral("C")));
         m_f->view()->saveTreeUsingWorker();
-        m_f->editor()->updateEditorIfVisible(m_f->view()->getRoot());
         QCOMPARE(m_f->editor()->getText(), QStringLiteral("A\n B\n\nC\n"));
         QVERIFY(!m_f->area()->hasChanged());
+
+        m_f->typeText(QStringLiteral("kept typing"));
+        QVERIFY(!m_f->view()->handleAddChild(QStringLiteral("D")));
+        QCOMPARE(m_f->prompter().last(Kind::Information).text, QStringLiteral("Must close editor first"));
+        m_f->view()->reloadTemplateUsingWorker();
+        m_f->editor()->updateEditorIfVisible(m_f->view()->getRoot());
+        QCOMPARE(m_f->editor()->getText(), QStringLiteral("kept typing"));
     }
 
     // The selected node's line is marked; a bracket comment over three lines

@@ -172,8 +172,10 @@ private slots:
     }
 
     // Another program writes the Template while the editor is open; Cancel
-    // keeps its version as a copy and tells, then puts the session's bytes
-    // back, and those count as the program's own from then on.
+    // after typing keeps its version as a copy and tells, then puts the
+    // session's bytes back, and those count as the program's own from then
+    // on. Cancel of an untouched editor writes nothing: the other program's
+    // version stays, with no copy and nothing to tell.
     void cancelKeepsAVersionWrittenOutside_data()
     {
         QTest::addColumn<bool>("byRename"); // else rewritten in place
@@ -207,6 +209,13 @@ private slots:
         QVERIFY(m_f->editor()->requestCancel());
         deliverReports();
         QVERIFY(!m_f->editor()->isVisible());
+        if (!typed) {
+            QCOMPARE(m_f->readNow("Mail"), outside);
+            QCOMPARE(outsideCopies(), QStringList());
+            QCOMPARE(m_f->prompter().count(Kind::Information), 0);
+            QVERIFY(!QFileInfo::exists(m_f->backupFile("Mail")));
+            return;
+        }
         QCOMPARE(m_f->readNow("Mail"), session);
         const QStringList copies = outsideCopies();
         QCOMPARE(copies.size(), 1);

@@ -188,7 +188,11 @@ private slots:
         QCOMPARE(prompter.last(Kind::Information).text, QStringLiteral("Can't save: ") + file + QLatin1Char('\n') + reason);
         QCOMPARE(queue.failureReason(file), reason);
         prompter.queueYesNo(false);
-        QVERIFY(!f.view()->mayClose(nullptr));
+        {
+            // Closing saves again first: only a save that fails again asks.
+            const WriteLimit limit(4);
+            QVERIFY(!f.view()->mayClose(nullptr));
+        }
         QCOMPARE(prompter.last(Kind::YesNo).text, QStringLiteral("Can't save: ") + file + QLatin1Char('\n') + reason
                                                       + QStringLiteral("\n\n") + LabelHandler::get("ia"));
     }
