@@ -186,6 +186,26 @@ private slots:
         LabelHandler::reset();
     }
 
+    // A long refused text is shortened in its message, which says so and
+    // keeps the part to fix in view: here the text after the "]", at its end.
+    void longRefusedTextKeepsTheTroubleInView()
+    {
+        TemplateViewFixture f;
+        QVERIFY(f.load("t", "Y: plain\n"));
+        ScriptedPrompter prompter;
+        f.view()->setSelectedNode(f.node("Y: plain"));
+        const QString typed = QStringLiteral("P [") + QString(600, u'c') + QStringLiteral("] tailZ");
+        prompter.queueText(typed);
+        f.view()->requestAddSibling(nullptr);
+        const QString told = prompter.last(ScriptedPrompter::Kind::Information).text;
+        QVERIFY(told.startsWith(LabelHandler::get(QStringLiteral("ig")) + QStringLiteral("\n\nP [ccc")));
+        QVERIFY2(told.contains(QStringLiteral("c] tailZ\n")), qPrintable(told));
+        QVERIFY(told.contains(QChar(0x2026)));
+        QVERIFY(told.endsWith(QStringLiteral("(Shortened: the whole text has %1 characters.)").arg(typed.size())));
+        QVERIFY(told.count(u'c') < 400);
+        QCOMPARE(f.read("t"), QByteArray("Y: plain\n"));
+    }
+
     // The dialogs: their titles and initial texts.
     void dialogs_data()
     {
@@ -278,9 +298,9 @@ private slots:
         if (stored.isNull()) {
             QCOMPARE(f.shape(), before);
             QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
-            // Why, and the text beneath.
+            // Why, and the text beneath, all its lines: the trouble may be in any.
             QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text,
-                     LabelHandler::get(reason) + "\n\n" + Trim::trim(text).section('\n', 0, 0));
+                     LabelHandler::get(reason) + "\n\n" + Trim::trim(text));
             QVERIFY(f.logText().contains(LabelHandler::get(reason)));
             QCOMPARE(f.read("t"), kTree);
             return;
@@ -557,7 +577,7 @@ private slots:
             // Told why, with the text; told once.
             QTRY_COMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
             QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text,
-                     LabelHandler::get(shown) + "\n\n" + text.section('\n', 0, 0));
+                     LabelHandler::get(shown) + "\n\n" + Trim::trim(text));
             QVERIFY(!prompter.last(ScriptedPrompter::Kind::Information).text.contains("Can't save"));
             // The typing is given back for correction.
             if (op == "inplace") {
