@@ -52,6 +52,7 @@ PasswordGenerator::PasswordGenerator(Template *templateView, AddChildHandler add
     createComponents();
     createLayout();
     setFramePrefs();
+    WindowBounds::keepWithinScreenOnShow(this);
     setFocusOnButton();
 }
 

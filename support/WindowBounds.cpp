@@ -1,6 +1,7 @@
 #include "WindowBounds.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QScreen>
 #include <QWidget>
 
@@ -13,6 +14,30 @@ QPoint limitPosition(const QPoint &position)
     return {qBound(-MAX_POSITION, position.x(), MAX_POSITION),
             qBound(-MAX_POSITION, position.y(), MAX_POSITION)};
 }
+
+// Fits its window within the screen whenever the window is shown.
+class FitOnShow final : public QObject
+{
+public:
+    explicit FitOnShow(QWidget *window) : QObject(window), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show && !m_window->isMaximized()
+            && !m_window->isFullScreen()) {
+            const QRect fitted = fitToScreen(m_window->pos(), m_window->size(), m_window);
+            if (fitted.size() != m_window->size())
+                m_window->resize(fitted.size());
+            if (fitted.topLeft() != m_window->pos())
+                m_window->move(fitted.topLeft());
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
 
 } // namespace
 
@@ -56,11 +81,12 @@ QMargins frameMargins(const QWidget *window)
         return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
                         frame.right() - inner.right(), frame.bottom() - inner.bottom());
     };
-    if (window && window->isVisible())
+    // A window not yet mapped has no frame of its own yet.
+    if (window && window->isVisible() && !marginsOf(window).isNull())
         return marginsOf(window);
     for (const QWidget *other : QApplication::topLevelWidgets()) {
         if (other != window && other->isVisible() && !other->isMinimized()
-            && other->windowType() == Qt::Window)
+            && other->windowType() == Qt::Window && !marginsOf(other).isNull())
             return marginsOf(other);
     }
     return {};
@@ -78,6 +104,12 @@ QRect fitToScreen(const QPoint &position, const QSize &size, const QScreen *scre
 QRect fitToScreen(const QPoint &position, const QSize &size, const QWidget *window)
 {
     return fitToScreen(position, size, screenFor(position, window), frameMargins(window));
+}
+
+void keepWithinScreenOnShow(QWidget *window)
+{
+    if (window && !window->findChild<FitOnShow *>(QString(), Qt::FindDirectChildrenOnly))
+        window->installEventFilter(new FitOnShow(window));
 }
 
 void apply(QWidget *window, const QPoint &position, const QSize &size)

@@ -58,6 +58,12 @@ QRect fitToScreen(const QPoint &position, const QSize &size, const QScreen *scre
 // The same on the screen the window lands on (screenFor), with its frame.
 QRect fitToScreen(const QPoint &position, const QSize &size, const QWidget *window);
 
+// Each time the window is shown, moves it (and only if need be shrinks it)
+// within the screen again: a window placed before any window of the program
+// was shown could not know the frame the window manager adds, and the screen
+// may have changed since.
+void keepWithinScreenOnShow(QWidget *window);
+
 // fitContents, then resizes and moves the window to
 // fitToScreen(position, size, window).
 void apply(QWidget *window, const QPoint &position, const QSize &size);

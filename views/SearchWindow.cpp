@@ -138,6 +138,7 @@ SearchWindow::SearchWindow(Template *templateView, TemplatesList *templatesList,
     setFrameIcon();
     addWindowListener();
     setFrameSizeAndLocation();
+    WindowBounds::keepWithinScreenOnShow(this);
     setWindowTitle(LabelHandler::get(QStringLiteral("fr")));
     setInitialCloseOnClick();
     setInititalWantsOnTop();

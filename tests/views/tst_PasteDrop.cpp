@@ -276,7 +276,7 @@ private slots:
         QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
         // Why: a line of it would end the node early.
         QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text,
-                 LabelHandler::get("ih") + "\n\n" + Template::LABEL_STRING() + "[x]");
+                 LabelHandler::get("ih") + "\n\n" + Template::LABEL_STRING() + "[x]\ny]");
         QCOMPARE(f.node("B")->childCount(), 0);
         QCOMPARE(f.read("t"), kTree);
     }
