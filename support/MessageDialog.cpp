@@ -28,9 +28,13 @@ MessageDialog::MessageDialog(QStyle::StandardPixmap icon, QWidget *parent, const
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(row, 1);
     layout->addWidget(m_buttons);
-    const QList<QAbstractButton *> all = m_buttons->buttons();
-    if (!all.isEmpty())
-        setDefaultButton(m_buttons->standardButton(all.constFirst()));
+    // Enter answers as the toolkit's message box does: OK, else Yes.
+    for (const QDialogButtonBox::StandardButton which : {QDialogButtonBox::Ok, QDialogButtonBox::Yes}) {
+        if (m_buttons->button(which)) {
+            setDefaultButton(which);
+            break;
+        }
+    }
 
     ScreenFit::fitText(m_text, this, 2 * iconLabel->sizeHint().width());
 }

@@ -34,7 +34,10 @@ bool staysOnTop(const QWidget *window)
 class FrontOnShow final : public QObject
 {
 public:
-    explicit FrontOnShow(QWidget *dialog) : QObject(dialog), m_dialog(dialog) {}
+    explicit FrontOnShow(QWidget *dialog) : QObject(dialog), m_dialog(dialog)
+    {
+        setObjectName(QStringLiteral("ScreenFit::FrontOnShow"));
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -175,6 +178,7 @@ void ScreenFit::showInFront(QWidget *dialog)
     if (!dialog)
         return;
     keepAboveProgram(dialog);
-    if (!dialog->findChild<FrontOnShow *>(QString(), Qt::FindDirectChildrenOnly))
+    // By name: findChild by type needs a meta-object of its own.
+    if (!dialog->findChild<QObject *>(QStringLiteral("ScreenFit::FrontOnShow"), Qt::FindDirectChildrenOnly))
         dialog->installEventFilter(new FrontOnShow(dialog));
 }

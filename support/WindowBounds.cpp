@@ -19,7 +19,10 @@ QPoint limitPosition(const QPoint &position)
 class FitOnShow final : public QObject
 {
 public:
-    explicit FitOnShow(QWidget *window) : QObject(window), m_window(window) {}
+    explicit FitOnShow(QWidget *window) : QObject(window), m_window(window)
+    {
+        setObjectName(QStringLiteral("WindowBounds::FitOnShow"));
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -108,7 +111,9 @@ QRect fitToScreen(const QPoint &position, const QSize &size, const QWidget *wind
 
 void keepWithinScreenOnShow(QWidget *window)
 {
-    if (window && !window->findChild<FitOnShow *>(QString(), Qt::FindDirectChildrenOnly))
+    // By name: findChild by type needs a meta-object of its own.
+    if (window && !window->findChild<QObject *>(QStringLiteral("WindowBounds::FitOnShow"),
+                                                Qt::FindDirectChildrenOnly))
         window->installEventFilter(new FitOnShow(window));
 }
 
