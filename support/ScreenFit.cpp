@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWindow>
+
+#include <functional>
 #include <QLabel>
 #include <QScreen>
 #include <QWidget>
@@ -30,27 +32,28 @@ bool staysOnTop(const QWidget *window)
     return handle && handle->flags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
-// Raises and activates its dialog each time it is shown.
-class FrontOnShow final : public QObject
+// Runs its action each time its window is shown, before the window system
+// maps it.
+class OnShow final : public QObject
 {
 public:
-    explicit FrontOnShow(QWidget *dialog) : QObject(dialog), m_dialog(dialog)
+    OnShow(QWidget *window, const QString &name, std::function<void()> action)
+        : QObject(window), m_window(window), m_action(std::move(action))
     {
-        setObjectName(QStringLiteral("ScreenFit::FrontOnShow"));
+        setObjectName(name);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_dialog && event->type() == QEvent::Show && m_dialog) {
-            m_dialog->raise();
-            m_dialog->activateWindow();
-        }
+        if (watched == m_window && event->type() == QEvent::Show)
+            m_action();
         return false;
     }
 
 private:
-    QPointer<QWidget> m_dialog;
+    QWidget *m_window;
+    std::function<void()> m_action;
 };
 
 } // namespace
@@ -178,7 +181,15 @@ void ScreenFit::showInFront(QWidget *dialog)
     if (!dialog)
         return;
     keepAboveProgram(dialog);
+    onEachShow(dialog, QStringLiteral("ScreenFit::showInFront"), [dialog] {
+        dialog->raise();
+        dialog->activateWindow();
+    });
+}
+
+void ScreenFit::onEachShow(QWidget *window, const QString &name, std::function<void()> action)
+{
     // By name: findChild by type needs a meta-object of its own.
-    if (!dialog->findChild<QObject *>(QStringLiteral("ScreenFit::FrontOnShow"), Qt::FindDirectChildrenOnly))
-        dialog->installEventFilter(new FrontOnShow(dialog));
+    if (window && !window->findChild<QObject *>(name, Qt::FindDirectChildrenOnly))
+        window->installEventFilter(new OnShow(window, name, std::move(action)));
 }

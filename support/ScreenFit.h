@@ -3,6 +3,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class MessageText;
 class QLabel;
 class QWidget;
@@ -56,5 +58,9 @@ void keepAboveProgram(QWidget *dialog);
 
 // keepAboveProgram, and once the dialog shows: raised and activated.
 void showInFront(QWidget *dialog);
+
+// Runs the action each time the window is shown, once per name however often
+// it is asked.
+void onEachShow(QWidget *window, const QString &name, std::function<void()> action);
 
 } // namespace ScreenFit

@@ -1,7 +1,8 @@
 #include "WindowBounds.h"
 
+#include "ScreenFit.h"
+
 #include <QApplication>
-#include <QEvent>
 #include <QScreen>
 #include <QWidget>
 
@@ -14,33 +15,6 @@ QPoint limitPosition(const QPoint &position)
     return {qBound(-MAX_POSITION, position.x(), MAX_POSITION),
             qBound(-MAX_POSITION, position.y(), MAX_POSITION)};
 }
-
-// Fits its window within the screen whenever the window is shown.
-class FitOnShow final : public QObject
-{
-public:
-    explicit FitOnShow(QWidget *window) : QObject(window), m_window(window)
-    {
-        setObjectName(QStringLiteral("WindowBounds::FitOnShow"));
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_window && event->type() == QEvent::Show && !m_window->isMaximized()
-            && !m_window->isFullScreen()) {
-            const QRect fitted = fitToScreen(m_window->pos(), m_window->size(), m_window);
-            if (fitted.size() != m_window->size())
-                m_window->resize(fitted.size());
-            if (fitted.topLeft() != m_window->pos())
-                m_window->move(fitted.topLeft());
-        }
-        return false;
-    }
-
-private:
-    QWidget *m_window;
-};
 
 } // namespace
 
@@ -111,10 +85,15 @@ QRect fitToScreen(const QPoint &position, const QSize &size, const QWidget *wind
 
 void keepWithinScreenOnShow(QWidget *window)
 {
-    // By name: findChild by type needs a meta-object of its own.
-    if (window && !window->findChild<QObject *>(QStringLiteral("WindowBounds::FitOnShow"),
-                                                Qt::FindDirectChildrenOnly))
-        window->installEventFilter(new FitOnShow(window));
+    ScreenFit::onEachShow(window, QStringLiteral("WindowBounds::keepWithinScreenOnShow"), [window] {
+        if (window->isMaximized() || window->isFullScreen())
+            return;
+        const QRect fitted = fitToScreen(window->pos(), window->size(), window);
+        if (fitted.size() != window->size())
+            window->resize(fitted.size());
+        if (fitted.topLeft() != window->pos())
+            window->move(fitted.topLeft());
+    });
 }
 
 void apply(QWidget *window, const QPoint &position, const QSize &size)
