@@ -1,13 +1,19 @@
 #include "TemplateFileReader.h"
 
+#include "SystemError.h"
+
 #include "ContentDigest.h"
 #include "ListLoaderUTF8.h"
 #include "PathPresence.h"
 #include "TreeMaker.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <exception>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace TemplateFileReader {
 
@@ -43,6 +49,13 @@ Result read(const std::optional<QString> &file)
                 // There is a file, but it cannot be read: showing an empty
                 // tree would let the next edit save over it.
                 result.problem = QStringLiteral("Can't read Template: ") + *file;
+                // And why: a link whose target is gone reads as a file that
+                // is there; the user must know which file to look for.
+                const QFileInfo link(*file);
+                if (link.isSymLink() && !link.exists())
+                    result.problem += QStringLiteral(": the link's target is missing: ") + link.symLinkTarget();
+                else if (::access(QFile::encodeName(*file).constData(), R_OK) != 0)
+                    result.problem += QStringLiteral(": ") + SystemError::text(errno);
                 return result;
             }
             result.root = TreeMaker::makeRoot(info.fileName());

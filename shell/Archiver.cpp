@@ -7,12 +7,15 @@
 #include "Prefs.h"
 #include "PrintableText.h"
 #include "Prompter.h"
+#include "SystemError.h"
 #include "Template.h"
 #include "TemplateSaveQueue.h"
 #include "TemplatesList.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace {
 
@@ -44,12 +47,25 @@ bool Archiver::archiveTemplate(const QString &file)
 {
     m_lastTarget.reset();
     m_lastError.clear();
-    if (!QFileInfo(file).isFile()) {
-        m_lastError = QStringLiteral("not a file: ") + file;
+    m_lastReason.clear();
+    m_failedFolder.clear();
+    const QFileInfo source(file);
+    if (!source.isFile()) {
+        // Deleted or replaced by another program since the list was read.
+        m_lastReason = source.exists() || source.isSymLink() ? QStringLiteral("not a file")
+                                                             : SystemError::text(ENOENT);
+        m_lastError = m_lastReason + QStringLiteral(": ") + file;
         return false;
     }
+    errno = 0;
     if (!QDir().mkpath(m_destFolder)) {
-        m_lastError = QStringLiteral("can't create the folder ") + m_destFolder;
+        const int saved = errno;
+        m_failedFolder = m_destFolder;
+        m_lastReason = QFileInfo(m_destFolder).exists() && !QFileInfo(m_destFolder).isDir()
+                           ? SystemError::text(ENOTDIR)
+                           : (saved ? SystemError::text(saved) : QStringLiteral("can't create the folder"));
+        m_lastError = QStringLiteral("can't create the folder ") + m_destFolder + QStringLiteral(": ")
+                      + m_lastReason;
         return false;
     }
     // A copy killed before it took its name (across file systems) is swept here.
@@ -67,6 +83,13 @@ bool Archiver::archiveTemplate(const QString &file)
             continue; // taken after all: the next number
         case MoveResult::Failed:
             m_lastError = error;
+            m_lastReason = error;
+            // The folder the move could not change: the Template's own, or
+            // the archive's.
+            if (!QFileInfo(source.absolutePath()).isWritable())
+                m_failedFolder = source.absolutePath();
+            else if (!QFileInfo(m_destFolder).isWritable())
+                m_failedFolder = m_destFolder;
             return false;
         }
     }
@@ -135,10 +158,15 @@ Archiver::Outcome Archiver::handleArchiveTemplateRequest(const Request &request)
     TemplateSaveQueue::instance().waitUntilIdle();
 
     if (!archiver.archiveTemplate(*file)) {
-        const QString text = LabelHandler::get(QStringLiteral("gx")) + QLatin1Char(' ')
-                             + PrintableText::of(archiver.destFolder());
-        MyLogger::logLine(text + QStringLiteral(": ") + archiver.lastError());
-        prompter->showInformation(request.owner, text);
+        // What failed (a folder that can't be written, else the Template),
+        // and why on a line of its own.
+        const QString what =
+            archiver.failedFolder().isEmpty()
+                ? LabelHandler::get(QStringLiteral("jq")) + QStringLiteral(": ") + PrintableText::of(*file)
+                : LabelHandler::get(QStringLiteral("gx")) + QLatin1Char(' ')
+                      + PrintableText::of(archiver.failedFolder());
+        MyLogger::logLine(what + QStringLiteral(": ") + archiver.lastError());
+        prompter->showInformation(request.owner, what + QLatin1Char('\n') + archiver.lastReason());
         return Outcome::Failed;
     }
     request.list->reloadTemplatesList();

@@ -53,6 +53,11 @@ public:
     // Where the last successful archiveTemplate put the file.
     std::optional<QString> lastTarget() const { return m_lastTarget; }
     QString lastError() const { return m_lastError; }
+    // Why, in a few words ("Permission denied", "No such file or directory").
+    QString lastReason() const { return m_lastReason; }
+    // The folder that could not be written (the Template's or the archive's);
+    // empty when the Template itself was the trouble.
+    QString failedFolder() const { return m_failedFolder; }
 
     // Whether the folder is the archive folder (canonical paths when both
     // exist, so links and "/./" spellings are seen through).
@@ -104,5 +109,7 @@ private:
     QString m_destFolder;
     std::optional<QString> m_lastTarget;
     QString m_lastError;
+    QString m_lastReason;
+    QString m_failedFolder;
     std::function<void(const QString &)> m_beforeMove;
 };

@@ -5,6 +5,7 @@
 #include "Brindlow.h"
 
 #include "LabelHandler.h"
+#include "ScreenFit.h"
 #include "Template.h"
 #include "TemplatesList.h"
 
@@ -156,6 +157,8 @@ void Brindlow::doShowTemplatePopup()
 
 void Brindlow::doShowPrefsPopup()
 {
-    if (m_dialog_Prefs)
-        m_dialog_Prefs->setVisible(true);
+    if (!m_dialog_Prefs)
+        return;
+    ScreenFit::showInFront(m_dialog_Prefs);
+    m_dialog_Prefs->setVisible(true);
 }

@@ -76,14 +76,8 @@ bool Brindlow::isOpenableAddress(const QUrl &address)
 
 bool Brindlow::handToDesktop(const QUrl &address)
 {
-    DesktopOpener &opener = DesktopOpener::instance();
-    // Only a desktop that cannot browse at all is worth a log line; a refused
-    // address is not logged.
-    if (!opener.isBrowseSupported()) {
-        FileBrowser::handleError(LabelHandler::get(QStringLiteral("R")));
-        return false;
-    }
-    return opener.openUrl(address);
+    // No window named: the message goes over the window the user is in.
+    return DesktopOpener::openOrTell(nullptr, address);
 }
 
 bool Brindlow::requestShowOnDesktop(Node_Markable *node)
@@ -117,8 +111,9 @@ bool Brindlow::showOnlineFile(const QString &address)
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid()) {
         FileBrowser::handleError(url.errorString());
-    } else if (isOpenableAddress(url) && handToDesktop(url)) {
-        return true;
+    } else if (isOpenableAddress(url)) {
+        // A refusal is told there, with its reason.
+        return handToDesktop(url);
     }
     showStandardMessage(LabelHandler::get(QStringLiteral("ew")) + QLatin1Char(' ')
                         + PrintableText::of(address));

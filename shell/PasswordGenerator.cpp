@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -51,6 +52,7 @@ PasswordGenerator::PasswordGenerator(Template *templateView, AddChildHandler add
     createComponents();
     createLayout();
     setFramePrefs();
+    WindowBounds::keepWithinScreenOnShow(this);
     setFocusOnButton();
 }
 
@@ -280,6 +282,16 @@ void PasswordGenerator::closeEvent(QCloseEvent *event)
 {
     saveFramePrefs();
     QWidget::closeEvent(event);
+}
+
+void PasswordGenerator::keyPressEvent(QKeyEvent *event)
+{
+    // Reaches here only when the focused control left Escape alone.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QStringList PasswordGenerator::getTotalLengthValues()

@@ -119,6 +119,8 @@ public:
 protected:
     // The window listener: save, then hide.
     void closeEvent(QCloseEvent *event) override;
+    // Escape closes the window, as it closes the program's dialogs.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void setFrameIcon();

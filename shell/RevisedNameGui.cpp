@@ -24,21 +24,27 @@ std::optional<QString> RevisedNameGui::getRevisedName(const std::optional<QStrin
 
 std::optional<QString> RevisedNameGui::getRevisedNameLoop(QStringList lines,
                                                           const QString &oldName,
-                                                          const QString &title)
+                                                          const QString &title,
+                                                          const std::optional<QString> &initial)
 {
+    QString field = initial.value_or(oldName);
     // Each turn asks once more; only Cancel, a blank answer or the old name end it.
     for (;;) {
-        const std::optional<QString> name = getNameViaGui(lines, oldName, title);
+        const std::optional<QString> name = getNameViaGui(lines, field, title);
         // An untouched field renames nothing, also when the old name has
         // blanks at its ends that the trim would drop.
         if (!name || *name == oldName || m_lastAnswer == oldName)
             return std::nullopt;
-        if (!TemplateNameRule::isUsableName(*name))
-            lines = getInstructions_NameRefused();
-        else if (templateExists(*name))
+        if (const std::optional<QString> why = getNewNameRefusal(*name); why && !why->isEmpty()) {
+            // The reason, and the name as typed to correct.
+            lines = getInstructions_NameRefused(*name, *why);
+            field = m_lastAnswer;
+        } else if (templateExists(*name)) {
             lines = getInstructions_NameExists(*name);
-        else
+            field = oldName;
+        } else {
             return name;
+        }
     }
 }
 
@@ -68,9 +74,10 @@ QStringList RevisedNameGui::getInstructions_NameExists(const QString &name)
             LabelHandler::get(QStringLiteral("X"))};
 }
 
-QStringList RevisedNameGui::getInstructions_NameRefused()
+QStringList RevisedNameGui::getInstructions_NameRefused(const QString &name, const QString &why)
 {
-    return {LabelHandler::get(QStringLiteral("g")), LabelHandler::get(QStringLiteral("U"))};
+    return {LabelHandler::get(QStringLiteral("g")) + QStringLiteral(": ") + PrintableText::of(name), why,
+            LabelHandler::get(QStringLiteral("U"))};
 }
 
 QStringList RevisedNameGui::getInstructions_NewNameRefused(const QString &name, const QString &why)
@@ -116,11 +123,23 @@ bool RevisedNameGui::handleRenameTemplateRequest(const Request &request)
                                               LabelHandler::get(QStringLiteral("av")));
         return false;
     }
-    const std::optional<QString> newName = RevisedNameGui(request.owner).getRevisedName(oldName);
-    if (!newName)
-        return false;
-    // Done or Cancel after the rename would write the old path again.
-    if (request.endEditorSession && !request.endEditorSession())
-        return false;
-    return request.list->renameCurrentTemplate(*newName);
+    RevisedNameGui asker(request.owner);
+    std::optional<QString> newName = asker.getRevisedName(oldName);
+    for (;;) {
+        if (!newName)
+            return false;
+        // Done or Cancel after the rename would write the old path again.
+        if (request.endEditorSession && !request.endEditorSession())
+            return false;
+        QString why;
+        if (request.list->renameCurrentTemplate(*newName, &why))
+            return true;
+        if (why.isEmpty())
+            return false;
+        // A name the file system refuses (too long, taken meanwhile): the
+        // question again with the reason and the name as typed.
+        newName = asker.getRevisedNameLoop(getInstructions_NameRefused(*newName, why), *oldName,
+                                           LabelHandler::get(QStringLiteral("V")),
+                                           asker.lastAnswer());
+    }
 }

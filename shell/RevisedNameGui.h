@@ -14,7 +14,8 @@ class TemplatesList;
 // Template", the old name in the field. A name another Template of the
 // current Templates Folder has brings the dialog back with "Please enter new
 // name" / the name / "already exists"; a name that is no plain file name
-// (TemplateNameRule, the rule of New Template) brings it back as well.
+// (TemplateNameRule, the rule of New Template) or that the file system
+// refuses (too long) brings it back with the reason and the name as typed.
 // Cancel, a blank answer or the unchanged name give nothing. The old name is
 // used exactly as listed (it may begin or end with blanks); only the typed
 // answer is trimmed.
@@ -25,8 +26,10 @@ public:
 
     // The new name (trimmed), or nothing.
     std::optional<QString> getRevisedName(const std::optional<QString> &oldName);
+    // The field starts with initial, else with the old name.
     std::optional<QString> getRevisedNameLoop(QStringList lines, const QString &oldName,
-                                              const QString &title);
+                                              const QString &title,
+                                              const std::optional<QString> &initial = std::nullopt);
     // One question: the answer trimmed; nothing on Cancel or a blank answer.
     std::optional<QString> getNameViaGui(const QStringList &lines, const QString &initial,
                                          const QString &title);
@@ -35,8 +38,8 @@ public:
     static QStringList getInstructions_Original();
     // "Please enter new name", the name and one space, "already exists".
     static QStringList getInstructions_NameExists(const QString &name);
-    // "Can't rename Template", "Enter new Template name:".
-    static QStringList getInstructions_NameRefused();
+    // "Can't rename Template: " and the name, why, "Enter new Template name:".
+    static QStringList getInstructions_NameRefused(const QString &name, const QString &why);
     // New Template's question asked again: "Can't create Template: " and
     // the name, why, then "Enter new Template name".
     static QStringList getInstructions_NewNameRefused(const QString &name, const QString &why);
@@ -62,8 +65,9 @@ public:
     // The whole Rename Template command on the GUI thread: "Select a Template
     // first" with nothing selected; the asking loop; the editor session ended;
     // then TemplatesList::renameCurrentTemplate, which waits for the save
-    // queue, renames without replacing ("Can't rename Template" otherwise),
-    // reloads the list and selects the new name (whose selection loads it).
+    // queue, renames without replacing (a refused name is asked again with
+    // the reason), reloads the list and selects the new name (whose
+    // selection loads it).
     // True when the file was renamed.
     static bool handleRenameTemplateRequest(const Request &request);
 

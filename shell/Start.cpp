@@ -1,6 +1,7 @@
 #include "Start.h"
 
 #include "EmptyFile.h"
+#include "FileChecker.h"
 #include "LabelHandler.h"
 #include "Loc.h"
 #include "MyLogger.h"
@@ -107,7 +108,19 @@ bool Start::setInitialTemplatesFolder()
     createFolderIfRequired(folder);
     if (Prefs::setTemplatesFolderIfLegal(folder))
         return true;
-    showPrefsFileErrorMsg(folder);
+    // What failed, why, and where the folder came from when Pointer.txt
+    // chose it: the user must know which file to mend.
+    QString why;
+    FileChecker::isLegalExistingFolder(folder, &why);
+    QString message = text(QStringLiteral("gx"), QStringLiteral("Can't write to")) + QLatin1Char(' ')
+                      + PrintableText::of(folder);
+    if (!why.isEmpty())
+        message += QLatin1Char('\n') + why;
+    if (Loc::getPointedToFolder())
+        message += QLatin1Char('\n') + text(QStringLiteral("jp"), QStringLiteral("This folder was chosen by"))
+                   + QLatin1Char(' ') + PrintableText::of(QFileInfo(Loc::getPointerFile()).absoluteFilePath());
+    MyLogger::logLine(QString(message).replace(QLatin1Char('\n'), QStringLiteral(": ")));
+    showStandardMessage(message);
     return false;
 }
 

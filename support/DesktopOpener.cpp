@@ -1,5 +1,10 @@
 #include "DesktopOpener.h"
 
+#include "LabelHandler.h"
+#include "MyLogger.h"
+#include "PrintableText.h"
+#include "Prompter.h"
+
 #include <QDesktopServices>
 #include <QGuiApplication>
 
@@ -22,6 +27,21 @@ DesktopOpener &DesktopOpener::instance()
 void DesktopOpener::setInstance(DesktopOpener *opener)
 {
     g_installed.store(opener);
+}
+
+bool DesktopOpener::openOrTell(QWidget *parent, const QUrl &url)
+{
+    DesktopOpener &opener = instance();
+    if (opener.isBrowseSupported() && opener.openUrl(url))
+        return true;
+    // Qt says why only on the terminal; this is the reason the user can act on.
+    const QString what = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    const QString message = LabelHandler::get(QStringLiteral("R")) + QStringLiteral(": ")
+                            + PrintableText::of(what) + QLatin1Char('\n')
+                            + LabelHandler::get(QStringLiteral("jr"));
+    MyLogger::logLine(QString(message).replace(QLatin1Char('\n'), QStringLiteral(": ")));
+    Prompter::instance()->showInformation(parent, message);
+    return false;
 }
 
 bool SystemDesktopOpener::isBrowseSupported() const

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QUrl>
 
+class QWidget;
+
 // The desktop's browse action behind a seam: production hands addresses to
 // QDesktopServices; tests install a RecordingDesktopOpener. GUI thread only.
 class DesktopOpener
@@ -20,6 +22,10 @@ public:
 
     // The opener in use: the installed one, else the system's.
     static DesktopOpener &instance();
+    // Hands the address to the opener in use; when the desktop can't open it
+    // (no browser, no program for it) the user is told what and why, over
+    // the parent's window, and the log gets the line too.
+    static bool openOrTell(QWidget *parent, const QUrl &url);
     // Installs an opener (not owned); nullptr puts the system's back.
     static void setInstance(DesktopOpener *opener);
 };

@@ -3,6 +3,8 @@
 #include "Chooser_Folder.h"
 #include "Dialogs.h"
 #include "Message.h"
+#include "MessageDialog.h"
+#include "MessageText.h"
 #include "Message_Escapable.h"
 #include "ScreenFit.h"
 #include "TextArea_Hilighted.h"
@@ -16,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPointer>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -35,19 +36,6 @@ QWidget *ownerWindow(QWidget *parent)
         return modal;
     return QApplication::activeWindow();
 }
-
-// The toolkit's message box over the parent's window, its text plain and
-// free to wrap a long name or path, so the box fits the screen.
-class StandardBox final : public QMessageBox
-{
-public:
-    StandardBox(Icon icon, QWidget *parent, const QString &title, const QString &text,
-                StandardButtons buttons)
-        : QMessageBox(icon, title, ScreenFit::breakable(text), buttons, ownerWindow(parent))
-    {
-        setTextFormat(Qt::PlainText);
-    }
-};
 
 // A modal box with the widget as its message and the given buttons; the
 // widget is handed back to its caller before the box goes away.
@@ -85,6 +73,7 @@ public:
     {
         m_dialog.adjustSize();
         ScreenFit::capWidth(&m_dialog);
+        ScreenFit::showInFront(&m_dialog);
         return m_dialog.exec() == QDialog::Accepted;
     }
 
@@ -98,35 +87,37 @@ private:
 
 void DialogPrompter::showInformation(QWidget *parent, const QString &text, const QString &title)
 {
-    StandardBox box(QMessageBox::Information, parent, title, text, QMessageBox::Ok);
-    box.exec();
+    MessageDialog box(QStyle::SP_MessageBoxInformation, ownerWindow(parent), title, text, QDialogButtonBox::Ok);
+    box.ask();
 }
 
 bool DialogPrompter::askYesNo(QWidget *parent, const QString &title, const QString &text)
 {
-    StandardBox box(QMessageBox::Question, parent, title, text, QMessageBox::Yes | QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    MessageDialog box(QStyle::SP_MessageBoxQuestion, ownerWindow(parent), title, text,
+                    QDialogButtonBox::Yes | QDialogButtonBox::No);
+    box.setEscapeButton(QDialogButtonBox::No);
+    return box.ask() == QDialogButtonBox::Yes;
 }
 
 bool DialogPrompter::askYesNoDefaultNo(QWidget *parent, const QString &title, const QString &text)
 {
-    StandardBox box(QMessageBox::Question, parent, title, text, QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    MessageDialog box(QStyle::SP_MessageBoxQuestion, ownerWindow(parent), title, text,
+                    QDialogButtonBox::Yes | QDialogButtonBox::No);
+    box.setDefaultButton(QDialogButtonBox::No);
+    box.setEscapeButton(QDialogButtonBox::No);
+    return box.ask() == QDialogButtonBox::Yes;
 }
 
 Prompter::Answer DialogPrompter::askYesNoCancel(QWidget *parent, const QString &title,
                                                 const QString &text)
 {
-    StandardBox box(QMessageBox::Question, parent, title, text,
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    box.setEscapeButton(QMessageBox::Cancel);
-    switch (box.exec()) {
-    case QMessageBox::Yes:
+    MessageDialog box(QStyle::SP_MessageBoxQuestion, ownerWindow(parent), title, text,
+                    QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
+    box.setEscapeButton(QDialogButtonBox::Cancel);
+    switch (box.ask()) {
+    case QDialogButtonBox::Yes:
         return Answer::Yes;
-    case QMessageBox::No:
+    case QDialogButtonBox::No:
         return Answer::No;
     default:
         return Answer::Cancel;
@@ -154,15 +145,10 @@ std::optional<QString> DialogPrompter::askLine(QWidget *parent, const QString &t
     // QInputDialog has no icon; this is the same box with the question icon.
     QDialog dialog(ownerWindow(parent));
     dialog.setWindowTitle(title);
-    auto *icon = new QLabel(&dialog);
-    const int extent = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);
-    icon->setPixmap(dialog.style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, &dialog)
-                        .pixmap(extent, extent));
-    icon->setAlignment(Qt::AlignTop);
-    auto *message = new QLabel(messageLines.join(u'\n'), &dialog);
-    message->setTextFormat(Qt::PlainText);
+    QLabel *icon = MessageDialog::createIconLabel(QStyle::SP_MessageBoxQuestion, &dialog);
+    auto *message = new MessageText(messageLines.join(u'\n'), &dialog);
     // A long name or path wraps: beside the icon, within the screen.
-    ScreenFit::wrapWithin(message, ScreenFit::widestWindow(&dialog) - 3 * extent);
+    ScreenFit::fitText(message, &dialog, 2 * icon->sizeHint().width());
     auto *field = new QLineEdit(initialText, &dialog);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -180,6 +166,7 @@ std::optional<QString> DialogPrompter::askLine(QWidget *parent, const QString &t
     field->setFocus();
     dialog.adjustSize();
     ScreenFit::capWidth(&dialog);
+    ScreenFit::showInFront(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return field->text();
@@ -189,6 +176,7 @@ std::optional<QString> DialogPrompter::chooseFolder(QWidget *parent, const QStri
                                                     const QString &buttonText)
 {
     QPointer<QFileDialog> chooser = Chooser_Folder::createDialog(ownerWindow(parent), startFolder, buttonText);
+    ScreenFit::showInFront(chooser);
     const bool approved = chooser->exec() == QDialog::Accepted;
     std::optional<QString> folder;
     if (chooser && approved && !chooser->selectedFiles().isEmpty())

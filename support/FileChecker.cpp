@@ -2,11 +2,17 @@
 
 #include "ListSaverUTF8.h"
 #include "MyLogger.h"
+#include "SystemError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryFile>
+
+#include <cerrno>
+
+#include <unistd.h>
 
 namespace {
 
@@ -30,16 +36,47 @@ QStringList missingFolders(const QString &folder)
     return missing;
 }
 
+// Why a missing folder could not be made: the nearest folder above it that
+// exists is no folder, or may not be written (a read-only or immutable one).
+int whyMissing(const QString &folder)
+{
+    QString path = QFileInfo(folder).absoluteFilePath();
+    for (;;) {
+        const QString parent = QFileInfo(path).absolutePath();
+        if (parent == path)
+            return ENOENT;
+        path = parent;
+        const QFileInfo above(path);
+        if (!above.exists())
+            continue;
+        if (!above.isDir())
+            return ENOTDIR;
+        if (::access(QFile::encodeName(path).constData(), W_OK | X_OK) != 0)
+            return errno;
+        return ENOENT;
+    }
+}
+
 } // namespace
 
-bool FileChecker::isLegalExistingFolder(const QString &folder)
+bool FileChecker::isLegalExistingFolder(const QString &folder, QString *why)
 {
     if (folder.isEmpty())
         return false;
     const QFileInfo info(folder);
-    if (!info.exists() || !info.isDir() || !info.isWritable())
+    int error = 0;
+    if (!info.exists())
+        error = whyMissing(folder);
+    else if (!info.isDir())
+        error = ENOTDIR;
+    else if (!info.isWritable())
+        error = EACCES;
+    if (error) {
+        if (why)
+            *why = SystemError::text(error);
         return false;
-    return canCreateFile(folder);
+    }
+    return canCreateFile(folder, why);
 }
 
 bool FileChecker::isLegalFolder(const QString &folder)
@@ -49,13 +86,15 @@ bool FileChecker::isLegalFolder(const QString &folder)
     return canCreateFile(folder);
 }
 
-bool FileChecker::canCreateFile(const QString &folder)
+bool FileChecker::canCreateFile(const QString &folder, QString *why)
 {
     if (folder.isEmpty())
         return false;
     const QStringList created = missingFolders(folder);
     if (!created.isEmpty() && !QDir().mkpath(folder)) {
         logWriteFailure(QStringLiteral("can't create folder %1").arg(folder));
+        if (why)
+            *why = QStringLiteral("can't create the folder");
         for (const QString &path : created)
             QDir().rmdir(path);
         return false;
@@ -69,13 +108,18 @@ bool FileChecker::canCreateFile(const QString &folder)
         probe.setAutoRemove(true);
         if (probe.open()) {
             ok = probe.write("x\n") == 2 && probe.flush() && QFileInfo::exists(probe.fileName());
-            if (!ok)
+            if (!ok) {
                 logWriteFailure(probe.fileName() + QStringLiteral(": ") + probe.errorString());
+                if (why)
+                    *why = probe.errorString();
+            }
             probe.close();
             probe.remove();
         } else {
             logWriteFailure(QDir(folder).filePath(QStringLiteral("probe file")) + QStringLiteral(": ")
                             + probe.errorString());
+            if (why)
+                *why = probe.errorString();
         }
     }
 

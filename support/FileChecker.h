@@ -10,9 +10,11 @@ class FileChecker
 public:
     FileChecker() = default;
 
-    static bool isLegalExistingFolder(const QString &folder);
+    // When the folder fails, why (when given): "No such file or directory",
+    // "Not a directory", "Permission denied", the probe's own error.
+    static bool isLegalExistingFolder(const QString &folder, QString *why = nullptr);
     static bool isLegalFolder(const QString &folder);
     // Creates a uniquely named probe file holding "x" (and the folder, when
     // missing), and removes what it created.
-    static bool canCreateFile(const QString &folder);
+    static bool canCreateFile(const QString &folder, QString *why = nullptr);
 };

@@ -180,8 +180,10 @@ void Message::setDefaults()
     adjustSize();
     ScreenFit::capWidth(this);
     placeWindow();
+    ScreenFit::keepAboveProgram(this);
     setAttribute(Qt::WA_DeleteOnClose);
     show();
+    raise();
     activateWindow();
     setFocus(Qt::OtherFocusReason);
 }

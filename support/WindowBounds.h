@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -7,13 +8,14 @@
 class QScreen;
 class QWidget;
 
-// Where a window goes whose bounds come from the settings. The stored
-// position and size are used as they stand (an off-screen or negative
-// position included), with two limits: the size is never larger than the
-// available area of the screen the window lands on (a stored width of
-// 2147483647 would otherwise ask the window system for gigabytes), and the
-// position is kept within +-MAX_POSITION so that the window's edges can be
-// computed without overflowing.
+// Where a window goes whose bounds come from the settings (or its defaults).
+// The window, frame included, lies within the available area of the screen
+// it lands on: moved there from its stored place, and shrunk only when it is
+// larger than that area (a place saved on a larger screen, a stored width
+// of 2147483647). A window partly off the screen hides its controls, such as
+// the editor's find bar at the bottom edge. Without a screen the position is
+// only kept within +-MAX_POSITION so that its edges can be computed without
+// overflowing.
 //
 // Every window that restores stored bounds (main window, search window,
 // editor, password generator, settings dialog) goes through here:
@@ -36,14 +38,31 @@ QScreen *screenAt(const QPoint &position);
 // when there is no screen at all.
 QScreen *screenFor(const QPoint &position, const QWidget *window);
 
-// The stored bounds made safe for that screen: the position within
-// +-MAX_POSITION, the width and height within 0 .. the screen's available
-// width and height. Without a screen only the position is limited and the
-// size is kept within 0 .. MAX_POSITION.
-QRect fitToScreen(const QPoint &position, const QSize &size, const QScreen *screen);
+// The stored bounds (position of the frame, size of the contents) within
+// the available area: the frame no larger than the area, then moved into it
+// as little as it takes. Returns the position for move() and the size for
+// resize().
+QRect fitInto(const QRect &available, const QPoint &position, const QSize &size,
+              const QMargins &frame = QMargins());
 
-// The same on the screen the window lands on (screenFor).
+// The frame the window system draws around the window: its own once shown,
+// else that of another shown window of the program (a window manager gives
+// them alike), else none.
+QMargins frameMargins(const QWidget *window);
+
+// fitInto that screen's available area. Without a screen only the position is
+// limited and the size is kept within 0 .. MAX_POSITION.
+QRect fitToScreen(const QPoint &position, const QSize &size, const QScreen *screen,
+                  const QMargins &frame = QMargins());
+
+// The same on the screen the window lands on (screenFor), with its frame.
 QRect fitToScreen(const QPoint &position, const QSize &size, const QWidget *window);
+
+// Each time the window is shown, moves it (and only if need be shrinks it)
+// within the screen again: a window placed before any window of the program
+// was shown could not know the frame the window manager adds, and the screen
+// may have changed since.
+void keepWithinScreenOnShow(QWidget *window);
 
 // fitContents, then resizes and moves the window to
 // fitToScreen(position, size, window).

@@ -242,11 +242,12 @@ std::optional<QString> Combo_Folders::getFolderString(const std::optional<QStrin
 {
     if (!item)
         return std::nullopt;
+    // Shown as the window title shows names: hidden characters escaped.
     const QFileInfo info(normalizePath(*item));
-    const QString name = info.fileName();
+    const QString name = PrintableText::of(info.fileName());
     if (name.isEmpty())
-        return info.filePath(); // the root itself
-    const QString parentName = QFileInfo(info.path()).fileName();
+        return PrintableText::of(info.filePath()); // the root itself
+    const QString parentName = PrintableText::of(QFileInfo(info.path()).fileName());
     if (parentName.isEmpty())
         return name;
     return parentName + QLatin1Char('\\') + name;

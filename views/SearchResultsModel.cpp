@@ -1,5 +1,7 @@
 #include "SearchResultsModel.h"
 
+#include "PrintableText.h"
+
 #include "LabelHandler.h"
 
 #include <QThreadPool>
@@ -59,7 +61,8 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
     case ContentColumn:
         return hit.content;
     case TemplateColumn:
-        return hit.templateName;
+        // As the window title shows it: hidden characters escaped.
+        return PrintableText::of(hit.templateName);
     case NodeColumn:
         return hit.node ? cellText(hit.node.node->getText()) : QString();
     default:

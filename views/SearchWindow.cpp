@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QToolBar>
@@ -137,6 +138,7 @@ SearchWindow::SearchWindow(Template *templateView, TemplatesList *templatesList,
     setFrameIcon();
     addWindowListener();
     setFrameSizeAndLocation();
+    WindowBounds::keepWithinScreenOnShow(this);
     setWindowTitle(LabelHandler::get(QStringLiteral("fr")));
     setInitialCloseOnClick();
     setInititalWantsOnTop();
@@ -247,6 +249,16 @@ void SearchWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
     closeWindowAndSavePrefs();
+}
+
+void SearchWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Reaches here only when the focused control left Escape alone.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SearchWindow::setOnTop(bool onTop)

@@ -153,6 +153,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Escape closes the window, as it closes the program's dialogs.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     class ToolBar_SearchFrame;

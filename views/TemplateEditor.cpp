@@ -46,6 +46,7 @@ TemplateEditor::TemplateEditor(Template *templateView, QWidget *parent)
         setWindowIcon(icon);
     setWindowSize();
     setWindowLocation();
+    WindowBounds::keepWithinScreenOnShow(this);
     setCurrentTitle(std::nullopt);
     setInitialWrapText();
 

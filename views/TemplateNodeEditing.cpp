@@ -7,6 +7,7 @@
 #include "MyLogger.h"
 #include "NodeTextRule.h"
 #include "Prompter.h"
+#include "ScreenFit.h"
 #include "Trim.h"
 #include "TreeReadBack.h"
 
@@ -99,12 +100,24 @@ void Template::refuseNodeText(const QString &text, QWidget *parent)
 
 void Template::tellRefusal(const QString &key, const QString &text, QWidget *parent)
 {
-    // Nothing changes; the user learns why, and which text it was.
+    // Nothing changes; the user learns why, and which text it was: a long
+    // one shortened, saying so, with the part to fix kept in view.
     const QString firstLine = text.section(QLatin1Char('\n'), 0, 0).left(200);
     const QString reason = LabelHandler::get(key);
     MyLogger::logLine(reason + QLatin1Char(' ') + firstLine);
+    qsizetype focus = -1;
+    for (qsizetype i = 0; key == QLatin1String("ij") && i < text.size() && focus < 0; ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (text.at(i).isSurrogate())
+            focus = i;
+    }
+    bool shortened = false;
+    QString shown = ScreenFit::excerpt(text, focus, 150, &shortened);
+    if (shortened)
+        shown += QStringLiteral("\n\n") + LabelHandler::get(QStringLiteral("jt")).arg(text.size());
     // Over the window the user works in, never behind it.
-    Prompter::instance()->showInformation(parent ? parent : this, reason + QStringLiteral("\n\n") + firstLine);
+    Prompter::instance()->showInformation(parent ? parent : this, reason + QStringLiteral("\n\n") + shown);
 }
 
 std::optional<QString> Template::askNodeText(Dialogs &dialog, QWidget *parent, const QString &title,

@@ -9,6 +9,7 @@
 #include "Prefs.h"
 #include "PrintableText.h"
 #include "Prompter.h"
+#include "SystemError.h"
 #include "Template.h"
 #include "TemplateNameRule.h"
 #include "TemplateSaveQueue.h"
@@ -20,7 +21,10 @@
 #include <QMouseEvent>
 #include <QStringListModel>
 
+#include <QStyledItemDelegate>
+
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -36,9 +40,27 @@ std::optional<QString> templatesFolder()
 
 } // namespace
 
+namespace {
+
+// Shows each name as the window title does, hidden characters escaped; the
+// model keeps the name itself, which every command uses.
+class NameDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QString displayText(const QVariant &value, const QLocale &) const override
+    {
+        return PrintableText::of(value.toString());
+    }
+};
+
+} // namespace
+
 TemplatesList::TemplatesList(Template *templateView, QWidget *parent)
     : QListView(parent), m_template(templateView), m_model(new QStringListModel(this))
 {
+    setItemDelegate(new NameDelegate(this));
     setModel(m_model);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setFlow(QListView::TopToBottom);
@@ -179,27 +201,56 @@ QString TemplatesList::removeExtension(const QString &file)
     return at < 0 ? name : name.left(at);
 }
 
-bool TemplatesList::renameCurrentTemplate(const QString &newName)
+bool TemplatesList::renameCurrentTemplate(const QString &newName, QString *why)
 {
     const std::optional<QString> old = getSelectedName();
     const std::optional<QString> folder = Prefs::getFileFromPrefs(QStringLiteral("folder.templates"));
     if (!folder || folder->isEmpty() || !old)
         return false;
     const QString trimmed = Trim::trim(newName);
-    bool renamed = false;
-    if (TemplateNameRule::isUsableName(trimmed)) {
+    QString reason;
+    bool nameAtFault = true;
+    const QDir dir(*folder);
+    // The old name exactly as listed; only the typed one is trimmed.
+    const QString from = dir.filePath(*old + TXT);
+    const QString to = dir.filePath(trimmed + TXT);
+    if (!TemplateNameRule::isUsableName(trimmed)) {
+        reason = LabelHandler::get(QStringLiteral("in"));
+    } else {
         // Pending saves of the old file land before it moves.
         TemplateSaveQueue::instance().waitUntilIdle();
-        const QDir dir(*folder);
-        // The old name exactly as listed; only the typed one is trimmed.
-        const QString from = dir.filePath(*old + TXT);
-        const QString to = dir.filePath(trimmed + TXT);
-        // Never onto a file that appeared since the name was checked.
-        renamed = QFileInfo(from).isFile()
-                  && NoReplaceMove::move(from, to) == NoReplaceMove::Result::Moved;
+        const QFileInfo source(from);
+        if (!source.isFile()) {
+            nameAtFault = false;
+            reason = source.exists() || source.isSymLink()
+                         ? QStringLiteral("not a file")
+                         : SystemError::text(ENOENT);
+        } else {
+            // Never onto a file that appeared since the name was checked.
+            switch (NoReplaceMove::move(from, to, &reason)) {
+            case NoReplaceMove::Result::Moved:
+                reason.clear();
+                break;
+            case NoReplaceMove::Result::TargetExists:
+                reason = PrintableText::of(trimmed) + QLatin1Char(' ')
+                         + LabelHandler::get(QStringLiteral("X"));
+                break;
+            case NoReplaceMove::Result::Failed:
+                if (reason.isEmpty())
+                    reason = QStringLiteral("rename failed");
+                break;
+            }
+        }
     }
-    if (!renamed) {
-        Prompter::instance()->showInformation(m_template, LabelHandler::get(QStringLiteral("g")));
+    if (!reason.isEmpty()) {
+        MyLogger::logLine(QStringLiteral("Can't rename Template: ") + from + QStringLiteral(" to ")
+                          + to + QStringLiteral(": ") + reason);
+        if (why && nameAtFault) {
+            *why = reason;
+            return false;
+        }
+        Prompter::instance()->showInformation(
+            m_template, LabelHandler::get(QStringLiteral("g")) + QLatin1Char('\n') + reason);
         return false;
     }
     loadTemplatesList();

@@ -50,10 +50,12 @@ public:
     // Every command acts on the file of the name exactly as listed (a name
     // may begin or end with blanks); only a typed name is trimmed.
     // Renames the selected Template's file to the trimmed new name without
-    // ever replacing a file (NoReplaceMove) and selects it; on failure the
-    // message "Can't rename Template". A name that TemplateNameRule refuses
-    // is refused the same way.
-    bool renameCurrentTemplate(const QString &newName);
+    // ever replacing a file (NoReplaceMove) and selects it. On failure the
+    // reason is logged and, when why is given and the new name is at fault
+    // (refused by TemplateNameRule or the file system, or taken meanwhile),
+    // handed back for the caller to ask again; otherwise shown under
+    // "Can't rename Template".
+    bool renameCurrentTemplate(const QString &newName, QString *why = nullptr);
 
     // The first selected name; nothing when none is selected.
     std::optional<QString> getSelectedName() const;

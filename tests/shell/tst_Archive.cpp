@@ -1,4 +1,5 @@
 #include "Archiver.h"
+#include "ImmutableFiles.h"
 #include "SatellitesFixture.h"
 
 #include "Prefs.h"
@@ -99,6 +100,7 @@ private slots:
     void commandWithNothingSelected();
     void commandRefusesTheArchiveFolder_data();
     void commandRefusesTheArchiveFolder();
+    void commandReportsAFailedMove_data();
     void commandReportsAFailedMove();
     void commandStopsWhenTheEditorStaysOpen();
 };
@@ -512,21 +514,57 @@ void tst_Archive::commandRefusesTheArchiveFolder()
     QVERIFY(world.view()->currentTemplateExists());
 }
 
+void tst_Archive::commandReportsAFailedMove_data()
+{
+    QTest::addColumn<QString>("trouble");
+    QTest::newRow("Archives is a file") << "archives file";
+    QTest::newRow("Templates Folder read-only") << "templates read-only";
+    QTest::newRow("Template deleted by another program") << "deleted";
+}
+
+// The message names what failed (the folder that can't be written, else the
+// Template) and says why on a line of its own.
 void tst_Archive::commandReportsAFailedMove()
 {
+    QFETCH(QString, trouble);
     SatellitesFixture world;
     QVERIFY(world.writeTemplate(QStringLiteral("Notes"), "A\n"));
     QVERIFY(world.selectTemplate(QStringLiteral("Notes")));
-    QVERIFY(writeBytes(world.archivesFolder(), "in the way\n"));
+    const QString notes = world.templatesFolder() + "/Notes.txt";
+    ImmutableFiles locked;
+    QString first;
+    QString why;
+    if (trouble == QLatin1String("archives file")) {
+        QVERIFY(writeBytes(world.archivesFolder(), "in the way\n"));
+        first = QStringLiteral("Can't write to ") + world.archivesFolder();
+        why = QStringLiteral("Not a directory");
+    } else if (trouble == QLatin1String("templates read-only")) {
+        QVERIFY(QDir().mkpath(world.archivesFolder()));
+        if (!locked.add(world.templatesFolder()))
+            QSKIP("no immutable flag here");
+        first = QStringLiteral("Can't write to ") + world.templatesFolder();
+        why = QStringLiteral("Operation not permitted");
+    } else {
+        QVERIFY(QFile::remove(notes));
+        first = QStringLiteral("Can't archive Template: ") + notes;
+        why = QStringLiteral("No such file or directory");
+    }
     QCOMPARE(Archiver::handleArchiveTemplateRequest({world.list(), world.view(), nullptr, {}}),
              Archiver::Outcome::Failed);
-    const QString message = QStringLiteral("Can't write to ") + world.archivesFolder();
-    QCOMPARE(world.prompter().last(ScriptedPrompter::Kind::Information).text, message);
-    QVERIFY(!world.logTexts().filter(message).isEmpty());
-    // The Template stays where it was, loaded and selected.
-    QCOMPARE(world.readFile(world.templatesFolder() + "/Notes.txt"), QByteArray("A\n"));
-    QCOMPARE(world.view()->getTemplateName(), std::optional<QString>("Notes"));
-    QCOMPARE(world.list()->getSelectedName(), std::optional<QString>("Notes"));
+    const QStringList told = world.prompter().last(ScriptedPrompter::Kind::Information).text.split(u'\n');
+    QCOMPARE(told.value(0), first);
+    if (trouble == QLatin1String("templates read-only") && told.value(1) == QLatin1String("Permission denied"))
+        why = told.value(1); // where the flag's refusal reads so
+    QCOMPARE(told.value(1), why);
+    QCOMPARE(told.size(), 2);
+    QVERIFY(!world.logTexts().filter(first).isEmpty());
+    locked.clear();
+    if (trouble != QLatin1String("deleted")) {
+        // The Template stays where it was, loaded and selected.
+        QCOMPARE(world.readFile(notes), QByteArray("A\n"));
+        QCOMPARE(world.view()->getTemplateName(), std::optional<QString>("Notes"));
+        QCOMPARE(world.list()->getSelectedName(), std::optional<QString>("Notes"));
+    }
 }
 
 void tst_Archive::commandStopsWhenTheEditorStaysOpen()

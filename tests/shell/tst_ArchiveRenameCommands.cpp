@@ -166,7 +166,8 @@ void tst_ArchiveRenameCommands::archiveFailureKeepsTheTemplate()
     w->command("action_ArchiveTemplate")->trigger();
 
     const QString message = QStringLiteral("Can't write to ") + f().productPath("Archives");
-    QCOMPARE(f().prompter().last(Kind::Information).text, message);
+    // Why, on a line of its own.
+    QCOMPARE(f().prompter().last(Kind::Information).text, message + QStringLiteral("\nNot a directory"));
     QVERIFY(!logTexts().filter(message).isEmpty());
     // Reported, not shown as a success: the Template stays where it was, loaded.
     QCOMPARE(f().shapeOfFile(f().templateFile("Notes")), TestTrees::shape(TestTrees::build(f().notesLines()).get()));
@@ -218,7 +219,9 @@ void tst_ArchiveRenameCommands::renameTakenThenCancelled()
     const QList<ScriptedPrompter::Request> &asked = f().prompter().requests();
     QCOMPARE(asked[1].lines, QStringList({"Please enter new name", "Other ", "already exists"}));
     QCOMPARE(asked[1].initialText, QStringLiteral("Notes"));
-    QCOMPARE(asked[2].lines, QStringList({"Can't rename Template", "Enter new Template name:"}));
+    QCOMPARE(asked[2].lines, QStringList({"Can't rename Template: a/b", "A Template name can't hold / or \\",
+                                          "Enter new Template name:"}));
+    QCOMPARE(asked[2].initialText, QStringLiteral("a/b"));
     QCOMPARE(f().templateBytes("Other"), QByteArray("x\n"));
     QVERIFY(QFileInfo::exists(f().templateFile("Notes")));
     QVERIFY(!QFileInfo::exists(f().templatesFolder() + "/a"));

@@ -115,7 +115,8 @@ void tst_Brindlow::failedStartShowsNoWindow()
     QVERIFY(!w);
     QCOMPARE(f().windowsShown(), 0);
     QCOMPARE(f().prompter().count(Kind::Information), 1);
-    QCOMPARE(f().prompter().last(Kind::Information).text,
+    // What failed; why follows on a line of its own.
+    QCOMPARE(f().prompter().last(Kind::Information).text.section(u'\n', 0, 0),
              QStringLiteral("Can't write to ") + f().home().filePath(reportedPath));
     for (QWidget *widget : QApplication::topLevelWidgets())
         QVERIFY(!widget->isVisible());
@@ -190,8 +191,9 @@ void tst_Brindlow::boundsAndDividers_data()
                                                    {"divider.comment", "abc"},
                                                    {"divider.templates", "9x"}}
                                        << QStringList{} << QRect(0, 0, 600, 400) << 300 << 160;
+    // Moved within the screen.
     QTest::newRow("negative position") << Settings{{"app.x", "-50"}, {"app.y", "-5"}}
-                                       << QStringList{} << QRect(-50, -5, 600, 400) << 300 << 160;
+                                       << QStringList{} << QRect(0, 0, 600, 400) << 300 << 160;
     QTest::newRow("keys missing") << Settings{}
                                   << QStringList{"app.x", "app.y", "app.width", "app.height",
                                                  "divider.comment", "divider.templates"}

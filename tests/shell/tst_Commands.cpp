@@ -559,7 +559,7 @@ void tst_Commands::refusalsOpenOverTheMainWindow()
         seen = true;
         owner = modal->parentWidget();
         QTRY_VERIFY(QApplication::activeWindow() == modal);
-        active = modal->inherits("QMessageBox");
+        active = modal->inherits("MessageDialog");
     });
     run();
     QTRY_VERIFY(seen);

@@ -228,12 +228,14 @@ void tst_NodeOpening::webAddressExpandsNode()
     QVERIFY(!tree->isExpanded(tree->getPathForNode(file)));
     QCOMPARE(f().opener().urls().size(), 2);
 
-    // A desktop that refuses the address: no expansion, nothing logged.
+    // A desktop that refuses the address: no expansion; the user is told
+    // what and why.
     tree->collapseNode(web);
     f().opener().setOpenResult(false);
     QVERIFY(!w->requestShowOnDesktop(web));
     QVERIFY(!tree->isExpanded(tree->getPathForNode(web)));
-    QVERIFY(!QFileInfo::exists(f().productPath(QStringLiteral("Data/Log.txt"))));
+    QCOMPARE(f().prompter().last(Kind::Information).text,
+             "Can't display file: " + web->getText() + "\nNo browser or other program on this desktop opens it");
 }
 
 void tst_NodeOpening::doubleClickIconifies_data()
@@ -276,10 +278,14 @@ void tst_NodeOpening::desktopWithoutBrowsing()
     Node_Markable *node = BrindlowFixture::topNode(*w, 0);
     BrindlowFixture::clickNode(*w, node);
     QCOMPARE(f().opener().urls().size(), 0);
-    QCOMPARE(f().prompter().requests().size(), 0);
+    // Said on screen, not only on the terminal: what, and why.
+    const QString told = QStringLiteral("Can't display file: https://www.example.com/\n"
+                                        "No browser or other program on this desktop opens it");
+    QCOMPARE(f().prompter().requests().size(), 1);
+    QCOMPARE(f().prompter().last(Kind::Information).text, told);
     const QByteArray log = f().home().readFile(QStringLiteral("Brindlow/Data/Log.txt"));
     QCOMPARE(log.count('\n'), 1);
-    QVERIFY(log.trimmed().endsWith(": Can't display file"));
+    QVERIFY(log.trimmed().endsWith(QString(told).replace(u'\n', QStringLiteral(": ")).toUtf8()));
     QVERIFY(!w->templateView()->isExpanded(w->templateView()->getPathForNode(node)));
 }
 
@@ -312,17 +318,19 @@ void tst_NodeOpening::onlinePages_data()
     QTest::addColumn<bool>("browse");       // the desktop can browse
     QTest::addColumn<bool>("accepts");      // the desktop accepts the address
     QTest::addColumn<int>("opened");
-    QTest::addColumn<bool>("message");
+    // "load": "Can't load" and the address; "display": "Can't display
+    // file", the address and why; empty: no message.
+    QTest::addColumn<QString>("message");
     QTest::addColumn<int>("logLines");
 
-    QTest::newRow("help") << "help" << true << true << 1 << false << 0;
-    QTest::newRow("help, no browsing") << "help" << false << true << 0 << true << 1;
-    QTest::newRow("help, refused") << "help" << true << false << 1 << true << 0;
-    QTest::newRow("tips") << "tips" << true << true << 1 << false << 0;
-    QTest::newRow("tips, no browsing") << "tips" << false << true << 0 << false << 1;
-    QTest::newRow("tips, refused") << "tips" << true << false << 1 << false << 0;
-    QTest::newRow("address with a blank") << "http://a b.example/" << true << true << 0 << true << 1;
-    QTest::newRow("no scheme") << "www.example.com" << true << true << 0 << true << 0;
+    QTest::newRow("help") << "help" << true << true << 1 << "" << 0;
+    QTest::newRow("help, no browsing") << "help" << false << true << 0 << "display" << 1;
+    QTest::newRow("help, refused") << "help" << true << false << 1 << "display" << 1;
+    QTest::newRow("tips") << "tips" << true << true << 1 << "" << 0;
+    QTest::newRow("tips, no browsing") << "tips" << false << true << 0 << "display" << 1;
+    QTest::newRow("tips, refused") << "tips" << true << false << 1 << "display" << 1;
+    QTest::newRow("address with a blank") << "http://a b.example/" << true << true << 0 << "load" << 1;
+    QTest::newRow("no scheme") << "www.example.com" << true << true << 0 << "load" << 0;
 }
 
 void tst_NodeOpening::onlinePages()
@@ -331,7 +339,7 @@ void tst_NodeOpening::onlinePages()
     QFETCH(bool, browse);
     QFETCH(bool, accepts);
     QFETCH(int, opened);
-    QFETCH(bool, message);
+    QFETCH(QString, message);
     QFETCH(int, logLines);
 
     std::unique_ptr<Brindlow> w = f().start();
@@ -351,9 +359,12 @@ void tst_NodeOpening::onlinePages()
     QCOMPARE(f().opener().urls().size(), opened);
     if (opened)
         QCOMPARE(f().opener().urls().first(), QUrl(address));
-    QCOMPARE(f().prompter().count(Kind::Information), message ? 1 : 0);
-    if (message)
+    QCOMPARE(f().prompter().count(Kind::Information), message.isEmpty() ? 0 : 1);
+    if (message == QLatin1String("load"))
         QCOMPARE(f().prompter().last(Kind::Information).text, QStringLiteral("Can't load ") + address);
+    else if (message == QLatin1String("display"))
+        QCOMPARE(f().prompter().last(Kind::Information).text,
+                 "Can't display file: " + address + "\nNo browser or other program on this desktop opens it");
     QCOMPARE(f().home().readFile(QStringLiteral("Brindlow/Data/Log.txt")).count('\n'), logLines);
 }
 

@@ -7,6 +7,7 @@
 #include "Button_Tiny.h"
 #include "Node_Markable.h"
 #include "PasswordGenerator.h"
+#include "Prefs.h"
 #include "Template.h"
 #include "TemplateSaveQueue.h"
 #include "TestTrees.h"
@@ -35,6 +36,8 @@ private slots:
     void generatorAddReadsBack();
     void generatorAddUnderSelectedNode();
     void closingStoresGeneratorSettings();
+    void escapeClosesTheGenerator_data();
+    void escapeClosesTheGenerator();
     void generatorRestoresItsSettingsNextRun();
 
 private:
@@ -213,6 +216,32 @@ void tst_PasswordGeneratorCommands::generatorRestoresItsSettingsNextRun()
     QVERIFY(generator->checkboxNumbers()->isChecked());
     QVERIFY(!generator->checkboxSpecial()->isChecked());
     QCOMPARE(generator->textfieldNumbers()->text(), QString());
+}
+
+void tst_PasswordGeneratorCommands::escapeClosesTheGenerator_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("in a field") << "field";
+    QTest::newRow("on a button") << "button";
+}
+
+// Escape closes the generator as it closes the program's dialogs, and the
+// generator keeps its place as with its close control.
+void tst_PasswordGeneratorCommands::escapeClosesTheGenerator()
+{
+    QFETCH(QString, focus);
+    std::unique_ptr<Brindlow> w = f().startWithNotes();
+    QVERIFY(w);
+    PasswordGenerator *generator = openGenerator(*w);
+    QVERIFY(generator);
+    QVERIFY(generator->isVisible());
+    QWidget *target = focus == QLatin1String("field")
+                          ? static_cast<QWidget *>(generator->textfieldUpper())
+                          : static_cast<QWidget *>(generator->buttonGenerate());
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Escape);
+    QVERIFY(!generator->isVisible());
+    QVERIFY(Prefs::get(QStringLiteral("pw.width")).has_value());
 }
 
 QTEST_MAIN(tst_PasswordGeneratorCommands)

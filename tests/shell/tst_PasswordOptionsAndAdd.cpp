@@ -233,7 +233,8 @@ void tst_PasswordOptionsAndAdd::boundsFallBack()
     Prefs::setMap(QMap<QString, QString>{{"pw.x", "abc"}, {"pw.y", "-20"}, {"pw.height", "x"}});
     QRandomGenerator random(5);
     PasswordGenerator generator(nullptr, {}, random);
-    QCOMPARE(generator.pos(), QPoint(0, -20));
+    // Moved within the screen.
+    QCOMPARE(generator.pos(), QPoint(0, 0));
     QCOMPARE(generator.size(), QSize(400, 200));
 }
 
@@ -245,8 +246,9 @@ void tst_PasswordOptionsAndAdd::hugeStoredSizeFitsTheScreen()
     QRandomGenerator random(5);
     PasswordGenerator generator(nullptr, {}, random);
     const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
-    QCOMPARE(generator.pos(), QPoint(15, 25));
     QVERIFY(generator.width() <= area.width() && generator.height() <= area.height());
+    // Moved as far as the screen needs, so the whole window shows.
+    QVERIFY(QRect(QPoint(0, 0), area).contains(QRect(generator.pos(), generator.size())));
     // The stored values themselves stay.
     QCOMPARE(Prefs::get("pw.width"), std::optional<QString>("2147483647"));
 }

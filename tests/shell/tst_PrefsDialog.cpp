@@ -13,6 +13,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -124,9 +125,9 @@ void tst_PrefsDialog::position_data()
     QTest::newRow("y not a number") << "120" << "2OO" << QPoint(120, 0);
     QTest::newRow("both missing") << "-" << "-" << QPoint(0, 0);
     QTest::newRow("empty and split") << "" << "4 0" << QPoint(0, 0);
-    QTest::newRow("negative, as it stands") << "-50" << "30" << QPoint(-50, 30);
-    // Kept where the window's edges can still be computed.
-    QTest::newRow("far away") << "99999999" << "-99999999" << QPoint(16777215, -16777215);
+    // Moved within the screen; (-1, -1): into its bottom right corner.
+    QTest::newRow("negative") << "-50" << "30" << QPoint(0, 30);
+    QTest::newRow("far away") << "99999999" << "99999999" << QPoint(-1, -1);
 }
 
 void tst_PrefsDialog::position()
@@ -147,6 +148,13 @@ void tst_PrefsDialog::position()
     std::unique_ptr<Brindlow> w = f().startWith(overrides, removed);
     QVERIFY(w);
     QVERIFY(!w->dialogPrefs()->isVisible());
+    // As far as stored, as long as the whole dialog stays on the screen.
+    const QRect area = w->dialogPrefs()->screen()->availableGeometry();
+    const QPoint farthest(area.right() + 1 - w->dialogPrefs()->width(),
+                          area.bottom() + 1 - w->dialogPrefs()->height());
+    if (expected == QPoint(-1, -1))
+        expected = farthest;
+    expected = QPoint(qMin(expected.x(), farthest.x()), qMin(expected.y(), farthest.y()));
     QCOMPARE(w->dialogPrefs()->pos(), expected);
     w->dialogPrefs()->show();
     QVERIFY(QTest::qWaitForWindowExposed(w->dialogPrefs()));

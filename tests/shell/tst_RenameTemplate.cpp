@@ -2,6 +2,7 @@
 #include "SatellitesFixture.h"
 
 #include "Prefs.h"
+#include "PrintableText.h"
 #include "Template.h"
 #include "TemplatesList.h"
 
@@ -25,6 +26,8 @@ private slots:
     void commandWithNothingSelected();
     void commandNeverOverwritesALateName();
     void commandCancelledChangesNothing();
+    void commandRefusalSaysWhyAndKeepsTheName_data();
+    void commandRefusalSaysWhyAndKeepsTheName();
     void commandRenamesTheExactFile_data();
     void commandRenamesTheExactFile();
 };
@@ -69,12 +72,17 @@ void tst_RenameTemplate::loop()
     QWidget owner;
     QCOMPARE(RevisedNameGui(&owner).getRevisedName(QStringLiteral("Notes")), result);
 
+    const QString slash = QStringLiteral("A Template name can't hold / or \\");
+    const QString dots = QStringLiteral("A Template name can't be \".\" or \"..\"");
+    const QString control = QStringLiteral("A Template name can't hold control characters");
+    const QHash<QString, QString> reasons{{"sub/Work", slash}, {"a\\b", slash}, {"..", dots}, {".", dots},
+                                          {QStringLiteral("a\tb"), control},
+                                          {QStringLiteral("a\u0085b"), control}};
     const QList<ScriptedPrompter::Request> asked = world.prompter().requests();
     QCOMPARE(asked.size(), questions.size());
     for (int i = 0; i < asked.size(); ++i) {
         QCOMPARE(asked[i].kind, ScriptedPrompter::Kind::Line);
         QCOMPARE(asked[i].title, QStringLiteral("Rename Template"));
-        QCOMPARE(asked[i].initialText, QStringLiteral("Notes")); // the field starts with the old name
         QCOMPARE(asked[i].parent.data(), &owner);
         QStringList lines;
         if (questions[i] == QLatin1Char('o'))
@@ -82,8 +90,13 @@ void tst_RenameTemplate::loop()
         else if (questions[i] == QLatin1Char('e'))
             lines = QStringList{"Please enter new name", "Other ", "already exists"};
         else
-            lines = QStringList{"Can't rename Template", "Enter new Template name:"};
+            lines = QStringList{"Can't rename Template: " + PrintableText::of(*answers[i - 1]),
+                                reasons.value(*answers[i - 1]), "Enter new Template name:"};
         QCOMPARE(asked[i].lines, lines);
+        // The field starts with the old name; a refused name is offered
+        // again as typed, to be corrected.
+        const QString initial = questions[i] == QLatin1Char('r') ? *answers[i - 1] : QStringLiteral("Notes");
+        QCOMPARE(asked[i].initialText, initial);
     }
     // Asking never touches the files.
     QCOMPARE(world.readFile(world.templatesFolder() + "/Notes.txt"), QByteArray("n\n"));
@@ -136,8 +149,9 @@ void tst_RenameTemplate::commandNeverOverwritesALateName()
     // Work.txt turns up after the name was found free, before the rename.
     auto lateFile = [&] { return world.writeTemplate("Work", "someone else's\n"); };
     QVERIFY(!RevisedNameGui::handleRenameTemplateRequest({world.list(), nullptr, lateFile}));
-    QCOMPARE(world.prompter().last(ScriptedPrompter::Kind::Information).text,
-             QStringLiteral("Can't rename Template"));
+    // Asked again: the name is taken now.
+    QCOMPARE(world.prompter().last(ScriptedPrompter::Kind::Line).lines,
+             (QStringList{"Can't rename Template: Work", "Work already exists", "Enter new Template name:"}));
     QCOMPARE(world.readFile(world.templatesFolder() + "/Work.txt"), QByteArray("someone else's\n"));
     QCOMPARE(world.readFile(world.templatesFolder() + "/Notes.txt"), QByteArray("n\n"));
 }
@@ -193,6 +207,33 @@ void tst_RenameTemplate::commandRenamesTheExactFile()
         QCOMPARE(world.readFile(world.templatesFolder() + "/" + name + ".txt"), QByteArray("mine\n"));
         QCOMPARE(world.list()->getSelectedName(), std::optional<QString>(name));
     }
+}
+
+void tst_RenameTemplate::commandRefusalSaysWhyAndKeepsTheName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("x/y") << "x/y" << "A Template name can't hold / or \\";
+    QTest::newRow("300 characters") << QString(300, u'n') << "File name too long";
+}
+
+// A refused name: the reason on a line of its own, the name as typed in the
+// field, then the corrected name renames.
+void tst_RenameTemplate::commandRefusalSaysWhyAndKeepsTheName()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, why);
+    SatellitesFixture world;
+    QVERIFY(world.writeTemplate("Notes", "n\n"));
+    QVERIFY(world.selectTemplate("Notes"));
+    world.prompter().queueText(typed);
+    world.prompter().queueText(QStringLiteral("Work"));
+    QVERIFY(RevisedNameGui::handleRenameTemplateRequest({world.list(), nullptr, {}}));
+    const QList<ScriptedPrompter::Request> asked = world.prompter().requests();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked[1].lines, (QStringList{"Can't rename Template: " + typed, why, "Enter new Template name:"}));
+    QCOMPARE(asked[1].initialText, typed);
+    QCOMPARE(world.readFile(world.templatesFolder() + "/Work.txt"), QByteArray("n\n"));
 }
 
 QTEST_MAIN(tst_RenameTemplate)

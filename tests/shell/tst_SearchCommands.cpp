@@ -477,12 +477,13 @@ void tst_SearchCommands::storedBoundsFitTheScreen_data()
     QTest::addColumn<QString>("height");
     QTest::addColumn<QRect>("expected");
 
+    // Shrunk to the screen and moved within it.
     QTest::newRow("huge size away from the corner")
-        << "10" << "20" << "2147483647" << "2147483647" << QRect(QPoint(10, 20), area);
+        << "10" << "20" << "2147483647" << "2147483647" << QRect(QPoint(0, 0), area);
     QTest::newRow("too tall") << "0" << "410" << "600" << QString::number(area.height() + 1)
-                              << QRect(0, 410, 600, area.height());
-    QTest::newRow("off the screen, as stored") << "-5000" << "-40" << "500" << "300"
-                                               << QRect(-5000, -40, 500, 300);
+                              << QRect(0, 0, 600, area.height());
+    QTest::newRow("off the screen, moved in") << "-5000" << "-40" << "500" << "300"
+                                              << QRect(0, 0, 500, 300);
 }
 
 void tst_SearchCommands::storedBoundsFitTheScreen()

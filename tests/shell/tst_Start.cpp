@@ -1,4 +1,5 @@
 #include "BrindlowFixture.h"
+#include "ImmutableFiles.h"
 #include "Start.h"
 
 #include "LabelHandler.h"
@@ -25,6 +26,7 @@ private slots:
     void firstRunLeavesFilledFolder_data();
     void firstRunLeavesFilledFolder();
     void firstRunFollowsPointerFile();
+    void pointerToAReadOnlyFolder();
     void existingUser_data();
     void existingUser();
     void unusableFiles_data();
@@ -133,6 +135,28 @@ void tst_Start::firstRunFollowsPointerFile()
     QVERIFY(!QFileInfo::exists(f().productPath()));
 }
 
+// A Pointer.txt naming a folder the program may not write: the message
+// names the folder, says why, and that Pointer.txt chose it.
+void tst_Start::pointerToAReadOnlyFolder()
+{
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    ImmutableFiles locked;
+    if (!locked.add(base.path()))
+        QSKIP("no immutable flag here");
+    QVERIFY(f().home().writeFile(QStringLiteral("Pointer.txt"), base.path().toUtf8() + "\n"));
+
+    QVERIFY(!Start(nullptr).doStartup());
+    const QStringList told = f().prompter().last(Kind::Information).text.split(u'\n');
+    QCOMPARE(told.value(0), QStringLiteral("Can't write to ") + base.filePath(QStringLiteral("Brindlow/Templates")));
+    QVERIFY2(told.value(1) == QLatin1String("Operation not permitted")
+                 || told.value(1) == QLatin1String("Permission denied"),
+             qPrintable(told.value(1)));
+    QVERIFY(told.value(2).startsWith(QStringLiteral("This folder was chosen by ")));
+    QVERIFY(told.value(2).endsWith(QStringLiteral("Pointer.txt")));
+    locked.clear();
+}
+
 void tst_Start::existingUser_data()
 {
     QTest::addColumn<QStringList>("settings"); // lines after the header; "-" = no header
@@ -192,21 +216,25 @@ void tst_Start::unusableFiles_data()
 {
     QTest::addColumn<QString>("fileInTheWay");  // a plain file where a folder or file belongs
     QTest::addColumn<QString>("reportedPath");
-    QTest::newRow("Templates is a file") << "Brindlow/Templates" << "Brindlow/Templates";
-    QTest::newRow("Data is a file") << "Brindlow/Data" << "Brindlow/Data/Settings.txt";
-    QTest::newRow("Brindlow is a file") << "Brindlow" << "Brindlow/Templates";
+    QTest::addColumn<QString>("why"); // the line under it; empty: none
+    QTest::newRow("Templates is a file") << "Brindlow/Templates" << "Brindlow/Templates" << "Not a directory";
+    QTest::newRow("Data is a file") << "Brindlow/Data" << "Brindlow/Data/Settings.txt" << "";
+    QTest::newRow("Brindlow is a file") << "Brindlow" << "Brindlow/Templates" << "Not a directory";
 }
 
 void tst_Start::unusableFiles()
 {
     QFETCH(QString, fileInTheWay);
     QFETCH(QString, reportedPath);
+    QFETCH(QString, why);
     QVERIFY(f().home().writeFile(fileInTheWay, "x"));
 
     QVERIFY(!Start(nullptr).doStartup());
     QCOMPARE(f().prompter().count(Kind::Information), 1);
-    QCOMPARE(f().prompter().last(Kind::Information).text,
-             QStringLiteral("Can't write to ") + f().home().filePath(reportedPath));
+    QStringList told{QStringLiteral("Can't write to ") + f().home().filePath(reportedPath)};
+    if (!why.isEmpty())
+        told << why;
+    QCOMPARE(f().prompter().last(Kind::Information).text, told.join(u'\n'));
     QCOMPARE(f().home().readFile(fileInTheWay), QByteArray("x"));
 }
 

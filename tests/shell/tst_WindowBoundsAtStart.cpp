@@ -29,9 +29,13 @@ void tst_WindowBoundsAtStart::storedBounds_data()
 
     QTest::newRow("huge size") << "0" << "0" << "2147483647" << "2147483647"
                                << QRect(QPoint(0, 0), area);
+    // Moved (and only if need be shrunk) to lie within the screen.
     QTest::newRow("one side too long") << "10" << "20" << "300" << QString::number(area.height() + 500)
-                                       << QRect(10, 20, 300, area.height());
-    QTest::newRow("fits") << "-50" << "-5" << "500" << "300" << QRect(-50, -5, 500, 300);
+                                       << QRect(10, 0, 300, area.height());
+    QTest::newRow("partly off the screen") << "-50" << "-5" << "500" << "300" << QRect(0, 0, 500, 300);
+    QTest::newRow("fits") << "50" << "5" << "500" << "300" << QRect(50, 5, 500, 300);
+    QTest::newRow("saved on a larger screen") << "2500" << "1400" << "500" << "300"
+                                              << QRect(area.width() - 500, area.height() - 300, 500, 300);
 }
 
 void tst_WindowBoundsAtStart::storedBounds()

@@ -1,5 +1,7 @@
 #include "DialogPrompter.h"
 #include "Message.h"
+#include "MessageDialog.h"
+#include "MessageText.h"
 #include "ModalStep.h"
 #include "ScreenFit.h"
 #include "ScriptedPrompter.h"
@@ -11,7 +13,8 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QAccessible>
+#include <QClipboard>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -48,6 +51,10 @@ private slots:
     void windowsFitTheScreen_data();
     void windowsFitTheScreen();
     void ownerlessBoxGetsTheActiveWindow();
+    void copiedTextIsTheRealText_data();
+    void copiedTextIsTheRealText();
+    void aboveTheOnTopWindow_data();
+    void aboveTheOnTopWindow();
 };
 
 void tst_Prompter::init()
@@ -114,23 +121,21 @@ void tst_Prompter::informationBox()
     QWidget owner;
     owner.show();
     QString text;
-    Qt::TextFormat format = Qt::AutoText;
     QWidget *parentWindow = nullptr;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
     whenModal([&](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
+        auto *box = qobject_cast<MessageDialog *>(modal);
         QVERIFY(box);
-        text = box->text();
-        format = box->textFormat();
+        // Plain text: what shows is what was given.
+        text = box->messageText()->toPlainText();
         parentWindow = box->parentWidget();
         icon = box->icon();
-        box->button(QMessageBox::Ok)->click();
+        box->button(QDialogButtonBox::Ok)->click();
     });
     real.showInformation(&owner, "Can't load <date> & more");
     QCOMPARE(text, QStringLiteral("Can't load <date> & more"));
-    QCOMPARE(format, Qt::PlainText);
     QCOMPARE(parentWindow, &owner);
-    QCOMPARE(icon, QMessageBox::Information);
+    QCOMPARE(icon, QStyle::SP_MessageBoxInformation);
 }
 
 void tst_Prompter::yesNo_data()
@@ -150,14 +155,14 @@ void tst_Prompter::yesNo()
     DialogPrompter real;
     QString title;
     whenModal([&, how](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
+        auto *box = qobject_cast<MessageDialog *>(modal);
         QVERIFY(box);
         title = box->windowTitle();
-        QCOMPARE(box->icon(), QMessageBox::Question);
+        QCOMPARE(box->icon(), QStyle::SP_MessageBoxQuestion);
         if (how == 0)
-            box->button(QMessageBox::Yes)->click();
+            box->button(QDialogButtonBox::Yes)->click();
         else if (how == 1)
-            box->button(QMessageBox::No)->click();
+            box->button(QDialogButtonBox::No)->click();
         else if (how == 2)
             QTest::keyClick(box, Qt::Key_Escape);
         else
@@ -203,9 +208,8 @@ void tst_Prompter::askLine()
         auto *field = modal->findChild<QLineEdit *>();
         QVERIFY(field);
         initial = field->text();
-        for (const QLabel *label : modal->findChildren<QLabel *>())
-            if (!label->text().isEmpty())
-                labels << label->text();
+        for (const MessageText *text : modal->findChildren<MessageText *>())
+            labels << text->toPlainText();
         field->setText(QStringLiteral(" Work "));
         auto *box = modal->findChild<QDialogButtonBox *>();
         box->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
@@ -317,11 +321,9 @@ void tst_Prompter::windowsFitTheScreen()
     if (modalBox) {
         whenModal([&](QWidget *modal) {
             width = modal->frameGeometry().width();
-            if (auto *box = qobject_cast<QMessageBox *>(modal))
-                shown = box->text();
-            for (QLabel *label : modal->findChildren<QLabel *>())
-                if (label->text().size() > shown.size())
-                    shown = label->text();
+            for (const MessageText *message : modal->findChildren<MessageText *>())
+                if (message->toPlainText().size() > shown.size())
+                    shown = message->toPlainText();
         });
     }
     if (kind == QLatin1String("information")) {
@@ -367,6 +369,140 @@ void tst_Prompter::ownerlessBoxGetsTheActiveWindow()
     whenModal([&](QWidget *modal) { parentWindow = modal->parentWidget(); });
     DialogPrompter().showInformation(nullptr, QStringLiteral("no owner named"));
     QCOMPARE(parentWindow, &owner);
+}
+
+void tst_Prompter::copiedTextIsTheRealText_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    const QString path = QStringLiteral("/tmp/") + QString(120, u'd') + QStringLiteral("/Brindlow/")
+                         + QString(200, u'n') + QStringLiteral(".txt");
+    QTest::newRow("long path, information") << "information" << "Can't write to " + path;
+    QTest::newRow("long path, question") << "yes no" << "Can't read Template: " + path;
+    QTest::newRow("long path, text input") << "line" << path;
+    QTest::newRow("short text") << "information" << "Tree must be unsorted";
+}
+
+// What a box shows, what the user selects and copies (a path to paste into a
+// shell) and what assistive technology reads is the text itself, never a
+// character added to wrap it; the box still fits the screen.
+void tst_Prompter::copiedTextIsTheRealText()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QWidget owner;
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    const int screen = owner.screen()->availableGeometry().width();
+    QString shown;
+    QString copied;
+    QString accessible;
+    int width = -1;
+    whenModal([&](QWidget *modal) {
+        width = modal->frameGeometry().width();
+        auto *message = modal->findChild<MessageText *>();
+        QVERIFY(message);
+        shown = message->toPlainText();
+        message->selectAll();
+        message->copy();
+        copied = QGuiApplication::clipboard()->text();
+        if (QAccessibleInterface *face = QAccessible::queryAccessibleInterface(message);
+            face && face->textInterface())
+            accessible = face->textInterface()->text(0, face->textInterface()->characterCount());
+    });
+    DialogPrompter real;
+    if (kind == QLatin1String("information"))
+        real.showInformation(&owner, text);
+    else if (kind == QLatin1String("yes no"))
+        real.askYesNo(&owner, QString(), text);
+    else
+        real.askLine(&owner, QStringLiteral("Rename Template"), {text}, QString());
+    QCOMPARE(shown, text);
+    QCOMPARE(copied, text);
+    QCOMPARE(accessible, text);
+    QVERIFY(!copied.contains(QChar(0x200B)));
+    QVERIFY(width > 0);
+    QVERIFY2(width <= screen, qPrintable(QStringLiteral("%1 > %2").arg(width).arg(screen)));
+}
+
+void tst_Prompter::aboveTheOnTopWindow_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("information") << "information";
+    QTest::newRow("Yes/No") << "yes no";
+    QTest::newRow("Yes/No/Cancel") << "yes no cancel";
+    QTest::newRow("text input") << "line";
+    QTest::newRow("box around a widget") << "widget";
+    QTest::newRow("message window") << "message";
+}
+
+// With the main window on top and a box over another window (the editor),
+// the box opens above the on-top window and active; the on-top window keeps
+// its state as the user set it.
+void tst_Prompter::aboveTheOnTopWindow()
+{
+    QFETCH(QString, kind);
+    QWidget main;
+    main.setWindowFlag(Qt::WindowStaysOnTopHint);
+    main.resize(300, 200);
+    main.show();
+    QWidget editor;
+    editor.resize(300, 200);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+
+    bool onTop = false;
+    bool active = false;
+    QWidget *owner = nullptr;
+    DialogPrompter real;
+    if (kind == QLatin1String("message")) {
+        Prompter::MessageWindow window;
+        window.parent = &editor;
+        window.text = QStringLiteral("Password rejected");
+        QPointer<QWidget> shown;
+        window.opened = [&](QWidget *opened) { shown = opened; };
+        real.showMessageWindow(window);
+        QVERIFY(shown);
+        onTop = shown->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        QTRY_VERIFY(QApplication::activeWindow() == shown);
+        active = true;
+        owner = shown->parentWidget();
+        delete shown.data();
+    } else {
+        whenModal([&](QWidget *modal) {
+            onTop = modal->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            owner = modal->parentWidget();
+            QTRY_VERIFY(QApplication::activeWindow() == modal);
+            active = true;
+        });
+        QLabel content(QStringLiteral("locations"));
+        if (kind == QLatin1String("information"))
+            real.showInformation(&editor, QStringLiteral("Can't save Template"));
+        else if (kind == QLatin1String("yes no"))
+            real.askYesNo(&editor, QString(), QStringLiteral("Save changed Template?"));
+        else if (kind == QLatin1String("yes no cancel"))
+            real.askYesNoCancel(&editor, QString(), QStringLiteral("Save changed Template?"));
+        else if (kind == QLatin1String("line"))
+            real.askLine(&editor, QStringLiteral("Rename Template"), {QStringLiteral("Enter")}, QString());
+        else
+            real.showWidget(&editor, QStringLiteral("Locations"), &content);
+    }
+    QVERIFY(onTop);
+    QVERIFY(active);
+    QCOMPARE(owner, &editor);
+    QVERIFY(main.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(!editor.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    // Nothing of the program on top: neither is the box.
+    main.hide();
+    whenModal([&](QWidget *modal) {
+        onTop = modal->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    });
+    real.showInformation(&editor, QStringLiteral("Can't save Template"));
+    QVERIFY(!onTop);
 }
 
 QTEST_MAIN(tst_Prompter)

@@ -278,9 +278,9 @@ private slots:
         if (stored.isNull()) {
             QCOMPARE(f.shape(), before);
             QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
-            // Why, and the text beneath.
+            // Why, and the text beneath, all its lines: the trouble may be in any.
             QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text,
-                     LabelHandler::get(reason) + "\n\n" + Trim::trim(text).section('\n', 0, 0));
+                     LabelHandler::get(reason) + "\n\n" + Trim::trim(text));
             QVERIFY(f.logText().contains(LabelHandler::get(reason)));
             QCOMPARE(f.read("t"), kTree);
             return;
@@ -557,7 +557,7 @@ private slots:
             // Told why, with the text; told once.
             QTRY_COMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
             QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text,
-                     LabelHandler::get(shown) + "\n\n" + text.section('\n', 0, 0));
+                     LabelHandler::get(shown) + "\n\n" + Trim::trim(text));
             QVERIFY(!prompter.last(ScriptedPrompter::Kind::Information).text.contains("Can't save"));
             // The typing is given back for correction.
             if (op == "inplace") {

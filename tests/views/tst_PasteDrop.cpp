@@ -265,6 +265,26 @@ private slots:
         QCOMPARE(f.read("t"), kTree);
     }
 
+    // A long refused text is shortened in its message, which says so and
+    // keeps the part to fix in view: here the text after the "]", at its end.
+    void longRefusedTextKeepsTheTroubleInView()
+    {
+        TemplateViewFixture f;
+        QVERIFY(f.load("t", "Y: plain\n"));
+        ScriptedPrompter prompter;
+        f.view()->setSelectedNode(f.node("Y: plain"));
+        const QString typed = QStringLiteral("P [") + QString(600, u'c') + QStringLiteral("] tailZ");
+        prompter.queueText(typed);
+        f.view()->requestAddSibling(nullptr);
+        const QString told = prompter.last(ScriptedPrompter::Kind::Information).text;
+        QVERIFY(told.startsWith(LabelHandler::get(QStringLiteral("ig")) + QStringLiteral("\n\nP [ccc")));
+        QVERIFY2(told.contains(QStringLiteral("c] tailZ\n")), qPrintable(told));
+        QVERIFY(told.contains(QChar(0x2026)));
+        QVERIFY(told.endsWith(QStringLiteral("(Shortened: the whole text has %1 characters.)").arg(typed.size())));
+        QVERIFY(told.count(u'c') < 400);
+        QCOMPARE(f.read("t"), QByteArray("Y: plain\n"));
+    }
+
     void blockThatCannotReadBackIsRefused()
     {
         TemplateViewFixture f;
@@ -276,7 +296,7 @@ private slots:
         QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
         // Why: a line of it would end the node early.
         QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text,
-                 LabelHandler::get("ih") + "\n\n" + Template::LABEL_STRING() + "[x]");
+                 LabelHandler::get("ih") + "\n\n" + Template::LABEL_STRING() + "[x]\ny]");
         QCOMPARE(f.node("B")->childCount(), 0);
         QCOMPARE(f.read("t"), kTree);
     }

@@ -6,12 +6,14 @@
 #include "SearchResultsModel.h"
 #include "Table_SearchResults.h"
 #include "Template.h"
+#include "TemplateEditor.h"
 #include "TemplateSaveQueue.h"
 #include "TemplatesList.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "TextField_Limited.h"
 #include "ThinScrollPane.h"
+#include "WindowBounds.h"
 #include "Worker_MultiFile.h"
 #include "Worker_SingleFile.h"
 
@@ -27,6 +29,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
@@ -399,7 +403,10 @@ private slots:
     {
         QTest::addColumn<QStringList>("stored"); // x, y, width, height; "-" = missing
         QTest::addColumn<QRect>("expected");
-        QTest::newRow("missing") << QStringList{"-", "-", "-", "-"} << QRect(0, 410, 600, 400);
+        // The default place moved up as far as the screen needs.
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::newRow("missing") << QStringList{"-", "-", "-", "-"}
+                                 << QRect(0, qMin(410, area.bottom() + 1 - 400), 600, 400);
         QTest::newRow("width abc") << QStringList{"20", "30", "abc", "350"} << QRect(20, 30, 600, 350);
         QTest::newRow("blank and signs") << QStringList{" 5", "+7", "500", "4x"} << QRect(0, 7, 500, 400);
         QTest::newRow("stored") << QStringList{"40", "50", "700", "300"} << QRect(40, 50, 700, 300);
@@ -418,6 +425,54 @@ private slots:
         }
         makeWindow();
         QCOMPARE(QRect(m_window->pos(), m_window->size()), expected);
+    }
+
+    // On a 1280x800 screen under a window manager (a panel, a title bar)
+    // both windows' default places lie within the screen.
+    void defaultPlacesWithinA1280x800Screen_data()
+    {
+        QTest::addColumn<QRect>("defaults");
+        QTest::newRow("search window")
+            << QRect(SearchWindow::DEFAULT_X, SearchWindow::DEFAULT_Y, SearchWindow::DEFAULT_WIDTH,
+                     SearchWindow::DEFAULT_HEIGHT);
+        QTest::newRow("editor")
+            << QRect(TemplateEditor::DEFAULT_X, TemplateEditor::DEFAULT_Y,
+                     TemplateEditor::DEFAULT_WIDTH, TemplateEditor::DEFAULT_HEIGHT);
+    }
+
+    void defaultPlacesWithinA1280x800Screen()
+    {
+        QFETCH(QRect, defaults);
+        const QRect available(0, 0, 1280, 770);
+        const QMargins frame(1, 24, 1, 1);
+        const QRect placed = WindowBounds::fitInto(available, defaults.topLeft(), defaults.size(), frame);
+        QVERIFY(available.contains(QRect(placed.topLeft(), placed.size().grownBy(frame))));
+        QCOMPARE(placed.size(), defaults.size());
+        QCOMPARE(placed.x(), defaults.x());
+    }
+
+    void escapeClosesAndSaves_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("search field") << "field";
+        QTest::newRow("results table") << "table";
+    }
+
+    // Escape closes the window as it closes the program's dialogs, saving
+    // its bounds as its close control does.
+    void escapeClosesAndSaves()
+    {
+        QFETCH(QString, focus);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->resize(520, 330);
+        QWidget *target = focus == QLatin1String("field")
+                              ? static_cast<QWidget *>(m_window->textField_Search())
+                              : static_cast<QWidget *>(m_window->table_SearchResults());
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(Prefs::get(QStringLiteral("search.width")), std::optional<QString>("520"));
     }
 
     void boundsWrittenOnEveryHide()

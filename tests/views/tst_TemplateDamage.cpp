@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QDir>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -70,6 +72,22 @@ private slots:
         QVERIFY(m_view->saveCurrentTree());
         QCOMPARE(read("latin"), QByteArray("Caf\xe9\n"));
         QCOMPARE(read("good"), QByteArray("G\n\nH\n"));
+    }
+
+    // A Template that is a link to a file that is gone: the message says so
+    // and names the missing target.
+    void brokenLinkSaysItsTargetIsMissing()
+    {
+        write("good", "G\n");
+        QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("good")));
+        const QString target = QDir::cleanPath(folder() + QStringLiteral("/../Gone.txt"));
+        QVERIFY(QFile::link(target, templateFile("Broken")));
+        ScriptedPrompter prompter;
+        QVERIFY(!m_view->loadTemplateUsingWorker(QStringLiteral("Broken")));
+        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text,
+                 QStringLiteral("Can't load: Broken\nCan't read Template: ") + templateFile("Broken")
+                     + QStringLiteral(": the link's target is missing: ") + target);
+        QVERIFY(!QFileInfo::exists(target));
     }
 
     // The file is read in blocks: bad bytes far into it, cut by a block's

@@ -1,6 +1,7 @@
 // A Template name with blanks at its ends (" x", "x ") beside the same name
 // without them ("x"): every command acts on the file that the list or the
 // search row names, exactly, and the other file's bytes stay as they were.
+#include "PrintableText.h"
 #include "SearchResultsModel.h"
 #include "SearchWindowFixture.h"
 #include "Table_SearchResults.h"
@@ -115,7 +116,8 @@ private slots:
             m_window->doSearchAllAction();
             QVERIFY(QTest::qWaitFor([this] { return !m_window->isSearching(); }, 30000));
             QCOMPARE(m_window->tableModel()->rowCount(), 1);
-            QCOMPARE(m_window->table_SearchResults()->model()->index(0, 2).data().toString(), name);
+            // Shown as the title shows it, blanks at its ends escaped.
+            QCOMPARE(m_window->table_SearchResults()->model()->index(0, 2).data().toString(), PrintableText::of(name));
             m_window->table_SearchResults()->selectRow(0);
             QCOMPARE(m_list->getSelectedName(), std::optional<QString>(name));
             QCOMPARE(m_view->getCurrentTemplate(), std::optional<QString>(templateFile(name)));

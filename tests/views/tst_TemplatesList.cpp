@@ -17,6 +17,7 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 #include <fcntl.h>
@@ -258,7 +259,8 @@ private slots:
         ScriptedPrompter prompter;
         QVERIFY(!m_list->renameCurrentTemplate(newName));
         QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
-        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text, QStringLiteral("Can't rename Template"));
+        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text.section(u'\n', 0, 0),
+                 QStringLiteral("Can't rename Template"));
         QCOMPARE(m_home->readFile("Templates/old.txt"), QByteArray("content\n"));
         QCOMPARE(m_home->readFile("Templates/other.txt"), QByteArray("other\n"));
         QVERIFY(!exists("sub/new.txt"));
@@ -302,7 +304,8 @@ private slots:
         const bool renamed = m_list->renameCurrentTemplate(QStringLiteral("new"));
         NoReplaceMove::setBeforeMoveHook({});
         QVERIFY(!renamed);
-        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text, QStringLiteral("Can't rename Template"));
+        QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text.section(u'\n', 0, 0),
+                 QStringLiteral("Can't rename Template"));
         QCOMPARE(m_home->readFile("Templates/old.txt"), QByteArray("content\n"));
         QCOMPARE(m_list->getSelectedName(), std::optional<QString>("old"));
         if (late == "file") {
@@ -325,6 +328,31 @@ private slots:
         QVERIFY(!m_list->renameCurrentTemplate(QStringLiteral("b")));
         QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 0);
         QVERIFY(exists("a.txt"));
+    }
+
+    // A name holding a hidden or reversing character shows as the window
+    // title shows it; every command still uses the name itself.
+    void hiddenCharactersShowEscaped_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("right-to-left override") << QStringLiteral("Evil\u202Egnp") << "Evil\\u202egnp";
+        QTest::newRow("zero-width space") << QStringLiteral("a\u200Bb") << "a\\u200bb";
+        QTest::newRow("plain") << "Plain" << "Plain";
+    }
+
+    void hiddenCharactersShowEscaped()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        write(name + ".txt");
+        m_list->loadTemplatesList();
+        QVERIFY(m_list->selectName(name));
+        const QModelIndex row = m_list->currentIndex();
+        auto *delegate = qobject_cast<QStyledItemDelegate *>(m_list->itemDelegate());
+        QVERIFY(delegate);
+        QCOMPARE(delegate->displayText(row.data(), QLocale()).toLower(), shown.toLower());
+        QCOMPARE(m_list->getSelectedName(), std::optional<QString>(name));
     }
 
     void selectionLoadsTheTemplate()
