@@ -15,7 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
-#include <QMessageBox>
+#include "MessageDialog.h"
 #include <QTimer>
 #include <QPushButton>
 #include <QToolButton>
@@ -196,7 +196,7 @@ void tst_EditorEndings::oneClickWithARealBoxSavesAndTellsOnce()
     QTimer closer;
     closer.setInterval(5);
     connect(&closer, &QTimer::timeout, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        auto *box = qobject_cast<MessageDialog *>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
         if (QApplication::activeWindow() != box) {
