@@ -4,6 +4,7 @@
 #include "LabelHandler.h"
 #include "Loc.h"
 #include "MyLogger.h"
+#include "PathMaker.h"
 #include "Prefs.h"
 #include "PrintableText.h"
 #include "Prompter.h"
@@ -48,7 +49,7 @@ bool Archiver::archiveTemplate(const QString &file)
         m_lastError = QStringLiteral("not a file: ") + file;
         return false;
     }
-    if (!QDir().mkpath(m_destFolder)) {
+    if (!PathMaker::makePrivateFolders(m_destFolder)) {
         m_lastError = QStringLiteral("can't create the folder ") + m_destFolder;
         return false;
     }
