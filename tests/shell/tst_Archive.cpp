@@ -5,7 +5,6 @@
 #include "Template.h"
 #include "TemplateSaveQueue.h"
 #include "TemplatesList.h"
-#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +22,10 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// From the tests' common files (TestFiles.h, whose writeBytes this file
+// has its own of).
+pid_t goneProcess();
 
 namespace {
 
