@@ -43,6 +43,17 @@ QString namePart(const QString &fileName)
     return part;
 }
 
+// The whole name has the form; pid, when given, gets its first capture.
+bool matchesWithPid(const QRegularExpression &pattern, const QString &name, qint64 *pid)
+{
+    const QRegularExpressionMatch match = pattern.match(name);
+    if (!match.hasMatch())
+        return false;
+    if (pid)
+        *pid = match.captured(1).toLongLong();
+    return true;
+}
+
 // Refused: a file there that its user may not write (the effective ids, as
 // the system checks a write in place; root passes).
 int refusal(const QByteArray &target)
@@ -91,12 +102,7 @@ bool isTemporaryName(const QString &name, qint64 *pid)
         QRegularExpression::anchoredPattern(
             QStringLiteral("\\..{1,40}\\.brindlow-save\\.([0-9]{1,10})\\.[A-Za-z0-9]{6}")),
         QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch match = pattern.match(name);
-    if (!match.hasMatch())
-        return false;
-    if (pid)
-        *pid = match.captured(1).toLongLong();
-    return true;
+    return matchesWithPid(pattern, name, pid);
 }
 
 int removeLeftovers(const QString &folder)
@@ -131,12 +137,7 @@ bool isArchivingName(const QString &name, qint64 *pid)
     static const QRegularExpression pattern(
         QRegularExpression::anchoredPattern(QStringLiteral("\\.archiving-([0-9]{1,10})\\.[A-Za-z0-9]{6}")),
         QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch match = pattern.match(name);
-    if (!match.hasMatch())
-        return false;
-    if (pid)
-        *pid = match.captured(1).toLongLong();
-    return true;
+    return matchesWithPid(pattern, name, pid);
 }
 
 QString archivingPrefix()

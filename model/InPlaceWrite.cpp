@@ -1,7 +1,6 @@
 #include "InPlaceWrite.h"
 
 #include "AtomicFileWriter.h"
-#include "ContentDigest.h"
 #include "FdWrite.h"
 #include "NoReplaceMove.h"
 #include "OutsideVersionCopy.h"
@@ -9,6 +8,7 @@
 #include "SystemError.h"
 #include "TempFile.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -76,7 +76,11 @@ QString keptPrefix(const QString &target)
     QString part = QFileInfo(target).fileName().left(NAME_PART);
     if (!part.isEmpty() && part.back().isHighSurrogate())
         part.chop(1);
-    const QByteArray tag = ContentDigest::of(QFile::encodeName(QFileInfo(target).absoluteFilePath())).toHex().left(8);
+    // The same in every process (ContentDigest's is not), so the next run finds it.
+    const QByteArray tag =
+        QCryptographicHash::hash(QFile::encodeName(QFileInfo(target).absoluteFilePath()), QCryptographicHash::Sha1)
+            .toHex()
+            .left(8);
     return part + BEFORE_SAVE + QString::fromLatin1(tag) + QLatin1Char('.');
 }
 
