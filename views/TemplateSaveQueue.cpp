@@ -1,6 +1,5 @@
 #include "TemplateSaveQueue.h"
 
-#include "ContentDigest.h"
 #include "InPlaceWrite.h"
 #include "LinkResolver.h"
 #include "ListSaverUTF8.h"
@@ -269,16 +268,6 @@ bool TemplateSaveQueue::writeTemplate(const QString &path, const IndentedLines &
 {
     ListSaverUTF8 saver;
     return saver.save(path, lines);
-}
-
-bool TemplateSaveQueue::writeTemplate(const QString &path, const IndentedLines &lines,
-                                      const AtomicFileWriter::Commit &commit, QByteArray *digest, QString *failure)
-{
-    ListSaverUTF8 saver;
-    ContentDigest hash;
-    const bool written = saver.save(path, lines, commit, &hash, failure);
-    *digest = hash.result();
-    return written;
 }
 
 bool TemplateSaveQueue::writeTemplate(const QString &path, const QStringList &lines)

@@ -103,11 +103,6 @@ public:
     // The normal writer: ListSaverUTF8, the lines of a file and its path.
     static bool writeTemplate(const QString &path, const IndentedLines &lines);
     static bool writeTemplate(const QString &path, const QStringList &lines);
-    // The same with the writer's commit; digest gets the digest of the bytes,
-    // failure (when given) the reason of a failed write.
-    static bool writeTemplate(const QString &path, const IndentedLines &lines,
-                              const AtomicFileWriter::Commit &commit, QByteArray *digest,
-                              QString *failure = nullptr);
 
     // True when the last save of the path that was written or failed failed
     // and a report told the user so (a version kept, the save not done).
