@@ -2,7 +2,9 @@
 // Template start them: each save with its looks at the file (the stamp,
 // and the bytes where the stamp alone can't tell), timed in wall time on
 // the calling thread (the write runs on the queue's thread), against a
-// QSaveFile of the same bytes in the same iteration.
+// QSaveFile of the same bytes in the same iteration. With a second hard
+// link ("linked" 1) the file is written in place, keeping the version it
+// replaces until the new one is synced.
 #include "BenchCompare.h"
 #include "CorpusGenerator.h"
 
@@ -19,12 +21,15 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 void BM_SaveBackToBack(benchmark::State &state)
 {
     const int shape = int(state.range(0));
     const int lines = int(state.range(1));
+    const bool linked = state.range(2) != 0;
     const std::shared_ptr<Node_Markable> root = TemplateLoad::readAndBuild(CorpusGenerator::file(shape, lines));
     const QByteArray bytes = ListSaverUTF8::encode(Normalizer().normalize(root.get()));
     QTemporaryDir dir;
@@ -34,6 +39,11 @@ void BM_SaveBackToBack(benchmark::State &state)
     // The first save: the queue knows the file from then on, as after a load.
     queue.enqueue(workFile, Normalizer().indentedLines(root.get()));
     queue.waitUntilIdle();
+    const QByteArray second = QFile::encodeName(dir.filePath(QStringLiteral("second.txt")));
+    if (linked && ::link(QFile::encodeName(workFile).constData(), second.constData()) != 0) {
+        state.SkipWithError("no second hard link");
+        return;
+    }
     BenchCompare::Times floor;
     BenchCompare::Times work;
     for (auto _ : state) {
@@ -56,8 +66,9 @@ void BM_SaveBackToBack(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_SaveBackToBack)
-    ->Args({CorpusGenerator::Nested, 1000000})
-    ->ArgNames({"shape", "lines"})
+    ->Args({CorpusGenerator::Nested, 1000000, 0})
+    ->Args({CorpusGenerator::Nested, 1000000, 1})
+    ->ArgNames({"shape", "lines", "linked"})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->MinTime(3.0);

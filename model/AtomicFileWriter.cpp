@@ -43,6 +43,17 @@ QString namePart(const QString &fileName)
     return part;
 }
 
+// The whole name has the form; pid, when given, gets its first capture.
+bool matchesWithPid(const QRegularExpression &pattern, const QString &name, qint64 *pid)
+{
+    const QRegularExpressionMatch match = pattern.match(name);
+    if (!match.hasMatch())
+        return false;
+    if (pid)
+        *pid = match.captured(1).toLongLong();
+    return true;
+}
+
 // Refused: a file there that its user may not write (the effective ids, as
 // the system checks a write in place; root passes).
 int refusal(const QByteArray &target)
@@ -85,16 +96,13 @@ namespace AtomicFileWriter {
 
 bool isTemporaryName(const QString &name, qint64 *pid)
 {
-    // The whole name: "$" would also match before a final line feed.
+    // The whole name as temporaryPrefix makes it: "$" would also match
+    // before a final line feed.
     static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(QStringLiteral("\\..*\\.brindlow-save\\.([0-9]{1,10})\\.[A-Za-z0-9]{6}")),
+        QRegularExpression::anchoredPattern(
+            QStringLiteral("\\..{1,40}\\.brindlow-save\\.([0-9]{1,10})\\.[A-Za-z0-9]{6}")),
         QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch match = pattern.match(name);
-    if (!match.hasMatch())
-        return false;
-    if (pid)
-        *pid = match.captured(1).toLongLong();
-    return true;
+    return matchesWithPid(pattern, name, pid);
 }
 
 int removeLeftovers(const QString &folder)
@@ -105,13 +113,12 @@ int removeLeftovers(const QString &folder)
     int removed = 0;
     for (const QString &name : names) {
         qint64 pid = 0;
-        if (isTemporaryName(name, &pid)) {
-            // Writers before the lock left only their process id as a mark.
-            if (!processIsGone(pid))
-                continue;
-        } else if (!isArchivingName(name)) {
+        // Only names this program writes, whose writer is gone: a user's
+        // file that merely looks alike has no process id to check.
+        if (!isTemporaryName(name, &pid) && !isArchivingName(name, &pid))
             continue;
-        }
+        if (!processIsGone(pid))
+            continue;
         if (TempFile::removeIfUnheld(dir.filePath(name)))
             ++removed;
     }
@@ -125,16 +132,17 @@ QString temporaryPrefix(const QString &target)
         .filePath(QLatin1Char('.') + namePart(info.fileName()) + MARK + QString::number(::getpid()) + QLatin1Char('.'));
 }
 
-bool isArchivingName(const QString &name)
+bool isArchivingName(const QString &name, qint64 *pid)
 {
     static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(QStringLiteral("\\.archiving-[A-Za-z0-9]{6}")));
-    return pattern.match(name).hasMatch();
+        QRegularExpression::anchoredPattern(QStringLiteral("\\.archiving-([0-9]{1,10})\\.[A-Za-z0-9]{6}")),
+        QRegularExpression::DotMatchesEverythingOption);
+    return matchesWithPid(pattern, name, pid);
 }
 
 QString archivingPrefix()
 {
-    return ARCHIVING;
+    return ARCHIVING + QString::number(::getpid()) + QLatin1Char('.');
 }
 
 } // namespace AtomicFileWriter
@@ -207,6 +215,8 @@ Replaced replaceFile(const QString &file, const QString &target, const AtomicFil
     if (::rename(temp.name().constData(), targetName.constData()) != 0)
         return fail(errno);
     temp.placed();
+    if (commit.replaced)
+        commit.replaced();
     return Replaced::Done;
 }
 
@@ -227,7 +237,7 @@ bool writeInPlace(const QString &file, const QByteArray &target, const FileIdent
         *message = file + QStringLiteral(": ") + reason;
         return false;
     }
-    if (!InPlaceWrite::write(target, old.info, bytes, &reason, commit.written)) {
+    if (!InPlaceWrite::write(target, old.info, bytes, &reason, commit.written, commit.keepFolder)) {
         *message = file + QStringLiteral(": ") + reason;
         return false;
     }

@@ -21,7 +21,8 @@
 // Where such a replacement would not be the same file (one with other hard
 // links, an owner this process may not give, attributes it may not copy, a
 // folder its user may not write while the file is writable), the file is
-// written in place instead (InPlaceWrite), as a plain rewrite would do. A
+// written in place instead (InPlaceWrite), which keeps the version it
+// replaces whole until the new one is synced. A
 // target that is not a regular file (a named pipe, a device, a folder) is
 // never written nor opened: the save fails.
 //
@@ -67,6 +68,12 @@ struct Commit
     // anyone else's write can land in it (before the rename; in place,
     // before the sync). The write may still fail after it.
     std::function<void(const FileStamp &written)> written;
+    // Called once the new content has taken the file's place by rename
+    // (not for a write in place): the replaced file may be looked at again.
+    std::function<void()> replaced;
+    // Where a write in place keeps the version it replaces until the new
+    // one is synced (InPlaceWrite); empty: the file's own folder.
+    QString keepFolder;
 };
 bool write(const QString &file, const Fill &fill, QString *message, const Commit &commit);
 // The bytes, with the commit; a new file gets newFileMode as above.
@@ -74,8 +81,10 @@ bool write(const QString &file, const QByteArray &bytes, QString *message, const
            std::optional<mode_t> newFileMode = std::nullopt);
 
 // Deletes the leftovers of killed writes in the folder, also the archive's
-// killed copies (".archiving-" + 6 letters or digits); gives their count.
-// A file that a running writer holds locked always stays.
+// killed copies (".archiving-" + the writer's process id + "." + 6 letters
+// or digits); gives their count. Only these exact names go, and only when
+// their process is gone and nobody holds the file locked: a user's file
+// that looks alike without a process id always stays.
 int removeLeftovers(const QString &folder);
 
 // The start of the name of a temporary file that is to become target (in
@@ -87,9 +96,9 @@ QString temporaryPrefix(const QString &target);
 // True when the name has the form of this program's temporary files; pid,
 // when given, gets the writer's process id.
 bool isTemporaryName(const QString &name, qint64 *pid = nullptr);
-// True for the name form of the archive's copy in the making.
-bool isArchivingName(const QString &name);
-// ".archiving-": the start of such a name.
+// True for the name form of the archive's copy in the making; pid as above.
+bool isArchivingName(const QString &name, qint64 *pid = nullptr);
+// ".archiving-" + this process's id + ".": the start of such a name.
 QString archivingPrefix();
 
 } // namespace AtomicFileWriter

@@ -283,6 +283,14 @@ bool applyExactly(int fd, const Identity &identity, QString *why)
     return true;
 }
 
+Identity ownerOnly(const Identity &identity)
+{
+    Identity only;
+    only.info = identity.info;
+    only.info.st_mode = S_IFREG | S_IRUSR | S_IWUSR;
+    return only;
+}
+
 bool applyNeverWider(int fd, const Identity &identity, QString *why)
 {
     mode_t mode = identity.info.st_mode & 0777;

@@ -49,6 +49,10 @@ QString whyNotReplaceable(const Identity &identity);
 // default ACL). False with the reason when the system refuses any of it.
 bool applyExactly(int fd, const Identity &identity, QString *why);
 
+// The identity's owner and group with mode 0600 and no attributes (no
+// ACL): for a copy of a user's bytes that nobody else is to read.
+Identity ownerOnly(const Identity &identity);
+
 // The same as far as the system allows, never more open: when the group or
 // an ACL could not be kept, the group's rights are taken away.
 bool applyNeverWider(int fd, const Identity &identity, QString *why);

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <ctime>
 
@@ -10,9 +11,12 @@
 
 namespace {
 
-FileStamp fromStat(const struct stat &info)
+std::atomic<qint64> clockOffset{0};
+
+FileStamp fromStat(const struct stat &info, qint64 taken)
 {
     FileStamp stamp;
+    stamp.takenMilliseconds = taken;
     stamp.present = true;
     stamp.device = info.st_dev;
     stamp.inode = info.st_ino;
@@ -36,8 +40,9 @@ std::optional<FileStamp> FileStamp::ofPath(const QString &path)
     if (path.isEmpty())
         return std::nullopt;
     struct stat info {};
+    const qint64 taken = nowMilliseconds();
     if (::stat(QFile::encodeName(path).constData(), &info) == 0)
-        return fromStat(info);
+        return fromStat(info, taken);
     if (errno == ENOENT)
         return FileStamp{};
     return std::nullopt;
@@ -46,9 +51,10 @@ std::optional<FileStamp> FileStamp::ofPath(const QString &path)
 std::optional<FileStamp> FileStamp::ofDescriptor(int fd)
 {
     struct stat info {};
+    const qint64 taken = nowMilliseconds();
     if (::fstat(fd, &info) != 0)
         return std::nullopt;
-    return fromStat(info);
+    return fromStat(info, taken);
 }
 
 bool FileStamp::operator==(const FileStamp &other) const
@@ -66,12 +72,17 @@ qint64 FileStamp::nowMilliseconds()
 {
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    return milliseconds(now.tv_sec, now.tv_nsec);
+    return milliseconds(now.tv_sec, now.tv_nsec) + clockOffset.load();
+}
+
+void FileStamp::setClockOffsetForTests(qint64 milliseconds)
+{
+    clockOffset.store(milliseconds);
 }
 
 bool FileStamp::settled() const
 {
-    return settledAt(nowMilliseconds());
+    return settledAt(takenMilliseconds);
 }
 
 bool FileStamp::settledAt(qint64 nowMilliseconds) const

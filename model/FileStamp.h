@@ -22,6 +22,10 @@ struct FileStamp
     long mtimeNanoseconds = 0;
     qint64 ctimeSeconds = 0;
     long ctimeNanoseconds = 0;
+    // When the stamp was taken (milliseconds since the epoch, read just
+    // before the file was asked): its age is judged from then, not from
+    // when someone notes it. Not part of what the file is (==).
+    qint64 takenMilliseconds = 0;
 
     // The file at the path, links followed. An absent stamp when nothing is
     // there; nothing when it cannot be told (a folder that may not be
@@ -30,14 +34,19 @@ struct FileStamp
     // The open file.
     static std::optional<FileStamp> ofDescriptor(int fd);
 
-    // True once no later write can leave this stamp as it is: its times are
-    // older than the file system's time grain, so a write now gets later
-    // ones. The grain: a clock tick (up to 10 ms, 100 ms allowed) where the
-    // times have nanoseconds; where both are whole seconds, a file system
-    // of one- or two-second times. now: milliseconds since the epoch.
+    // True when no later write could leave this stamp as it is: its times
+    // were older than the file system's time grain when it was taken, so a
+    // write after that got later ones. The grain: a clock tick (up to 10 ms,
+    // 100 ms allowed) where the times have nanoseconds; where both are whole
+    // seconds, a file system of one- or two-second times. A stamp noted long
+    // after it was taken is as young as it was then: a write in between may
+    // have left it as it is. settledAt: judged at nowMilliseconds instead.
     bool settled() const;
     bool settledAt(qint64 nowMilliseconds) const;
     static qint64 nowMilliseconds();
+    // For tests: moves the clock that nowMilliseconds reads by this much
+    // (a stall between taking a stamp and noting it); 0 puts it back.
+    static void setClockOffsetForTests(qint64 milliseconds);
 
     bool operator==(const FileStamp &other) const;
     bool operator!=(const FileStamp &other) const { return !(*this == other); }

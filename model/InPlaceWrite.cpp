@@ -1,13 +1,56 @@
 #include "InPlaceWrite.h"
 
+#include "AtomicFileWriter.h"
 #include "FdWrite.h"
+#include "NoReplaceMove.h"
+#include "OutsideVersionCopy.h"
+#include "PathMaker.h"
 #include "SystemError.h"
+#include "TempFile.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
+
+const QString BEFORE_SAVE = QStringLiteral(".before-save.");
+const QString CUT_SHORT = QStringLiteral(".cut-short-save.");
+constexpr int NAME_PART = 40;
+
+struct HalfwayHook
+{
+    QMutex mutex;
+    std::function<void()> hook;
+};
+
+HalfwayHook &halfwayHook()
+{
+    static HalfwayHook slot;
+    return slot;
+}
+
+void halfway()
+{
+    std::function<void()> hook;
+    {
+        QMutexLocker lock(&halfwayHook().mutex);
+        hook = halfwayHook().hook;
+    }
+    if (hook)
+        hook();
+}
 
 // The whole old content, when the file may be read.
 bool readAll(int fd, qint64 size, QByteArray *bytes)
@@ -26,12 +69,115 @@ bool readAll(int fd, qint64 size, QByteArray *bytes)
     return true;
 }
 
+// "<file name, at most 40 characters>.before-save.<8 characters of the
+// path's digest>.": the start of the names of target's kept versions.
+QString keptPrefix(const QString &target)
+{
+    QString part = QFileInfo(target).fileName().left(NAME_PART);
+    if (!part.isEmpty() && part.back().isHighSurrogate())
+        part.chop(1);
+    // The same in every process (ContentDigest's is not), so the next run finds it.
+    const QByteArray tag =
+        QCryptographicHash::hash(QFile::encodeName(QFileInfo(target).absoluteFilePath()), QCryptographicHash::Sha1)
+            .toHex()
+            .left(8);
+    return part + BEFORE_SAVE + QString::fromLatin1(tag) + QLatin1Char('.');
+}
+
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// The version a write in place replaces, whole under its own name and
+// held locked until the write is done.
+class KeptVersion final
+{
+public:
+    KeptVersion() = default;
+    ~KeptVersion() { release(); }
+    KeptVersion(const KeptVersion &) = delete;
+    KeptVersion &operator=(const KeptVersion &) = delete;
+
+    bool keep(const QString &target, const QByteArray &bytes, const QString &folder, QString *reason)
+    {
+        if (!PathMaker::makePrivateFolders(folder)) {
+            *reason = folder + QStringLiteral(": can't create the folder for the version before the save");
+            return false;
+        }
+        TempFile temp;
+        const QString name = keptPrefix(target) + QString::number(::getpid()) + QLatin1Char('.')
+                             + TempFile::randomTag() + QStringLiteral(".txt");
+        const QString path = QDir(folder).filePath(name);
+        if (!temp.create(AtomicFileWriter::temporaryPrefix(path)) || !FdWrite::all(temp.fd(), bytes)
+            || ::fsync(temp.fd()) != 0) {
+            *reason = SystemError::about(path, errno ? errno : EIO);
+            return false;
+        }
+        // The lock is the open file's: this duplicate keeps it past placed().
+        m_hold = ::fcntl(temp.fd(), F_DUPFD_CLOEXEC, 0);
+        if (m_hold < 0 || ::rename(temp.name().constData(), QFile::encodeName(path).constData()) != 0) {
+            *reason = SystemError::about(path, errno);
+            release();
+            return false;
+        }
+        temp.placed();
+        m_path = path;
+        syncFolder(folder);
+        return true;
+    }
+
+    QString path() const { return m_path; }
+
+    // The write is whole: the kept version goes.
+    void remove()
+    {
+        if (!m_path.isEmpty())
+            ::unlink(QFile::encodeName(m_path).constData());
+        m_path.clear();
+        release();
+    }
+
+private:
+    void release()
+    {
+        if (m_hold >= 0)
+            ::close(m_hold);
+        m_hold = -1;
+    }
+
+    int m_hold = -1;
+    QString m_path;
+};
+
+bool processIsGone(qint64 pid)
+{
+    if (pid <= 0 || pid != static_cast<pid_t>(pid) || pid == ::getpid())
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Nobody holds the file: the write that kept it is over.
+bool unheld(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
 } // namespace
 
 namespace InPlaceWrite {
 
 bool write(const QByteArray &target, const struct stat &expected, const QByteArray &bytes, QString *reason,
-           const std::function<void(const FileStamp &written)> &written)
+           const std::function<void(const FileStamp &written)> &written, const QString &keepFolder)
 {
     // Non-blocking: a named pipe put there meanwhile must not hang the open.
     bool readable = true;
@@ -60,18 +206,58 @@ bool write(const QByteArray &target, const struct stat &expected, const QByteArr
     QByteArray old;
     if (readable && !readAll(fd, now.st_size, &old))
         readable = false;
+    const QString file = QFile::decodeName(target);
+    KeptVersion kept;
+    // A folder given must take it; the file's own folder may be one its
+    // user may not write (a reason to write in place): then there is no
+    // place for it, and the write goes on as a plain rewrite would.
+    QString why;
+    if (readable && !kept.keep(file, old, keepFolder.isEmpty() ? QFileInfo(file).absolutePath() : keepFolder, &why)
+        && !keepFolder.isEmpty()) {
+        ::close(fd);
+        *reason = why;
+        return false;
+    }
     if (bytes.size() > now.st_size) {
         // Room for the longer file first: no space means nothing was touched.
         if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, now.st_size, bytes.size() - now.st_size) != 0
-            && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
-            return fail(errno);
+            && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
+            const int error = errno;
+            kept.remove();
+            return fail(error);
+        }
     }
-    if (!FdWrite::allFromStart(fd, bytes) || ::ftruncate(fd, bytes.size()) != 0) {
+    const qsizetype half = bytes.size() / 2;
+    const bool firstHalf = FdWrite::allFromStart(fd, QByteArrayView(bytes).first(half));
+    if (firstHalf)
+        halfway();
+    bool done = firstHalf;
+    if (done) {
+        const QByteArrayView rest = QByteArrayView(bytes).sliced(half);
+        for (qsizetype at = 0; done && at < rest.size();) {
+            const ssize_t put = ::pwrite(fd, rest.data() + at, size_t(rest.size() - at), off_t(half + at));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0) {
+                if (put == 0)
+                    errno = EIO;
+                done = false;
+                break;
+            }
+            at += put;
+        }
+    }
+    if (!done || ::ftruncate(fd, bytes.size()) != 0) {
         const int error = errno;
-        if (readable && FdWrite::allFromStart(fd, old))
-            (void)::ftruncate(fd, now.st_size);
-        (void)::fsync(fd);
-        return fail(error);
+        const bool restored =
+            readable && FdWrite::allFromStart(fd, old) && ::ftruncate(fd, now.st_size) == 0 && ::fsync(fd) == 0;
+        *reason = SystemError::text(error);
+        if (restored)
+            kept.remove();
+        else if (!kept.path().isEmpty())
+            *reason += QStringLiteral("; the version before is kept as ") + kept.path();
+        ::close(fd);
+        return false;
     }
     if (written) {
         const std::optional<FileStamp> stamp = FileStamp::ofDescriptor(fd);
@@ -81,11 +267,50 @@ bool write(const QByteArray &target, const struct stat &expected, const QByteArr
     }
     if (::fsync(fd) != 0)
         return fail(errno);
+    // The new bytes are on the disk: the old version is no longer needed.
+    kept.remove();
     if (::close(fd) != 0) {
         *reason = SystemError::text(errno);
         return false;
     }
     return true;
+}
+
+QStringList claimCutShort(const QString &target, const QString &folder)
+{
+    const QString prefix = keptPrefix(target);
+    static const QRegularExpression rest(QRegularExpression::anchoredPattern(
+        QStringLiteral("([0-9]{1,10})\\.[A-Za-z0-9]{6}\\.txt")));
+    const QDir dir(folder);
+    const QString name = QFileInfo(target).fileName();
+    const long most = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    const int maxBytes = most > 0 ? int(most) : 255;
+    const QDateTime when = QDateTime::currentDateTime();
+    QStringList claimed;
+    const QStringList entries = dir.entryList(QDir::Files | QDir::NoSymLinks | QDir::Hidden);
+    for (const QString &entry : entries) {
+        if (!entry.startsWith(prefix))
+            continue;
+        const QRegularExpressionMatch match = rest.match(QStringView(entry).sliced(prefix.size()));
+        if (!match.hasMatch() || !processIsGone(match.captured(1).toLongLong()) || !unheld(dir.filePath(entry)))
+            continue;
+        for (int number = 1; number <= 1000; ++number) {
+            const QString told = dir.filePath(OutsideVersionCopy::copyName(name, when, number, maxBytes, CUT_SHORT));
+            const NoReplaceMove::Result moved = NoReplaceMove::move(dir.filePath(entry), told);
+            if (moved == NoReplaceMove::Result::TargetExists)
+                continue;
+            if (moved == NoReplaceMove::Result::Moved)
+                claimed.append(told);
+            break;
+        }
+    }
+    return claimed;
+}
+
+void setHalfwayHook(std::function<void()> hook)
+{
+    QMutexLocker lock(&halfwayHook().mutex);
+    halfwayHook().hook = std::move(hook);
 }
 
 } // namespace InPlaceWrite

@@ -55,7 +55,7 @@ void TemplateFileStamps::noteRead(const QString &path, const std::optional<FileS
         m_known.remove(key(path));
     else if (!stamp->present)
         m_known.insert(key(path), Known{*stamp, QByteArray()});
-    else // a stamp too fresh to tell a write of the same tick: the bytes tell
+    else // a stamp too fresh when taken to tell a write of its tick: the bytes tell
         m_known.insert(key(path), Known{stamp->settled() ? *stamp : unmatchedStamp(), digest});
 }
 
@@ -67,6 +67,8 @@ void TemplateFileStamps::noteWritten(const QString &path, const std::optional<Fi
     QMutexLocker lock(&m_mutex);
     // As young as the write: a write landing in the same tick could share
     // its times, so the bytes decide until a look finds the stamp settled.
+    // Judged from when it was taken: a slow sync or copy since then does
+    // not age it.
     m_known.insert(key(path), Known{written && written->settled() ? *written : unmatchedStamp(), digest});
 }
 
@@ -84,52 +86,56 @@ void TemplateFileStamps::clear()
 std::optional<TemplateFileStamps::Reading> TemplateFileStamps::readVersion(const QString &path, const Reader &reader,
                                                                            QString *problem)
 {
+    // Never blocks on a pipe; links are followed as the writer follows them.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (problem)
+            *problem = SystemError::about(path, errno);
+        return std::nullopt;
+    }
+    std::optional<Reading> reading = readOpenVersion(fd, path, reader, problem);
+    // The same file, still at the path, with the same times and size.
+    if (reading && reading->steady)
+        reading->steady = FileStamp::ofPath(path) == reading->version.stamp;
+    ::close(fd);
+    return reading;
+}
+
+std::optional<TemplateFileStamps::Reading> TemplateFileStamps::readOpenVersion(int fd, const QString &path,
+                                                                               const Reader &reader,
+                                                                               QString *problem)
+{
     const auto failed = [&](const QString &why) {
         if (problem)
             *problem = why;
         return std::nullopt;
     };
-    // Never blocks on a pipe; links are followed as the writer follows them.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return failed(SystemError::about(path, errno));
-    const qint64 began = FileStamp::nowMilliseconds();
     // The stamp before the bytes: a write while they are read changes the
     // file's times after it.
     const std::optional<FileStamp> stamp = FileStamp::ofDescriptor(fd);
     struct stat info {};
-    if (!stamp || ::fstat(fd, &info) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return failed(SystemError::about(path, error));
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
+    if (!stamp || ::fstat(fd, &info) != 0)
+        return failed(SystemError::about(path, errno));
+    if (!S_ISREG(info.st_mode))
         return failed(path + QStringLiteral(": not a regular file"));
-    }
-    if (reader.opened && !reader.opened(fd)) {
-        ::close(fd);
+    if (reader.opened && !reader.opened(fd))
         return failed(QString());
-    }
     ContentDigest digest;
     std::unique_ptr<char[]> block(new char[VERSION_BLOCK]);
     bool first = true;
+    off_t offset = 0;
     for (;;) {
-        const ssize_t got = ::read(fd, block.get(), VERSION_BLOCK);
+        const ssize_t got = ::pread(fd, block.get(), VERSION_BLOCK, offset);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            return failed(SystemError::about(path, error));
-        }
+        if (got < 0)
+            return failed(SystemError::about(path, errno));
         if (got > 0) {
+            offset += got;
             const QByteArrayView bytes(block.get(), got);
             digest.addData(bytes);
-            if (reader.block && !reader.block(bytes)) {
-                ::close(fd);
+            if (reader.block && !reader.block(bytes))
                 return failed(QString());
-            }
         }
         if (std::exchange(first, false) && reader.whileReading)
             reader.whileReading();
@@ -137,13 +143,20 @@ std::optional<TemplateFileStamps::Reading> TemplateFileStamps::readVersion(const
             break;
     }
     const std::optional<FileStamp> after = FileStamp::ofDescriptor(fd);
-    ::close(fd);
     Reading reading;
     reading.version = Version{*stamp, digest.result()};
-    // The same file, still at the path, with the same times and size.
-    reading.steady = after && *after == *stamp && FileStamp::ofPath(path) == stamp;
-    reading.settled = stamp->settledAt(began);
+    reading.steady = after && *after == *stamp;
+    reading.settled = stamp->settled();
     return reading;
+}
+
+std::optional<QByteArray> TemplateFileStamps::knownDigest(const QString &path) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto found = m_known.constFind(key(path));
+    if (found == m_known.constEnd() || found->digest.isEmpty())
+        return std::nullopt;
+    return found->digest;
 }
 
 TemplateFileStamps::Check TemplateFileStamps::check(const QString &path, const std::function<void()> &whileReading)

@@ -106,6 +106,14 @@ public:
     // regular file, cannot be read, or the reader gave up.
     static std::optional<Reading> readVersion(const QString &path, const Reader &reader = {},
                                               QString *problem = nullptr);
+    // The same for a file already open (one no longer at its path), read
+    // from its start; steady: its own stamp stayed. path names it in problem.
+    static std::optional<Reading> readOpenVersion(int fd, const QString &path, const Reader &reader = {},
+                                                  QString *problem = nullptr);
+
+    // The digest of the bytes the program last read or wrote at path;
+    // nothing when they are not known.
+    std::optional<QByteArray> knownDigest(const QString &path) const;
 
 private:
     struct Known

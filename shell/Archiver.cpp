@@ -4,6 +4,7 @@
 #include "LabelHandler.h"
 #include "Loc.h"
 #include "MyLogger.h"
+#include "PathMaker.h"
 #include "Prefs.h"
 #include "PrintableText.h"
 #include "Prompter.h"
@@ -58,7 +59,7 @@ bool Archiver::archiveTemplate(const QString &file)
         return false;
     }
     errno = 0;
-    if (!QDir().mkpath(m_destFolder)) {
+    if (!PathMaker::makePrivateFolders(m_destFolder)) {
         const int saved = errno;
         m_failedFolder = m_destFolder;
         m_lastReason = QFileInfo(m_destFolder).exists() && !QFileInfo(m_destFolder).isDir()

@@ -25,7 +25,7 @@ class TemplatesList;
 // - Works across file systems (copy into the archive folder, then delete);
 //   the copy has the Template's owner and group where the system allows,
 //   its permissions, ACL and attributes, never wider. A copy killed before
-//   it was done (".archiving-" + 6 letters) is swept by the next archive.
+//   it was done (".archiving-" + its process id + "." + 6 letters) is swept by the next archive.
 //
 // Callers must first end an open editor session on the Template (its Done
 // or Cancel would write the old path and bring the file back) and wait for

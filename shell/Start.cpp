@@ -5,6 +5,7 @@
 #include "LabelHandler.h"
 #include "Loc.h"
 #include "MyLogger.h"
+#include "PathMaker.h"
 #include "Prefs.h"
 #include "PrintableText.h"
 #include "Prompter.h"
@@ -144,8 +145,8 @@ bool Start::createInitialTemplate()
 void Start::createFolderIfRequired(const QString &folder)
 {
     // A refusal passes silently: the folder test that follows reports it.
-    if (!QFileInfo::exists(folder))
-        QDir().mkpath(folder);
+    // Owner-only, as every folder made for the user's text.
+    PathMaker::makeFolderForPath(folder);
 }
 
 void Start::setLogFile()

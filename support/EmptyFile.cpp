@@ -27,7 +27,7 @@ std::optional<QString> EmptyFile::createEmptyFolder(const QString &folder)
 {
     if (folder.isEmpty())
         return std::nullopt;
-    if (!QDir().mkpath(folder)) {
+    if (!PathMaker::makePrivateFolders(folder)) {
         MyLogger::logLine(QStringLiteral("Can't create folder %1").arg(folder));
         return std::nullopt;
     }

@@ -77,15 +77,16 @@ bool TemplateEditorBackup::take(const QString &templateFile, const QByteArray &b
         *problem = first + QStringLiteral(": can't create its folder");
         return false;
     }
-    // The Template's owner and group with the bits given, and no ACL: a
-    // group the backup can't have gets no rights (the bits are the group's
-    // of another group), nor does an ACL the data folder would hand down.
+    // The Template's owner and group, owner-only and no ACL: nobody who
+    // can't read the Template reads its bytes here, whatever its folders
+    // allowed and whatever the data folder hands down.
+    Q_UNUSED(mode);
     FileIdentity::Identity identity;
     if (::stat(QFile::encodeName(templateFile).constData(), &identity.info) != 0) {
         identity.info.st_uid = ::geteuid();
         identity.info.st_gid = ::getegid();
     }
-    identity.info.st_mode = S_IFREG | (mode & (S_IRWXU | S_IRWXG | S_IRWXO));
+    identity = FileIdentity::ownerOnly(identity);
     for (int number = 1; number <= MAX_NAMES; ++number) {
         const QString path = numberedPath(templateFile, number);
         switch (claim(path, bytes, identity, problem)) {
@@ -174,7 +175,7 @@ TemplateEditorBackup::Claim TemplateEditorBackup::claim(const QString &path, con
             return Claim::InUse;
         }
     }
-    // What the Template is, or less, before the first byte.
+    // Owner-only before the first byte.
     QString why;
     if (!FileIdentity::applyNeverWider(fd, identity, &why)) {
         if (!made && mine.st_size == 0) {

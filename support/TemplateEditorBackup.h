@@ -23,11 +23,10 @@
 //   "~Name (2).txt", "~Name (3).txt"... is used and the older file kept.
 // - A backup is removed only while its name still leads to the file this
 //   session locked.
-// - The file is made owner-only and, before its first byte, gets the
-//   Template's group and the permission bits given (the Template's, less
-//   the group's where an ACL makes them its mask), no ACL, and no group
-//   bits where it can't have the Template's group: never more readable than
-//   the Template. A link at the name is followed, as the system does.
+// - The file is made owner-only and stays so (0600, no ACL): a Template
+//   in a folder nobody else may enter is still unreadable to them, so its
+//   backup can't be more readable than it. A link at the name is followed,
+//   as the system does.
 class TemplateEditorBackup final
 {
 public:
@@ -45,7 +44,8 @@ public:
     // The name with that number: 1 is the usual name, 2 "~Name (2).txt"...
     static QString numberedPath(const QString &templateFile, int number);
 
-    // Writes the bytes as this session's backup (a held one is let go
+    // Writes the bytes as this session's backup (mode: the Template's,
+    // unused since backups are owner-only; kept for the callers) (a held one is let go
     // first). False, with the reason, when no backup could be written; then
     // nothing is held and no other file was changed.
     bool take(const QString &templateFile, const QByteArray &bytes, mode_t mode, QString *problem);

@@ -202,6 +202,7 @@ bool Template::loadTreeUsingWorker()
         // this, and edits whose save failed are gone from the view.
         TemplateFileStamps::instance().noteRead(*file, result.stamp, result.digest);
         TemplateSaveQueue::instance().forgetFailure(*file);
+        TemplateSaveQueue::instance().tellCutShortSaves(*file);
     }
     if (m_shownTemplate && m_shownTemplate != file)
         TemplateSaveQueue::instance().forgetFailure(*m_shownTemplate);

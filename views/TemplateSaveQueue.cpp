@@ -1,12 +1,11 @@
 #include "TemplateSaveQueue.h"
 
-#include "ContentDigest.h"
-#include "LabelHandler.h"
+#include "InPlaceWrite.h"
+#include "LinkResolver.h"
 #include "ListSaverUTF8.h"
+#include "Loc.h"
 #include "MyLogger.h"
-#include "OutsideVersionCopy.h"
-#include "PathMaker.h"
-#include "TemplateFileStamps.h"
+#include "TemplateSave.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -15,86 +14,6 @@
 #include <QPromise>
 
 #include <utility>
-
-namespace {
-
-// The reason a failed write gives, without the path it starts with.
-QString reasonOf(const QString &path, const QString &message)
-{
-    const QString prefix = path + QStringLiteral(": ");
-    return message.startsWith(prefix) ? message.mid(prefix.size()) : message;
-}
-
-// The check before a write (lastLook: the one just before the new content
-// takes the file's place): a version someone else wrote since the program
-// last read or wrote the file is kept as a copy, and what the copy holds is
-// known from then on. One copy per save: a file written again while a save
-// keeps its version keeps changing, and the save fails (the file stays as
-// it is; the next save keeps the next version). False, with the reason,
-// when a version is there and cannot be kept.
-bool keepVersionWrittenOutside(const QString &path, bool lastLook, const TemplateSaveQueue::Hooks &hooks,
-                               QStringList *copies, QString *problem, bool *keepsChanging)
-{
-    TemplateFileStamps &stamps = TemplateFileStamps::instance();
-    std::function<void()> whileReading;
-    if (hooks.whileLooking)
-        whileReading = [&] { hooks.whileLooking(path); };
-    for (;;) {
-        const TemplateFileStamps::Check check = stamps.check(path, whileReading);
-        if (check.state == TemplateFileStamps::State::Removed && !lastLook && copies->isEmpty())
-            MyLogger::logLine(QStringLiteral("Template removed outside Brindlow, written again: ") + path);
-        if (check.state != TemplateFileStamps::State::Changed)
-            return true;
-        QString why;
-        bool changing = !copies->isEmpty();
-        std::optional<OutsideVersionCopy::Kept> kept;
-        if (!changing) {
-            if (hooks.beforeCopy)
-                hooks.beforeCopy(path);
-            kept = OutsideVersionCopy::keep(path, &why, &changing);
-        }
-        if (changing) {
-            MyLogger::logLine(QStringLiteral("Template changed outside Brindlow, not saved: ") + path
-                              + QStringLiteral(": it keeps changing"));
-            *problem = QStringLiteral("changed outside Brindlow, and it keeps changing");
-            *keepsChanging = true;
-            return false;
-        }
-        if (!kept) {
-            MyLogger::logLine(QStringLiteral("Template changed outside Brindlow, not saved: ") + path
-                              + QStringLiteral(": can't keep its version: ") + why);
-            *problem = QStringLiteral("changed outside Brindlow, and that version can't be kept: ") + why;
-            return false;
-        }
-        MyLogger::logLine(QStringLiteral("Template changed outside Brindlow: ") + path
-                          + QStringLiteral(": that version kept as ") + kept->path);
-        copies->append(kept->path);
-        // What the copy holds, read once: a save that fails now, and those
-        // after it, find it known, and a write after that read is new.
-        stamps.noteRead(path, kept->version.stamp, kept->version.digest);
-        if (hooks.kept)
-            hooks.kept(path);
-    }
-}
-
-// The editor's Cancel: the session's bytes back in the file, as any save
-// writes (atomically, through links, never over a file its user may not
-// write), checked by commit. Only a file that is gone gets mode.
-bool restoreBytes(const QString &path, const QByteArray &bytes, mode_t mode, const AtomicFileWriter::Commit &commit,
-                  QByteArray *digest, QString *problem)
-{
-    *digest = ContentDigest::of(bytes);
-    bool written = false;
-    if (!PathMaker::makeFolderForFile(path))
-        *problem = path + QStringLiteral(": can't create its folder");
-    else
-        written = AtomicFileWriter::write(path, bytes, problem, commit, mode);
-    if (!written)
-        MyLogger::logLine(ListSaverUTF8::failureLine(*problem));
-    return written;
-}
-
-} // namespace
 
 TemplateSaveQueue &TemplateSaveQueue::instance()
 {
@@ -215,54 +134,36 @@ bool TemplateSaveQueue::run(const Job &job)
 bool TemplateSaveQueue::checkAndWrite(const Job &job, const Writer &writer, const Hooks &hooks, bool *told,
                                       QString *reason)
 {
-    const QString &path = job.path;
-    QStringList copies;
-    QString problem;
-    bool keepsChanging = false;
-    bool written = false;
-    // Else that version stays in the file; told as a failed save.
-    if (keepVersionWrittenOutside(path, false, hooks, &copies, &problem, &keepsChanging)) {
-        std::optional<FileStamp> writtenStamp;
-        QByteArray digest;
-        if (writer && !job.bytes) {
-            written = writer(path, job.lines.toStringList());
-            digest = ContentDigest::of(ListSaverUTF8::encode(job.lines.toStringList()));
-        } else {
-            AtomicFileWriter::Commit commit;
-            // From the written file's descriptor, before the sync and the
-            // rename: whatever lands in the file after it is someone else's.
-            commit.written = [&](const FileStamp &stamp) {
-                writtenStamp = stamp;
-                if (hooks.written)
-                    hooks.written(path);
-            };
-            // Someone may have written the file while the new content was
-            // made: the last look before it takes the file's place.
-            commit.beforeReplace = [&](QString *why) {
-                if (hooks.beforeReplace)
-                    hooks.beforeReplace(path);
-                return keepVersionWrittenOutside(path, true, hooks, &copies, why, &keepsChanging);
-            };
-            QString message;
-            written = job.bytes ? restoreBytes(path, *job.bytes, job.newFileMode, commit, &digest, &message)
-                                : writeTemplate(path, job.lines, commit, &digest, &message);
-            if (!written)
-                problem = reasonOf(path, message);
-        }
-        if (hooks.afterWrite)
-            hooks.afterWrite(path);
-        if (written)
-            TemplateFileStamps::instance().noteWritten(path, writtenStamp, digest);
-    }
-    if (!written)
-        *reason = keepsChanging ? LabelHandler::get("ja") : problem;
+    TemplateSave::Request request;
+    request.path = job.path;
+    request.lines = &job.lines;
+    request.bytes = job.bytes;
+    request.newFileMode = job.newFileMode;
+    request.copyFolder = Loc::getDataFolder();
+    const TemplateSave::Outcome outcome = TemplateSave::save(request, writer, hooks);
+    if (!outcome.written)
+        *reason = outcome.reason;
     // Every copy kept is named, whether the save went through or not.
-    if (!copies.isEmpty()) {
-        report(Report{Report::Kind::OutsideKept, path, copies, written,
+    if (!outcome.copies.isEmpty()) {
+        report(Report{Report::Kind::OutsideKept, job.path, outcome.copies, outcome.written,
                       job.bytes ? Report::Content::SessionStart : Report::Content::Tree, *reason});
-        *told = !written;
+        *told = !outcome.written;
     }
-    return written;
+    return outcome.written;
+}
+
+void TemplateSaveQueue::tellCutShortSaves(const QString &path)
+{
+    QString target;
+    QString problem;
+    if (!LinkResolver::resolve(path, &target, &problem))
+        return;
+    const QStringList kept = InPlaceWrite::claimCutShort(target, Loc::getDataFolder());
+    if (kept.isEmpty())
+        return;
+    MyLogger::logLine(QStringLiteral("A save of the Template was cut short: ") + path
+                      + QStringLiteral(": the version before it is kept as ") + kept.join(QStringLiteral(", ")));
+    report(Report{Report::Kind::CutShort, path, kept, false, Report::Content::Tree, QString()});
 }
 
 void TemplateSaveQueue::noteOutcome(const QString &path, bool written, Failure failure, bool alreadyTold,
@@ -367,16 +268,6 @@ bool TemplateSaveQueue::writeTemplate(const QString &path, const IndentedLines &
 {
     ListSaverUTF8 saver;
     return saver.save(path, lines);
-}
-
-bool TemplateSaveQueue::writeTemplate(const QString &path, const IndentedLines &lines,
-                                      const AtomicFileWriter::Commit &commit, QByteArray *digest, QString *failure)
-{
-    ListSaverUTF8 saver;
-    ContentDigest hash;
-    const bool written = saver.save(path, lines, commit, &hash, failure);
-    *digest = hash.result();
-    return written;
 }
 
 bool TemplateSaveQueue::writeTemplate(const QString &path, const QStringList &lines)

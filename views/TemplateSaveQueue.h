@@ -2,6 +2,7 @@
 
 #include "AtomicFileWriter.h"
 #include "IndentedLines.h"
+#include "TemplateSave.h"
 #include "TemplateSaveNotifier.h"
 
 #include <QByteArray>
@@ -30,21 +31,15 @@
 // Anything that reads, copies, moves, renames or deletes a Template file, or
 // switches folder, or closes the program, first calls waitUntilIdle().
 //
-// Before a write replaces a file, the queue checks that the file is still
-// what the program last read or wrote (TemplateFileStamps): once before the
-// new content is made, and again when it is complete and synced, just
-// before it takes the file's place. When someone else has written the file
-// since, that version is first kept as a copy (OutsideVersionCopy) and
-// what the copy holds counts as known from then on, so a run of failing
-// saves keeps it once; when it cannot be kept, or the file changes again
-// during the save (one copy per save), the file is left alone and the save
-// fails. Every copy is named in a report. What
-// the program wrote is recorded from the written file itself. What the user
-// must hear of (a version kept, with whether the save went through; the
-// first failure of a run of failing saves of a file) is put in reports,
-// which the GUI thread takes when reportsReady() is emitted (from the save
-// thread). Failures are kept per file: one file's run of failing saves
-// never hides another file's failure.
+// The steps of each save (look, keep a version someone else wrote as a
+// copy, write, look again, note what was written) are TemplateSave's; the
+// queue orders and runs them, and turns what happened into reports: what
+// the user must hear of (a version kept, with whether the save went
+// through; the first failure of a run of failing saves of a file; a save
+// in place that a kill cut short, found at the next load) is put in
+// reports, which the GUI thread takes when reportsReady() is emitted (from
+// the save thread). Failures are kept per file: one file's run of failing
+// saves never hides another file's failure.
 class TemplateSaveQueue final
 {
 public:
@@ -53,6 +48,7 @@ public:
         enum class Kind {
             Failed,      // the file's first failed save after a success (or the start)
             OutsideKept, // the file had changed outside: copies hold those versions
+            CutShort,    // a write in place was cut short: copies hold the versions before
         };
         // What the save was to put in the file.
         enum class Content {
@@ -69,7 +65,7 @@ public:
         QString reason;
     };
 
-    using Writer = std::function<bool(const QString &path, const QStringList &lines)>;
+    using Writer = TemplateSave::Writer;
 
     static TemplateSaveQueue &instance();
 
@@ -101,32 +97,12 @@ public:
     // The function that writes one snapshot (given its lines written out);
     // empty puts the normal writer (ListSaverUTF8) back. For tests.
     void setWriter(Writer writer);
-    // Run on the save thread with the path: beforeReplace when the new
-    // content is complete, just before the check that precedes the rename;
-    // whileLooking during a check's read of the file, after its first block;
-    // beforeCopy when a check found a version written outside, before it is
-    // copied; kept when such a version has just been kept as a copy;
-    // written once the written file's stamp is taken, before it is synced
-    // (and renamed); afterWrite when the writer is done, before what it
-    // wrote is recorded. For tests; empty hooks do nothing.
-    struct Hooks
-    {
-        std::function<void(const QString &path)> beforeReplace;
-        std::function<void(const QString &path)> afterWrite;
-        std::function<void(const QString &path)> kept;
-        std::function<void(const QString &path)> beforeCopy;
-        std::function<void(const QString &path)> whileLooking;
-        std::function<void(const QString &path)> written;
-    };
+    // Run on the save thread with the path (TemplateSave::Hooks). For tests.
+    using Hooks = TemplateSave::Hooks;
     void setHooks(Hooks hooks);
     // The normal writer: ListSaverUTF8, the lines of a file and its path.
     static bool writeTemplate(const QString &path, const IndentedLines &lines);
     static bool writeTemplate(const QString &path, const QStringList &lines);
-    // The same with the writer's commit; digest gets the digest of the bytes,
-    // failure (when given) the reason of a failed write.
-    static bool writeTemplate(const QString &path, const IndentedLines &lines,
-                              const AtomicFileWriter::Commit &commit, QByteArray *digest,
-                              QString *failure = nullptr);
 
     // True when the last save of the path that was written or failed failed
     // and a report told the user so (a version kept, the save not done).
@@ -143,6 +119,9 @@ public:
     // Why the file's last save failed, as the failure report says it; empty
     // when it is not failing or nobody said why.
     QString failureReason(const QString &path) const;
+    // The view has loaded the file: a save in place of it that a kill cut
+    // short left the version from before it, which is reported (once).
+    void tellCutShortSaves(const QString &path);
     // The view shows the file as it is again, or no longer shows it: its
     // failed edits are gone. Its next failure starts a new run, told again.
     void forgetFailure(const QString &path);

@@ -1,6 +1,7 @@
 // What the user hears of the saves nobody waits for: a failed save (once
 // per run of failing saves of a file), a Template that someone else had
-// changed and whose version was kept as a copy, and the questions at
+// changed and whose version was kept as a copy, a save in place cut short
+// (found at the next load) with the version kept from before it, and the questions at
 // closing and at leaving the shown Template when a save failed.
 
 #include "Template.h"
@@ -39,6 +40,12 @@ QString reportText(const TemplateSaveQueue::Report &report)
             lines << PrintableText::of(value);
         return lines;
     };
+    if (report.kind == Report::Kind::CutShort) {
+        QStringList lines{LabelHandler::get("jx") + QStringLiteral(": ")
+                          + PrintableText::of(QFileInfo(report.path).fileName())};
+        lines << paths("jy", report.copies);
+        return lines.join(QLatin1Char('\n'));
+    }
     // Never "saved" for a save that failed.
     const bool tree = report.content == Report::Content::Tree;
     const char *outcome = tree ? (report.written ? "hw" : "hx") : (report.written ? "hy" : "hz");

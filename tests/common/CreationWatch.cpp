@@ -92,6 +92,11 @@ CreationWatch::Created CreationWatch::madeAt(const QString &path) const
     return found;
 }
 
+CreationWatch::OthersOpen CreationWatch::othersOpenNow(const QString &path)
+{
+    return canPlayAnotherUser() ? othersOpen(QFile::encodeName(path)) : OthersOpen::NotTried;
+}
+
 bool CreationWatch::canPlayAnotherUser()
 {
     return ::geteuid() == 0 && ::getpwnam("nobody") != nullptr;

@@ -35,6 +35,9 @@ public:
 
     // Whether another user can be played here (root, and a user "nobody").
     static bool canPlayAnotherUser();
+    // Another user's ("nobody") attempt to open path for reading now, in a
+    // child process; NotTried where no other user can be played.
+    static OthersOpen othersOpenNow(const QString &path);
     // Whether every folder above path lets other users pass.
     static bool reachableByOthers(const QString &path);
 

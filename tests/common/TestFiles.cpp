@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 QByteArray readBytes(const QString &path)
 {
     QFile file(path);
@@ -22,4 +25,13 @@ QByteArray numberedLines(int count, const QByteArray &prefix)
     for (int i = 0; i < count; ++i)
         text += prefix + QByteArray::number(i) + '\n';
     return text;
+}
+
+pid_t goneProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
 }

@@ -1,4 +1,5 @@
 #include "AtomicFileWriter.h"
+#include "InPlaceWrite.h"
 #include "IndentedLines.h"
 #include "ListSaverUTF8.h"
 #include "ListSaver_AppendUTF8.h"
@@ -88,16 +89,6 @@ bool reachableByOthers(const QString &folder)
             return false;
     }
     return true;
-}
-
-// The id of a process that has ended.
-pid_t goneProcess()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
 }
 
 } // namespace
@@ -334,6 +325,56 @@ private slots:
         QVERIFY(message.startsWith(file + ": "));
         QCOMPARE(readBytes(other), QByteArray("old\n"));
         QCOMPARE(entries(dir.path()), QStringList({"Also.txt", "Notes.txt"}));
+    }
+
+    // A write in place can't be atomic: killed halfway, it leaves lines of
+    // two versions. The version it replaced is kept whole until the new one
+    // is synced; one left behind is found (once) under a name that says so.
+    void killedWriteInPlaceKeepsTheVersionBefore()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("Notes.txt");
+        const QString other = dir.filePath("Also.txt");
+        const QString data = dir.filePath("Data");
+        const QByteArray old = numberedLines(2000, "old line ");
+        const QByteArray next = numberedLines(3000, "new line ");
+        QVERIFY(writeBytes(file, old));
+        QCOMPARE(::link(name(file).constData(), name(other).constData()), 0);
+        const pid_t writer = ::fork();
+        QVERIFY(writer >= 0);
+        if (writer == 0) {
+            InPlaceWrite::setHalfwayHook([] { ::_exit(9); });
+            AtomicFileWriter::Commit commit;
+            commit.keepFolder = data;
+            QString message;
+            (void)AtomicFileWriter::write(file, next, &message, commit);
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(writer, &status, 0), writer);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 9);
+        const QByteArray torn = readBytes(other);
+        QVERIFY(torn != old && torn != next);
+        QVERIFY(torn.startsWith(next.left(next.size() / 2)));
+        QCOMPARE(statOf(data).st_mode & 0077, mode_t(0));
+        const QStringList claimed = InPlaceWrite::claimCutShort(file, data);
+        QCOMPARE(claimed.size(), 1);
+        QVERIFY2(QFileInfo(claimed.first()).fileName().startsWith("Notes.txt.cut-short-save."),
+                 qPrintable(claimed.first()));
+        QCOMPARE(readBytes(claimed.first()), old);
+        QCOMPARE(statOf(claimed.first()).st_mode & 0077, mode_t(0));
+        QCOMPARE(InPlaceWrite::claimCutShort(file, data), QStringList());
+        QCOMPARE(entries(data), QStringList{QFileInfo(claimed.first()).fileName()});
+        // A write in place that ends keeps nothing, and nothing is claimed.
+        QVERIFY(QFile::remove(claimed.first()));
+        AtomicFileWriter::Commit commit;
+        commit.keepFolder = data;
+        QString message;
+        QVERIFY2(AtomicFileWriter::write(file, next, &message, commit), qPrintable(message));
+        QCOMPARE(readBytes(other), next);
+        QCOMPARE(entries(data), QStringList());
+        QCOMPARE(InPlaceWrite::claimCutShort(file, data), QStringList());
     }
 
     // A Template that is (or leads to) a named pipe or a device is a failed

@@ -38,16 +38,6 @@ QStringList entries(const QString &folder)
     return names;
 }
 
-// The id of a process that has ended.
-pid_t goneProcess()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
 mode_t modeOf(const QString &path)
 {
     struct stat info {};
@@ -227,12 +217,16 @@ private slots:
         const QString folder = dir.path();
         const QString dead = QString::number(goneProcess());
         const QString live = QString::number(::getppid());
-        const QStringList mine{".Big.txt.brindlow-save." + dead + ".Ab3dE9", ".Other.txt.brindlow-save." + dead + ".zzzzzz"};
+        const QStringList mine{".Big.txt.brindlow-save." + dead + ".Ab3dE9", ".Other.txt.brindlow-save." + dead + ".zzzzzz",
+                               ".archiving-" + dead + ".Ab3dE9"};
         const QStringList foreign{"Big.txt.IYztTe",                                // another program's temporary
                                   ".Big.txt.brindlow-save." + live + ".Ab3dE9",    // a running writer's
                                   ".Big.txt.brindlow-save." + dead + ".Ab3",       // not the form
                                   "Big.txt.brindlow-save." + dead + ".Ab3dE9",     // no leading dot
-                                  "notes.brindlow-save.txt"};
+                                  "notes.brindlow-save.txt",
+                                  ".archiving-backup",                             // a user's, no process id
+                                  ".archiving-Ab3dE9",
+                                  ".archiving-" + live + ".Ab3dE9"};
         for (const QString &name : mine + foreign)
             QVERIFY(writeBytes(QDir(folder).filePath(name), "old copy\n"));
         QVERIFY(ListSaverUTF8().save(QDir(folder).filePath("Big.txt"), QStringList{"new"}));

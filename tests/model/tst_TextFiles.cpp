@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHashSeed>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -480,15 +481,23 @@ private slots:
     // A stamp recorded of the program's own write is as young as the write:
     // bytes someone else wrote in the same tick (or second) leave it as it
     // is, so the content decides, as it does for a young stamp of a read.
+    // Noted late (a sync, a copy or a read that stalled past the grain), it
+    // is still as young as when it was taken.
     void stamps_youngWrittenStampIsCheckedByContent_data()
     {
         QTest::addColumn<bool>("written"); // else: read
-        QTest::newRow("written") << true;
-        QTest::newRow("read") << false;
+        QTest::addColumn<int>("stallMilliseconds");
+        QTest::newRow("written") << true << 0;
+        QTest::newRow("read") << false << 0;
+        QTest::newRow("written, noted 2.3 s later") << true << 2300;
+        QTest::newRow("read, noted 2.3 s later") << false << 2300;
+        QTest::newRow("written, noted 1 min later") << true << 60000;
     }
     void stamps_youngWrittenStampIsCheckedByContent()
     {
         QFETCH(bool, written);
+        QFETCH(int, stallMilliseconds);
+        const auto clockBack = qScopeGuard([] { FileStamp::setClockOffsetForTests(0); });
         TemplateFileStamps &stamps = TemplateFileStamps::instance();
         stamps.clear();
         writeBytes("young.txt", "ours\n");
@@ -498,6 +507,7 @@ private slots:
         writeBytes("young.txt", "them\n");
         const std::optional<FileStamp> stamp = FileStamp::ofPath(path("young.txt"));
         QVERIFY(stamp && stamp->present);
+        FileStamp::setClockOffsetForTests(stallMilliseconds);
         if (written)
             stamps.noteWritten(path("young.txt"), stamp, ours);
         else

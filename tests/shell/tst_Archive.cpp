@@ -24,6 +24,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// From the tests' common files (TestFiles.h, whose writeBytes this file
+// has its own of).
+pid_t goneProcess();
+
 namespace {
 
 bool exists(const QString &path)
@@ -359,14 +363,19 @@ void tst_Archive::copyKeepsTheOwner()
 }
 
 // A copy killed before it took its name is swept by the next archive; one
-// that a running archive holds locked stays, and so does a look-alike.
+// that a running archive holds locked stays, and so do look-alikes (a
+// user's ".archiving-backup": no process id to check).
 void tst_Archive::killedCopyIsSwept()
 {
     SatellitesFixture world;
     const QString archives = world.archivesFolder();
-    QVERIFY(writeBytes(archives + "/.archiving-Ab3dE9", "a killed copy\n"));
-    QVERIFY(writeBytes(archives + "/.archiving-Held12", "a running copy\n"));
+    const QString dead = QString::number(goneProcess());
+    const QString held = ".archiving-" + dead + ".Held12";
+    QVERIFY(writeBytes(archives + "/.archiving-" + dead + ".Ab3dE9", "a killed copy\n"));
+    QVERIFY(writeBytes(archives + "/" + held, "a running copy\n"));
     QVERIFY(writeBytes(archives + "/.archiving-Ab3", "someone's file\n"));
+    QVERIFY(writeBytes(archives + "/.archiving-backup", "someone's file\n"));
+    QVERIFY(writeBytes(archives + "/.archiving-Ab3dE9", "someone's file\n"));
     QVERIFY(world.writeTemplate(QStringLiteral("Notes"), "A\n"));
     int ready[2];
     int release[2];
@@ -375,7 +384,7 @@ void tst_Archive::killedCopyIsSwept()
     const pid_t copier = ::fork();
     QVERIFY(copier >= 0);
     if (copier == 0) {
-        const int fd = ::open(QFile::encodeName(archives + "/.archiving-Held12").constData(), O_RDWR);
+        const int fd = ::open(QFile::encodeName(archives + "/" + held).constData(), O_RDWR);
         const char answer = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
         (void)::write(ready[1], &answer, 1);
         char wait = 0;
@@ -392,7 +401,9 @@ void tst_Archive::killedCopyIsSwept()
         ::close(fd);
     QVERIFY(locked);
     QVERIFY2(archived, qPrintable(archiver.lastError()));
-    QCOMPARE(entries(archives), QStringList({".archiving-Ab3", ".archiving-Held12", "Notes.txt"}));
+    QStringList expected{".archiving-Ab3", ".archiving-Ab3dE9", ".archiving-backup", held, "Notes.txt"};
+    expected.sort();
+    QCOMPARE(entries(archives), expected);
 }
 
 void tst_Archive::commandArchivesAndClears()

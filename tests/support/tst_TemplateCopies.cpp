@@ -1,7 +1,8 @@
 // The program's own copies of a Template (the archive's copy across file
-// systems, the editor's backup, the kept outside version) are born owner-only,
-// get what the Template is before its bytes, and are never more readable than
-// the Template.
+// systems, the editor's backup, the kept outside version) are born owner-only
+// and are never more readable than the Template: the archive's copy gets what
+// the Template is before its bytes; the copies in the data folder stay
+// owner-only.
 #include "CreationWatch.h"
 #include "Loc.h"
 #include "NoReplaceMove.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 #include <memory>
@@ -75,6 +77,9 @@ private slots:
     void copyHasTheTemplatesGroup_data();
     void copyHasTheTemplatesGroup();
 
+    void copyOfATemplateOthersCantReach_data();
+    void copyOfATemplateOthersCantReach();
+
     void aKilledCopyLeavesNoPartialCopy();
 
 private:
@@ -98,7 +103,7 @@ QString tst_TemplateCopies::makeCopy(const QString &kind, mode_t backupMode)
     if (kind == "editor backup")
         return m_backup.take(templateFile(), readBytes(templateFile()), backupMode, &problem) ? m_backup.path()
                                                                                             : QString();
-    const std::optional<OutsideVersionCopy::Kept> kept = OutsideVersionCopy::keep(templateFile(), &problem);
+    const std::optional<OutsideVersionCopy::Kept> kept = OutsideVersionCopy::keep(templateFile(), Loc::getDataFolder(), &problem);
     return kept ? kept->path : QString();
 }
 
@@ -138,7 +143,7 @@ void tst_TemplateCopies::copyOfATemplateWithAnAcl_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("keepsAcl"); // else: no ACL and no rights for the group
     QTest::newRow("archive copy") << "archive copy" << true;
-    QTest::newRow("outside version") << "outside version" << true;
+    QTest::newRow("outside version") << "outside version" << false;
     QTest::newRow("editor backup") << "editor backup" << false;
 }
 
@@ -192,6 +197,37 @@ void tst_TemplateCopies::copyHasTheTemplatesGroup()
     QCOMPARE(info.st_mode & 0707, mode_t(0600));
 }
 
+void tst_TemplateCopies::copyOfATemplateOthersCantReach_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("editor backup") << "editor backup";
+    QTest::newRow("outside version") << "outside version";
+}
+
+// umask 022, a Template 0644 in a Templates Folder of 0700: nobody else can
+// read it. Its copy in a data folder the program makes is no more readable:
+// the folder is made owner-only, the copy is owner-only.
+void tst_TemplateCopies::copyOfATemplateOthersCantReach()
+{
+    QFETCH(QString, kind);
+    const QString data = Loc::getDataFolder();
+    QVERIFY(QDir(data).removeRecursively());
+    QCOMPARE(::chmod(QFile::encodeName(m_home->filePath(QStringLiteral("Templates"))).constData(), 0700), 0);
+    QCOMPARE(::chmod(QFile::encodeName(templateFile()).constData(), 0644), 0);
+    const mode_t oldUmask = ::umask(022);
+    const QString copy = makeCopy(kind, 0644);
+    ::umask(oldUmask);
+    QVERIFY(!copy.isEmpty());
+    QCOMPARE(QFileInfo(copy).absolutePath(), data);
+    QCOMPARE(readBytes(copy), QByteArray("secret\n"));
+    QCOMPARE(modeOf(data) & 0077, mode_t(0));
+    QCOMPARE(modeOf(copy) & 0077, mode_t(0));
+    QCOMPARE(aclOf(copy), QByteArray("(none)"));
+    if (!CreationWatch::canPlayAnotherUser())
+        QSKIP("no other user to try the open as");
+    QCOMPARE(CreationWatch::othersOpenNow(copy), CreationWatch::OthersOpen::Refused);
+}
+
 // A copy killed halfway through its bytes leaves no file named as a kept
 // version: only a hidden temporary file, which the next copy removes.
 void tst_TemplateCopies::aKilledCopyLeavesNoPartialCopy()
@@ -208,7 +244,7 @@ void tst_TemplateCopies::aKilledCopyLeavesNoPartialCopy()
             ::kill(::getpid(), SIGKILL);
         });
         QString problem;
-        (void)OutsideVersionCopy::keep(templateFile(), &problem);
+        (void)OutsideVersionCopy::keep(templateFile(), Loc::getDataFolder(), &problem);
         ::_exit(0);
     }
     int status = 0;
@@ -219,7 +255,7 @@ void tst_TemplateCopies::aKilledCopyLeavesNoPartialCopy()
 
     // The next copy is whole, and the killed one's file is gone.
     QString problem;
-    const std::optional<OutsideVersionCopy::Kept> kept = OutsideVersionCopy::keep(templateFile(), &problem);
+    const std::optional<OutsideVersionCopy::Kept> kept = OutsideVersionCopy::keep(templateFile(), Loc::getDataFolder(), &problem);
     QVERIFY2(kept, qPrintable(problem));
     QCOMPARE(readBytes(kept->path), QByteArray("secret and more secret\n"));
     QCOMPARE(data.entryList({QStringLiteral("*changed-outside*")}, QDir::Files),

@@ -194,8 +194,8 @@ private slots:
 
     // ---- modes ----
 
-    // The backup gets the Template's permissions, whatever the mask would
-    // give; an older backup keeps its own.
+    // The backup is owner-only whatever the Template's permissions (its
+    // folder may keep out whom its bits let in); an older backup keeps its own.
     void backupHasTheTemplatesMode_data()
     {
         QTest::addColumn<int>("mode");
@@ -223,7 +223,7 @@ private slots:
         QVERIFY(mine);
         QCOMPARE(*mine == backup, olderBackup < 0);
         QCOMPARE(m_f->readPath(*mine), QByteArray("secret\n"));
-        QCOMPARE(modeOf(*mine), mode_t(mode));
+        QCOMPARE(modeOf(*mine), mode_t(0600));
         if (olderBackup >= 0)
             QCOMPARE(modeOf(backup), mode_t(olderBackup));
         // The Template itself is left as it was.

@@ -294,6 +294,42 @@ private slots:
             QCOMPARE(readBytes(link), treeBytes(f.view()));
     }
 
+    // A program that opens the file for each record: opened before the
+    // rename, it writes after it, into the file just replaced. The look at
+    // the replaced file after the rename keeps that version and tells it.
+    void aWriteToTheReplacedFileIsKept()
+    {
+        ScriptedPrompter prompter;
+        TemplateViewFixture f;
+        QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\n"));
+        const QString file = f.templateFile(QStringLiteral("t"));
+        int fd = -1;
+        bool wrote = false;
+        TemplateSaveQueue::Hooks hooks;
+        hooks.beforeReplace = [&](const QString &path) {
+            if (path == file && fd < 0)
+                fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        };
+        hooks.replaced = [&](const QString &path) {
+            if (path == file && fd >= 0 && !std::exchange(wrote, true))
+                wrote = ::write(fd, "theirs\n", 7) == 7;
+        };
+        TemplateSaveQueue::instance().setHooks(hooks);
+        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
+        deliverReports();
+        TemplateSaveQueue::instance().setHooks({});
+        if (fd >= 0)
+            ::close(fd);
+        QVERIFY(wrote);
+        QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
+        const QStringList copies = outsideCopies();
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(readBytes(copies.first()), QByteArray("a\nb\nc\ntheirs\n"));
+        QCOMPARE(prompter.count(Kind::Information), 1);
+        QCOMPARE(prompter.last(Kind::Information).text,
+                 keptMessage(QStringLiteral("t.txt"), copies.first(), "hw", file));
+    }
+
     // Keeping a version takes a while: a write landing meanwhile is not
     // overwritten. One copy per save: the save fails, says the file keeps
     // changing and names the copy; the next save keeps the newer version.

@@ -3,8 +3,8 @@
 #include "AtomicFileWriter.h"
 #include "FdWrite.h"
 #include "FileIdentity.h"
-#include "Loc.h"
 #include "NoReplaceMove.h"
+#include "PathMaker.h"
 #include "SystemError.h"
 #include "TempFile.h"
 
@@ -32,9 +32,9 @@ int longestName(const QString &folder)
 
 namespace OutsideVersionCopy {
 
-QString copyName(const QString &templateName, const QDateTime &when, int number, int maxBytes)
+QString copyName(const QString &templateName, const QDateTime &when, int number, int maxBytes, const QString &mark)
 {
-    const QString rest = QStringLiteral(".changed-outside.") + when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"))
+    const QString rest = mark + when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"))
                          + (number == 1 ? QString() : QLatin1Char('-') + QString::number(number))
                          + QStringLiteral(".txt");
     QString part = templateName;
@@ -47,12 +47,18 @@ QString copyName(const QString &templateName, const QDateTime &when, int number,
     return part + rest;
 }
 
-std::optional<Kept> keep(const QString &templateFile, QString *problem, bool *keepsChanging, const QDateTime &when)
+} // namespace OutsideVersionCopy
+
+namespace {
+
+std::optional<OutsideVersionCopy::Kept> keepVersion(int openFd, const QString &templateFile, const QString &folder,
+                                                    QString *problem, bool *keepsChanging, const QDateTime &when)
 {
+    using OutsideVersionCopy::copyName;
+    using OutsideVersionCopy::Kept;
     if (keepsChanging)
         *keepsChanging = false;
-    const QString folder = Loc::getDataFolder();
-    if (!QDir().mkpath(folder)) {
+    if (!PathMaker::makePrivateFolders(folder)) {
         *problem = folder + QStringLiteral(": can't create the folder");
         return std::nullopt;
     }
@@ -68,7 +74,8 @@ std::optional<Kept> keep(const QString &templateFile, QString *problem, bool *ke
             *problem = SystemError::about(first, errno);
             return std::nullopt;
         }
-        // The Template's group, ACL and bits before its bytes, or less.
+        // Owner-only (the Template's owner where root saves) before its
+        // bytes: the Template's folders may keep out whom its bits let in.
         QString why;
         int error = 0;
         TemplateFileStamps::Reader reader;
@@ -78,7 +85,7 @@ std::optional<Kept> keep(const QString &templateFile, QString *problem, bool *ke
                 error = errno;
                 return false;
             }
-            return FileIdentity::applyNeverWider(temp.fd(), identity, &why);
+            return FileIdentity::applyNeverWider(temp.fd(), FileIdentity::ownerOnly(identity), &why);
         };
         reader.block = [&](QByteArrayView bytes) {
             if (FdWrite::all(temp.fd(), bytes))
@@ -88,7 +95,8 @@ std::optional<Kept> keep(const QString &templateFile, QString *problem, bool *ke
         };
         QString readProblem;
         const std::optional<TemplateFileStamps::Reading> reading =
-            TemplateFileStamps::readVersion(templateFile, reader, &readProblem);
+            openFd >= 0 ? TemplateFileStamps::readOpenVersion(openFd, templateFile, reader, &readProblem)
+                        : TemplateFileStamps::readVersion(templateFile, reader, &readProblem);
         if (!reading) {
             *problem = !readProblem.isEmpty() ? readProblem
                        : !why.isEmpty()       ? temp.path() + QStringLiteral(": ") + why
@@ -124,6 +132,22 @@ std::optional<Kept> keep(const QString &templateFile, QString *problem, bool *ke
         *keepsChanging = true;
     *problem = templateFile + QStringLiteral(": it keeps changing");
     return std::nullopt;
+}
+
+} // namespace
+
+namespace OutsideVersionCopy {
+
+std::optional<Kept> keep(const QString &templateFile, const QString &folder, QString *problem, bool *keepsChanging,
+                         const QDateTime &when)
+{
+    return keepVersion(-1, templateFile, folder, problem, keepsChanging, when);
+}
+
+std::optional<Kept> keepOpen(int fd, const QString &templateFile, const QString &folder, QString *problem,
+                             const QDateTime &when)
+{
+    return keepVersion(fd, templateFile, folder, problem, nullptr, when);
 }
 
 } // namespace OutsideVersionCopy
