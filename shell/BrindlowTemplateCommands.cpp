@@ -7,6 +7,7 @@
 #include "LabelHandler.h"
 #include "MyLogger.h"
 #include "Node_Markable.h"
+#include "PathMaker.h"
 #include "Prefs.h"
 #include "PrintableText.h"
 #include "Prompter.h"
@@ -62,7 +63,7 @@ bool Brindlow::handleLegalCreateNewTemplate(const QString &name, QString *why)
         const QString path = dir.filePath(name + QStringLiteral(".txt"));
         const QFileInfo info(path);
         QString problem;
-        if (!dir.exists() && !QDir().mkpath(dir.absolutePath())) {
+        if (!dir.exists() && !PathMaker::makePrivateFolders(dir.absolutePath())) {
             problem = LabelHandler::get(QStringLiteral("gx")) + QLatin1Char(' ')
                       + PrintableText::of(dir.absolutePath());
         } else if (info.isDir()) {
