@@ -16,7 +16,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,15 +24,6 @@ namespace {
 const QString MARK = QStringLiteral(".brindlow-save.");
 const QString ARCHIVING = QStringLiteral(".archiving-");
 constexpr int NAME_PART = 40;
-
-bool processIsGone(qint64 pid)
-{
-    if (pid <= 0 || pid != static_cast<pid_t>(pid))
-        return false;
-    if (pid == ::getpid())
-        return true; // this process: only the names its TempFiles hold are in use
-    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
 
 QString namePart(const QString &fileName)
 {
@@ -117,7 +107,8 @@ int removeLeftovers(const QString &folder)
         // file that merely looks alike has no process id to check.
         if (!isTemporaryName(name, &pid) && !isArchivingName(name, &pid))
             continue;
-        if (!processIsGone(pid))
+        // This process's own: only the names its TempFiles hold are in use.
+        if (pid != ::getpid() && !TempFile::processIsGone(pid))
             continue;
         if (TempFile::removeIfUnheld(dir.filePath(name)))
             ++removed;

@@ -35,11 +35,16 @@ bool all(int fd, QByteArrayView bytes)
     });
 }
 
+bool allAt(int fd, QByteArrayView bytes, qint64 offset)
+{
+    return writeEvery(bytes, [fd, offset](const char *data, size_t size, qsizetype at) {
+        return ::pwrite(fd, data, size, off_t(offset + at));
+    });
+}
+
 bool allFromStart(int fd, QByteArrayView bytes)
 {
-    return writeEvery(bytes, [fd](const char *data, size_t size, qsizetype at) {
-        return ::pwrite(fd, data, size, off_t(at));
-    });
+    return allAt(fd, bytes, 0);
 }
 
 } // namespace FdWrite

@@ -9,7 +9,9 @@ namespace FdWrite {
 
 // At the descriptor's position, which moves past the bytes.
 bool all(int fd, QByteArrayView bytes);
-// From the start of the file (pwrite), the position untouched.
+// From the offset on (pwrite), the position untouched.
+bool allAt(int fd, QByteArrayView bytes, qint64 offset);
+// From the start of the file, the position untouched.
 bool allFromStart(int fd, QByteArrayView bytes);
 
 } // namespace FdWrite

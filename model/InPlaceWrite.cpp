@@ -19,7 +19,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -154,13 +153,6 @@ private:
     QString m_path;
 };
 
-bool processIsGone(qint64 pid)
-{
-    if (pid <= 0 || pid != static_cast<pid_t>(pid) || pid == ::getpid())
-        return false;
-    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
-
 // Nobody holds the file: the write that kept it is over.
 bool unheld(const QString &path)
 {
@@ -231,22 +223,7 @@ bool write(const QByteArray &target, const struct stat &expected, const QByteArr
     const bool firstHalf = FdWrite::allFromStart(fd, QByteArrayView(bytes).first(half));
     if (firstHalf)
         halfway();
-    bool done = firstHalf;
-    if (done) {
-        const QByteArrayView rest = QByteArrayView(bytes).sliced(half);
-        for (qsizetype at = 0; done && at < rest.size();) {
-            const ssize_t put = ::pwrite(fd, rest.data() + at, size_t(rest.size() - at), off_t(half + at));
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0) {
-                if (put == 0)
-                    errno = EIO;
-                done = false;
-                break;
-            }
-            at += put;
-        }
-    }
+    const bool done = firstHalf && FdWrite::allAt(fd, QByteArrayView(bytes).sliced(half), half);
     if (!done || ::ftruncate(fd, bytes.size()) != 0) {
         const int error = errno;
         const bool restored =
@@ -292,7 +269,7 @@ QStringList claimCutShort(const QString &target, const QString &folder)
         if (!entry.startsWith(prefix))
             continue;
         const QRegularExpressionMatch match = rest.match(QStringView(entry).sliced(prefix.size()));
-        if (!match.hasMatch() || !processIsGone(match.captured(1).toLongLong()) || !unheld(dir.filePath(entry)))
+        if (!match.hasMatch() || !TempFile::processIsGone(match.captured(1).toLongLong()) || !unheld(dir.filePath(entry)))
             continue;
         for (int number = 1; number <= 1000; ++number) {
             const QString told = dir.filePath(OutsideVersionCopy::copyName(name, when, number, maxBytes, CUT_SHORT));

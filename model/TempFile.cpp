@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -158,6 +159,13 @@ QString TempFile::randomTag()
     for (int i = 0; i < 6; ++i)
         tag.append(QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]));
     return tag;
+}
+
+bool TempFile::processIsGone(qint64 pid)
+{
+    if (pid <= 0 || pid != static_cast<pid_t>(pid) || pid == ::getpid())
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 bool TempFile::removeIfUnheld(const QString &path)

@@ -45,6 +45,9 @@ public:
     // Removes the regular file at path when no writer holds it, neither
     // another process nor a TempFile of this one; true when removed.
     static bool removeIfUnheld(const QString &path);
+    // The process pid, named in a leftover's name, has ended (never this
+    // one, nor a pid that can't be told).
+    static bool processIsGone(qint64 pid);
 
 private:
     void release();

@@ -5,13 +5,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QPointer>
-#include <QWindow>
-
-#include <functional>
 #include <QLabel>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+
+#include <functional>
 
 namespace {
 
