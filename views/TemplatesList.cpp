@@ -20,7 +20,6 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QStringListModel>
-
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -37,10 +36,6 @@ std::optional<QString> templatesFolder()
         return std::nullopt;
     return folder;
 }
-
-} // namespace
-
-namespace {
 
 // Shows each name as the window title does, hidden characters escaped; the
 // model keeps the name itself, which every command uses.
