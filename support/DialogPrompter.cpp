@@ -147,6 +147,7 @@ std::optional<QString> DialogPrompter::askLine(QWidget *parent, const QString &t
     dialog.setWindowTitle(title);
     QLabel *icon = MessageDialog::createIconLabel(QStyle::SP_MessageBoxQuestion, &dialog);
     auto *message = new MessageText(messageLines.join(u'\n'), &dialog);
+    message->takeCopyKeysOf(&dialog);
     // A long name or path wraps: beside the icon, within the screen.
     ScreenFit::fitText(message, &dialog, 2 * icon->sizeHint().width());
     auto *field = new QLineEdit(initialText, &dialog);

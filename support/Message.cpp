@@ -4,6 +4,7 @@
 #include "LiteralAmpersands.h"
 #include "ScreenFit.h"
 
+#include <QClipboard>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -63,6 +64,11 @@ Message::~Message() = default;
 void Message::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        QGuiApplication::clipboard()->setText(text());
         event->accept();
         return;
     }
@@ -127,6 +133,7 @@ Qt::Alignment Message::getHorizontalAlignment()
 
 void Message::makeMessageComponent_Multi(const QStringList &lines)
 {
+    m_lines = lines;
     m_labels = createMessage_Multi(lines);
     contentPane(this)->addWidget(makeMessagePanel_Multi(m_labels), 1);
     setDefaults();
@@ -134,6 +141,7 @@ void Message::makeMessageComponent_Multi(const QStringList &lines)
 
 void Message::makeMessageComponent_Single(const QString &text)
 {
+    m_lines = QStringList{text};
     QLabel *label = createMessage_Single(text);
     m_labels = {label};
     contentPane(this)->addWidget(makeMessagePanel_Single(label), 1);

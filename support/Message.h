@@ -42,9 +42,13 @@ public:
     QAbstractButton *button() const { return m_button; }
     // The message labels, in order.
     QList<QLabel *> labels() const { return m_labels; }
+    // The lines as given (the labels may hold added break points), one per
+    // line: what Ctrl+C copies.
+    QString text() const { return m_lines.join(u'\n'); }
 
 protected:
-    // The window has no key binding: Escape does not close it.
+    // The window has no key binding: Escape does not close it. Ctrl+C
+    // copies its text.
     void keyPressEvent(QKeyEvent *event) override;
 
     void addButton();
@@ -68,4 +72,5 @@ private:
     QPointer<QWidget> m_placementParent;
     QAbstractButton *m_button = nullptr;
     QList<QLabel *> m_labels;
+    QStringList m_lines;
 };

@@ -15,6 +15,7 @@ MessageDialog::MessageDialog(QStyle::StandardPixmap icon, QWidget *parent, const
     setWindowTitle(title);
     QLabel *iconLabel = createIconLabel(icon, this);
     m_text = new MessageText(text, this);
+    m_text->takeCopyKeysOf(this);
     m_buttons = new QDialogButtonBox(buttons, this);
     connect(m_buttons, &QDialogButtonBox::clicked, this, [this](QAbstractButton *clicked) {
         m_chosen = m_buttons->standardButton(clicked);

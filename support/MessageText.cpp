@@ -1,8 +1,13 @@
 #include "MessageText.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QPalette>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -17,10 +22,52 @@ QTextOption wrapping(Qt::Alignment alignment)
     return option;
 }
 
+// The document holds one break for CR LF and one character for every other
+// character of the text (a no-break space stays one, a lone CR is a break).
+std::vector<qsizetype> documentPositionsIn(const QString &text)
+{
+    std::vector<qsizetype> at;
+    at.reserve(static_cast<size_t>(text.size()) + 1);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        at.push_back(i);
+        if (text.at(i) == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+    }
+    at.push_back(text.size());
+    return at;
+}
+
+// Keys the focused button leaves alone reach the window: select and copy
+// the message from there.
+class CopyKeys final : public QObject
+{
+public:
+    explicit CopyKeys(MessageText *text) : QObject(text), m_text(text) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->matches(QKeySequence::SelectAll)) {
+                m_text->selectAll();
+                return true;
+            }
+            if (key->matches(QKeySequence::Copy)) {
+                m_text->copyText();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    MessageText *m_text;
+};
+
 } // namespace
 
 MessageText::MessageText(const QString &text, QWidget *parent, Qt::Alignment alignment)
-    : QTextEdit(parent), m_text(text)
+    : QTextEdit(parent), m_text(text), m_textAt(documentPositionsIn(text))
 {
     setReadOnly(true);
     setAcceptRichText(false);
@@ -77,4 +124,46 @@ QSize MessageText::sizeHint() const
 QSize MessageText::minimumSizeHint() const
 {
     return m_fitted;
+}
+
+QString MessageText::selectedText() const
+{
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        return m_text;
+    // From the text itself: the document's own copy turns a no-break space
+    // into a space and every line break into LF.
+    const int last = static_cast<int>(m_textAt.size()) - 1;
+    const qsizetype from = m_textAt[static_cast<size_t>(qBound(0, cursor.selectionStart(), last))];
+    const qsizetype to = m_textAt[static_cast<size_t>(qBound(0, cursor.selectionEnd(), last))];
+    return m_text.mid(from, to - from);
+}
+
+void MessageText::copyText() const
+{
+    QGuiApplication::clipboard()->setText(selectedText());
+}
+
+void MessageText::takeCopyKeysOf(QWidget *window)
+{
+    if (window)
+        window->installEventFilter(new CopyKeys(this));
+}
+
+QMimeData *MessageText::createMimeDataFromSelection() const
+{
+    auto *data = new QMimeData;
+    data->setText(selectedText());
+    return data;
+}
+
+void MessageText::keyPressEvent(QKeyEvent *event)
+{
+    // With nothing selected, Ctrl+C copies the whole text, as from a button.
+    if (event->matches(QKeySequence::Copy)) {
+        copyText();
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
 }

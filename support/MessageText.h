@@ -2,6 +2,10 @@
 
 #include <QTextEdit>
 
+#include <vector>
+
+class QMimeData;
+
 // The text of a message, question or dialog: shown as a label shows it, but
 // wrapped by the layout, at a word boundary where there is one and anywhere
 // in a long name or path where there is none, so the window fits the screen
@@ -25,7 +29,23 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // The selected part of the text as given, the whole text when nothing
+    // is selected.
+    QString selectedText() const;
+    // Puts selectedText() on the clipboard.
+    void copyText() const;
+    // Ctrl+A and Ctrl+C pressed anywhere in the window (its buttons keep the
+    // focus) select and copy this text.
+    void takeCopyKeysOf(QWidget *window);
+
+protected:
+    QMimeData *createMimeDataFromSelection() const override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     QString m_text;
     QSize m_fitted;
+    // Where each position of the shown document starts in m_text: the
+    // document keeps one break for CR LF.
+    std::vector<qsizetype> m_textAt;
 };

@@ -5,6 +5,7 @@
 #include "TreeMarker_Pre.h"
 #include "TreeSelectionModel_Always.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -142,6 +143,9 @@ void Tree_Markable::setSelectionPath(const QModelIndex &path)
 void Tree_Markable::pressRow(QMouseEvent *event, bool doubleClick)
 {
     const QPersistentModelIndex pressed(rowAt(event->position().toPoint()));
+    const bool thirdClick = !doubleClick && isThirdClick(event, pressed);
+    m_doubleClickedRow = doubleClick ? pressed : QPersistentModelIndex();
+    m_doubleClickedAt = event->timestamp();
     const bool wasSelected = treeSelectionModel()->sameAsPrior(pressed);
     const bool selectedByMarking = handleMouseClick(event);
     m_inPress = true;
@@ -160,6 +164,18 @@ void Tree_Markable::pressRow(QMouseEvent *event, bool doubleClick)
         if (Node_Markable *node = getNodeForPath(pressed))
             emit nodeDoubleClicked(node);
     }
+    // The one mouse gesture that edits in place: a click on the selected
+    // row alone would catch the user who clicks it to copy it again.
+    if (thirdClick && pressed.isValid() && pressed == currentIndex())
+        edit(pressed, AllEditTriggers, nullptr);
+}
+
+bool Tree_Markable::isThirdClick(const QMouseEvent *event, const QPersistentModelIndex &pressed) const
+{
+    if (!m_doubleClickedRow.isValid() || pressed != m_doubleClickedRow || event->button() != Qt::LeftButton
+        || isControlDown(event->modifiers()) || event->timestamp() < m_doubleClickedAt)
+        return false;
+    return event->timestamp() - m_doubleClickedAt <= quint64(QApplication::doubleClickInterval());
 }
 
 void Tree_Markable::mousePressEvent(QMouseEvent *event)

@@ -2,6 +2,8 @@
 
 #include "Tree_Expandable.h"
 
+#include <QPersistentModelIndex>
+
 #include <memory>
 
 class QMouseEvent;
@@ -10,7 +12,9 @@ class TreeMarker;
 // Adds marking to the tree: a mouse press on a row marks that node and its
 // ancestors (painted yellow); a press with Alt, Ctrl or Shift on a marked
 // node unmarks it and each ancestor left without a marked child. A right
-// press only selects the row under the mouse.
+// press only selects the row under the mouse. A click on the selected row
+// is a new selection and nothing more; three quick clicks on a row open its
+// in-place editor where the view lets it be edited.
 class Tree_Markable : public Tree_Expandable
 {
     Q_OBJECT
@@ -59,6 +63,11 @@ protected:
 
 private:
     void pressRow(QMouseEvent *event, bool doubleClick);
+    // True for the third press of a triple click: a plain left press on the
+    // row of the last double click, within the double-click time of it.
+    bool isThirdClick(const QMouseEvent *event, const QPersistentModelIndex &pressed) const;
 
     bool m_inPress = false; // Qt's double-click handling may call the press handler
+    QPersistentModelIndex m_doubleClickedRow;
+    quint64 m_doubleClickedAt = 0; // the event's time stamp, in milliseconds
 };

@@ -77,7 +77,10 @@ Template::~Template() = default;
 
 void Template::removeF2KeyAction()
 {
-    setEditTriggers(QAbstractItemView::SelectedClicked);
+    // No key and no click on the selected row opens the in-place editor (a
+    // second click there is a new selection); a triple click does
+    // (Tree_Markable).
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
 bool Template::isSorting()

@@ -239,10 +239,12 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    // An in-place edit that the model refuses is told to the user, and the
-    // editor stays open with the typed text (TemplateInPlaceEditing.cpp).
-    // A text the model stores is saved as Edit Node saves it; an editor
-    // left as it was opened writes nothing.
+    // Only Enter confirms an in-place edit (TemplateInPlaceEditing.cpp): a
+    // click elsewhere, the focus leaving, Tab and Escape end it without a
+    // change. A confirmed text that the model refuses is told to the user,
+    // and the editor stays open with the typed text; a text the model
+    // stores is saved as Edit Node saves it; an editor left as it was opened
+    // writes nothing.
     void commitData(QWidget *editor) override;
     // No in-place editor while the sorted display is on: its save would
     // write the sorted order into the file.
@@ -271,6 +273,9 @@ private:
     // stored (NodeTextRule's refusal), the text's first line beneath; also
     // in the log.
     void refuseNodeText(const QString &text, QWidget *parent = nullptr);
+    // Tells a refused in-place text (tell opens the box, queued) while the
+    // editor stays open with it, then gives the editor the focus again.
+    void tellEditorRefusal(QWidget *editor, const std::function<void()> &tell);
     // The same for a refusal of the key's text.
     void tellRefusal(const QString &key, const QString &text, QWidget *parent);
     // Tells over parent why the node cannot keep the label.

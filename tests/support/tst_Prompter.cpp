@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QtTest>
 
@@ -53,6 +54,8 @@ private slots:
     void ownerlessBoxGetsTheActiveWindow();
     void copiedTextIsTheRealText_data();
     void copiedTextIsTheRealText();
+    void freshBoxCopiesItsText_data();
+    void freshBoxCopiesItsText();
     void aboveTheOnTopWindow_data();
     void aboveTheOnTopWindow();
 };
@@ -381,6 +384,8 @@ void tst_Prompter::copiedTextIsTheRealText_data()
     QTest::newRow("long path, question") << "yes no" << "Can't read Template: " + path;
     QTest::newRow("long path, text input") << "line" << path;
     QTest::newRow("short text") << "information" << "Tree must be unsorted";
+    QTest::newRow("no-break space and a tab") << "information"
+        << QStringLiteral("Can't read Template:\n/tmp/My\u00a0Notes/a\tb.txt");
 }
 
 // What a box shows, what the user selects and copies (a path to paste into a
@@ -402,7 +407,8 @@ void tst_Prompter::copiedTextIsTheRealText()
         width = modal->frameGeometry().width();
         auto *message = modal->findChild<MessageText *>();
         QVERIFY(message);
-        shown = message->toPlainText();
+        // As shown: toPlainText() would give a no-break space as a space.
+        shown = message->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
         message->selectAll();
         message->copy();
         copied = QGuiApplication::clipboard()->text();
@@ -423,6 +429,67 @@ void tst_Prompter::copiedTextIsTheRealText()
     QVERIFY(!copied.contains(QChar(0x200B)));
     QVERIFY(width > 0);
     QVERIFY2(width <= screen, qPrintable(QStringLiteral("%1 > %2").arg(width).arg(screen)));
+}
+
+void tst_Prompter::freshBoxCopiesItsText_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    const QString path = QStringLiteral("/tmp/My\u00a0Notes/Brindlow/Work.txt");
+    QTest::newRow("information, no-break space") << "information" << "Can't write to " + path;
+    QTest::newRow("question, two lines") << "yes no" << "Can't read Template:\n" + path;
+    QTest::newRow("Yes/No/Cancel") << "yes no cancel" << "Save changed Template?\n" + path;
+    QTest::newRow("message window, lines") << "message lines" << path + "\nsecond";
+}
+
+// Ctrl+A and Ctrl+C right after a box opens (its button has the focus, no
+// click into the text) copy the whole text, every character as it is: a
+// path with a no-break space still names the file.
+void tst_Prompter::freshBoxCopiesItsText()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QWidget owner;
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QString copied;
+    QString focused;
+    const auto pressKeys = [&](QWidget *window) {
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || focus->window() != window)
+            focus = window;
+        focused = QString::fromLatin1(focus->metaObject()->className());
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+        copied = QGuiApplication::clipboard()->text();
+    };
+    DialogPrompter real;
+    if (kind == QLatin1String("message lines")) {
+        Prompter::MessageWindow window;
+        window.parent = &owner;
+        window.singleText = false;
+        window.lines = text.split(u'\n');
+        real.showMessageWindow(window);
+        QPointer<Message> message;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *m = qobject_cast<Message *>(top); m && m->isVisible())
+                message = m;
+        QVERIFY(message);
+        QVERIFY(QTest::qWaitForWindowActive(message));
+        pressKeys(message);
+        delete message.data();
+    } else {
+        whenModal(pressKeys);
+        if (kind == QLatin1String("information"))
+            real.showInformation(&owner, text);
+        else if (kind == QLatin1String("yes no"))
+            real.askYesNo(&owner, QString(), text);
+        else
+            real.askYesNoCancel(&owner, QString(), text);
+    }
+    QVERIFY2(!focused.contains(QLatin1String("MessageText")), qPrintable(focused));
+    QCOMPARE(copied, text);
 }
 
 void tst_Prompter::aboveTheOnTopWindow_data()

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -25,6 +26,24 @@ void clickRow(Template *view, const Node_Markable *node)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
+// Three quick presses on a node's row, as the window system reports them:
+// the second as a double click, all within the double-click time.
+void tripleClickRow(Template *view, const Node_Markable *node)
+{
+    const QRect rect = view->visualRect(view->getPathForNode(node));
+    const QPoint at(rect.left() + 30, rect.center().y());
+    static quint64 time = quint64(1) << 32;
+    for (const QEvent::Type type :
+         {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+          QEvent::MouseButtonRelease, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        event.setTimestamp(time += 20);
+        QApplication::sendEvent(view->viewport(), &event);
+    }
+    time += 100000;
+}
+
 } // namespace
 
 // The tree's in-place editor: it never changes a node the user did not edit,
@@ -35,8 +54,60 @@ class tst_InPlaceEditing : public QObject
     Q_OBJECT
 
 private slots:
-    // A node clicked twice (the editor opens where it can hold the text) and
-    // left by a click on another node: the next save writes the same bytes.
+    // A click on the selected node is a new selection (shown and copied
+    // again), never an editor: what is typed next, Delete included, and a
+    // click on another row leave the node and the file as they were.
+    void secondClickIsANewSelection_data()
+    {
+        QTest::addColumn<QString>("typed"); // "Delete": the Delete key
+        QTest::newRow("ZZ") << "ZZ";
+        QTest::newRow("Delete") << "Delete";
+    }
+
+    void secondClickIsANewSelection()
+    {
+        QFETCH(QString, typed);
+        const QByteArray bytes("Item 0-0\n\nItem 0-1\n");
+        TemplateViewFixture f;
+        QVERIFY(f.load("t", bytes));
+        QVERIFY(f.show());
+        QApplication::setActiveWindow(f.pane());
+        QVERIFY(QTest::qWaitForWindowActive(f.pane()));
+        Template *v = f.view();
+        Node_Markable *item = f.node(QStringLiteral("Item 0-0"));
+        Node_Markable *other = f.node(QStringLiteral("Item 0-1"));
+        ScriptedPrompter prompter;
+        QSignalSpy selected(v, &Tree_Displayable::nodeSelected);
+
+        clickRow(v, item);
+        QTest::qWait(QApplication::doubleClickInterval() + 50); // not a double click
+        clickRow(v, item);
+        // Long enough for an editor that waits out the double-click time.
+        QTest::qWait(2 * QApplication::doubleClickInterval());
+        const bool opened = openEditor(v);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        if (typed == QLatin1String("Delete"))
+            QTest::keyClick(focus, Qt::Key_Delete);
+        else
+            QTest::keyClicks(focus, typed);
+        clickRow(v, other);
+        QTRY_VERIFY(!openEditor(v));
+        QCoreApplication::processEvents();
+
+        QCOMPARE(item->getText(), QStringLiteral("Item 0-0"));
+        QCOMPARE(v->getSelectedNode(), other);
+        QVERIFY(v->saveCurrentTree());
+        QCOMPARE(f.read("t"), bytes);
+        QVERIFY(!opened);
+        // The main window shows and copies every reported selection.
+        QCOMPARE(selected.count(), 3);
+        QCOMPARE(selected.at(1).at(0).value<Node_Markable *>(), item);
+    }
+
+    // A node triple-clicked (the editor opens where it can hold the text)
+    // and left by a click on another node: the next save writes the same
+    // bytes.
     void reclickedNodeIsLeftAsItWas_data()
     {
         QTest::addColumn<QByteArray>("node");
@@ -70,17 +141,15 @@ private slots:
         QCOMPARE(n->getText(), QString::fromUtf8(node));
         ScriptedPrompter prompter;
 
-        clickRow(v, n);
+        tripleClickRow(v, n);
         QCOMPARE(v->getSelectedNode(), n);
-        QTest::qWait(QApplication::doubleClickInterval() + 50); // not a double click
-        clickRow(v, n);
-        if (opens)
-            QTRY_VERIFY(openEditor(v));
-        else
-            QTest::qWait(2 * QApplication::doubleClickInterval());
-        const QLineEdit *editor = openEditor(v);
+        QLineEdit *editor = openEditor(v);
         const bool opened = editor;
         const QString shown = editor ? editor->text() : QString();
+        if (editor) {
+            QTest::keyClick(editor, Qt::Key_End);
+            QTest::keyClicks(editor, QStringLiteral("ZZ")); // not confirmed
+        }
         clickRow(v, a);
         QTRY_VERIFY(!openEditor(v));
         QCOMPARE(v->getSelectedNode(), a);
@@ -227,12 +296,6 @@ private slots:
         QCOMPARE(prompter.last(ScriptedPrompter::Kind::Information).text,
                  LabelHandler::get(QStringLiteral("ig")) + QStringLiteral("\n\nP [x] tail"));
         QVERIFY(openEditor(v) == editor);
-        QTRY_VERIFY(editor->hasFocus());
-        // Left for the tree with the text still refused: told again, and
-        // the editor keeps it.
-        v->setFocus();
-        QTRY_COMPARE(prompter.count(ScriptedPrompter::Kind::Information), 2);
-        QVERIFY(openEditor(v) == editor);
         QCOMPARE(editor->text(), QStringLiteral("P [x] tail"));
         QTRY_VERIFY(editor->hasFocus());
         QTest::keyClick(editor, Qt::Key_End);
@@ -242,7 +305,22 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_VERIFY(!openEditor(v));
         QCOMPARE(c->getText(), QStringLiteral("P [x]"));
+        QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
+
+        // Refused again, then left for the tree: it ends without a change.
+        v->edit(v->getPathForNode(c));
+        editor = openEditor(v);
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("Q [y] tail"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(prompter.count(ScriptedPrompter::Kind::Information), 2);
+        QTRY_VERIFY(editor->hasFocus());
+        v->setFocus();
+        QTRY_VERIFY(!openEditor(v));
+        QCOMPARE(c->getText(), QStringLiteral("P [x]"));
         QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 2);
+        QCOMPARE(f.read("t"), QByteArray("A\n P [x]\n"));
     }
 
     // The editor spans the visible width of the tree from the cell's left
@@ -280,14 +358,14 @@ private slots:
     // file, in the row and in the file.
     void confirmedEditIsSaved_data()
     {
-        QTest::addColumn<bool>("byEnter"); // else the focus leaves the field
-        QTest::newRow("Enter") << true;
-        QTest::newRow("focus back to the tree") << false;
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter);
     }
 
     void confirmedEditIsSaved()
     {
-        QFETCH(bool, byEnter);
+        QFETCH(int, key);
         TemplateViewFixture f;
         QVERIFY(f.write("u", "Other\n"));
         QVERIFY(f.load("t", "A\n\nNext: n\n"));
@@ -304,10 +382,7 @@ private slots:
         QVERIFY(editor);
         QTest::keyClick(editor, Qt::Key_End);
         QTest::keyClicks(editor, QStringLiteral("2"));
-        if (byEnter)
-            QTest::keyClick(editor, Qt::Key_Return);
-        else
-            v->setFocus();
+        QTest::keyClick(editor, Qt::Key(key));
         QTRY_VERIFY(!openEditor(v));
         QCOMPARE(next->getText(), QStringLiteral("Next: n2"));
         QCOMPARE(edited.count(), 1);
@@ -320,20 +395,24 @@ private slots:
     }
 
     // An in-place editor left as it was opened (or typed over and typed
-    // back) writes nothing: the file keeps its CR LF and its tab.
+    // back), or left without Enter, writes nothing: the file keeps its CR LF
+    // and its tab.
     void editorLeftAsOpenedWritesNothing_data()
     {
-        QTest::addColumn<QString>("typing"); // typed, then taken back
-        QTest::addColumn<int>("ending");
-        QTest::newRow("Enter") << QString() << int(Qt::Key_Return);
-        QTest::newRow("typed back, Enter") << QStringLiteral("zz") << int(Qt::Key_Return);
-        QTest::newRow("typed, Escape") << QStringLiteral("zz") << int(Qt::Key_Escape);
+        QTest::addColumn<QString>("typing"); // typed (taken back before Enter)
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("Enter") << QString() << "Enter";
+        QTest::newRow("typed back, Enter") << QStringLiteral("zz") << "Enter";
+        QTest::newRow("typed, Escape") << QStringLiteral("zz") << "Escape";
+        QTest::newRow("typed, focus to the tree") << QStringLiteral("zz") << "focus";
+        QTest::newRow("typed, a click on another row") << QStringLiteral("zz") << "click";
+        QTest::newRow("typed, Tab") << QStringLiteral("zz") << "Tab";
     }
 
     void editorLeftAsOpenedWritesNothing()
     {
         QFETCH(QString, typing);
-        QFETCH(int, ending);
+        QFETCH(QString, ending);
         const QByteArray bytes("A\r\n\tB: x\r\n");
         TemplateViewFixture f;
         QVERIFY(f.load("t", bytes));
@@ -349,11 +428,19 @@ private slots:
         QVERIFY(editor);
         QTest::keyClick(editor, Qt::Key_End);
         QTest::keyClicks(editor, typing);
-        if (ending == Qt::Key_Return) {
+        if (ending == QLatin1String("Enter")) {
             for (qsizetype i = 0; i < typing.size(); ++i)
                 QTest::keyClick(editor, Qt::Key_Backspace);
+            QTest::keyClick(editor, Qt::Key_Return);
+        } else if (ending == QLatin1String("Escape")) {
+            QTest::keyClick(editor, Qt::Key_Escape);
+        } else if (ending == QLatin1String("Tab")) {
+            QTest::keyClick(editor, Qt::Key_Tab);
+        } else if (ending == QLatin1String("focus")) {
+            v->setFocus();
+        } else {
+            clickRow(v, f.node(QStringLiteral("A")));
         }
-        QTest::keyClick(editor, Qt::Key(ending));
         QTRY_VERIFY(!openEditor(v));
         QCoreApplication::processEvents();
         QCOMPARE(b->getText(), QStringLiteral("B: x"));
