@@ -28,6 +28,16 @@ namespace {
 
 using ModalStep::whenModal;
 
+// The light message window on the screen, if any.
+QPointer<Message> shownMessageWindow()
+{
+    QPointer<Message> message;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *m = qobject_cast<Message *>(top); m && m->isVisible())
+            message = m;
+    return message;
+}
+
 } // namespace
 
 class tst_Prompter : public QObject
@@ -344,10 +354,7 @@ void tst_Prompter::windowsFitTheScreen()
         window.text = text;
         window.lines = {text, QStringLiteral("second")};
         real.showMessageWindow(window);
-        QPointer<Message> message;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *m = qobject_cast<Message *>(top); m && m->isVisible())
-                message = m;
+        QPointer<Message> message = shownMessageWindow();
         QVERIFY(message);
         QVERIFY(QTest::qWaitForWindowExposed(message));
         width = message->frameGeometry().width();
@@ -471,10 +478,7 @@ void tst_Prompter::freshBoxCopiesItsText()
         window.singleText = false;
         window.lines = text.split(u'\n');
         real.showMessageWindow(window);
-        QPointer<Message> message;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *m = qobject_cast<Message *>(top); m && m->isVisible())
-                message = m;
+        QPointer<Message> message = shownMessageWindow();
         QVERIFY(message);
         QVERIFY(QTest::qWaitForWindowActive(message));
         pressKeys(message);

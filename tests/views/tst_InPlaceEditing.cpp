@@ -18,6 +18,15 @@ QLineEdit *openEditor(Template *view)
     return view->viewport()->findChild<QLineEdit *>();
 }
 
+// The fixture's pane shown and the active window, as the user's clicks need.
+bool showActive(TemplateViewFixture &f)
+{
+    if (!f.show())
+        return false;
+    QApplication::setActiveWindow(f.pane());
+    return QTest::qWaitForWindowActive(f.pane());
+}
+
 // A real click on a node's row, on its label.
 void clickRow(Template *view, const Node_Markable *node)
 {
@@ -70,9 +79,7 @@ private slots:
         const QByteArray bytes("Item 0-0\n\nItem 0-1\n");
         TemplateViewFixture f;
         QVERIFY(f.load("t", bytes));
-        QVERIFY(f.show());
-        QApplication::setActiveWindow(f.pane());
-        QVERIFY(QTest::qWaitForWindowActive(f.pane()));
+        QVERIFY(showActive(f));
         Template *v = f.view();
         Node_Markable *item = f.node(QStringLiteral("Item 0-0"));
         Node_Markable *other = f.node(QStringLiteral("Item 0-1"));
@@ -132,9 +139,7 @@ private slots:
         const QByteArray bytes = "A\n\n" + node + "\n";
         TemplateViewFixture f;
         QVERIFY(f.load("t", bytes));
-        QVERIFY(f.show());
-        QApplication::setActiveWindow(f.pane());
-        QVERIFY(QTest::qWaitForWindowActive(f.pane()));
+        QVERIFY(showActive(f));
         Template *v = f.view();
         Node_Markable *a = v->getRoot()->childAt(0);
         Node_Markable *n = v->getRoot()->childAt(1);
@@ -278,9 +283,7 @@ private slots:
     {
         TemplateViewFixture f;
         QVERIFY(f.load("t", "A\n C\n"));
-        QVERIFY(f.show());
-        QApplication::setActiveWindow(f.pane());
-        QVERIFY(QTest::qWaitForWindowActive(f.pane()));
+        QVERIFY(showActive(f));
         Template *v = f.view();
         v->expandAll();
         Node_Markable *c = f.node(QStringLiteral("C"));
@@ -369,9 +372,7 @@ private slots:
         TemplateViewFixture f;
         QVERIFY(f.write("u", "Other\n"));
         QVERIFY(f.load("t", "A\n\nNext: n\n"));
-        QVERIFY(f.show());
-        QApplication::setActiveWindow(f.pane());
-        QVERIFY(QTest::qWaitForWindowActive(f.pane()));
+        QVERIFY(showActive(f));
         Template *v = f.view();
         Node_Markable *next = f.node(QStringLiteral("Next: n"));
         v->setSelectedNode(next);
