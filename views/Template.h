@@ -78,8 +78,8 @@ public:
     QString getStartTime() const override;
     std::optional<QString> getTemplateName() const { return m_templateName; }
 
-    // In-place editing starts only from the mouse (a click on the selected
-    // row), never from F2.
+    // In-place editing starts only from the mouse (a triple click on a row),
+    // never from F2 or a click on the selected row.
     void removeF2KeyAction();
 
     // Makes the named Template current and shows it from its top-left
