@@ -172,6 +172,26 @@ private slots:
 
     // No question, and no restore: the tree saves made during the session
     // are what the file should hold.
+    // The editor followed a save of the tree, then Normalize wrote its
+    // typing: Cancel takes back the editor's own write and keeps the tree's.
+    void cancelUndoesNormalizeButNotTheTreesSave()
+    {
+        m_f->write("Mail", "A\n");
+        m_f->open("Mail");
+        m_f->view()->treeModel()->appendNode(m_f->view()->getRoot(), std::make_unique<Node_Markable>(QStringLiteral("B")));
+        m_f->view()->saveTreeUsingWorker();
+        m_f->editor()->updateEditorIfVisible(m_f->view()->getRoot());
+        m_f->typeText(QStringLiteral("x\n   y"));
+        QVERIFY(m_f->editor()->requestNormalize());
+        QCOMPARE(m_f->readNow("Mail"), QByteArray("x\n   y\n"));
+
+        QVERIFY(m_f->editor()->requestCancel());
+        QVERIFY(!m_f->editor()->isVisible());
+        QCOMPARE(m_f->readNow("Mail"), QByteArray("A\n\nB\n"));
+        QCOMPARE(m_f->topTexts(), QStringList({"A", "B"}));
+        QVERIFY(!QFileInfo::exists(m_f->backupFile("Mail")));
+    }
+
     void unchangedSessionEndsWithoutQuestionOrRestore()
     {
         m_f->write("Mail", "A\n");
