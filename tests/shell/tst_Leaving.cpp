@@ -8,6 +8,7 @@
 #include "Combo_Folders.h"
 #include "LabelHandler.h"
 #include "MessageDialog.h"
+#include "ModalStep.h"
 #include "SearchResultsModel.h"
 #include "SearchWindow.h"
 #include "Table_SearchResults.h"
@@ -20,8 +21,6 @@
 #include "TextArea_Editor.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QTimer>
 #include <QDir>
 #include <QLineEdit>
 #include <QToolButton>
@@ -459,18 +458,13 @@ void tst_Leaving::editorTypingStaysWhenItsQuestionIsCancelled()
     QVERIFY(typed.contains(QStringLiteral("TYPED")));
 
     QStringList asked;
-    QTimer closer;
-    closer.setInterval(5);
-    connect(&closer, &QTimer::timeout, this, [&] {
-        auto *box = qobject_cast<MessageDialog *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        asked << box->text();
-        QTest::keyClick(box, Qt::Key_Escape);
-    });
     if (escape) {
         Prompter::setInstance(nullptr); // the real boxes
-        closer.start();
+        ModalStep::whenModal([&asked](QWidget *modal) {
+            if (auto *box = qobject_cast<MessageDialog *>(modal))
+                asked << box->text();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
     } else {
         f().prompter().queueYesNoCancel(Prompter::Answer::Cancel);
     }
@@ -478,7 +472,6 @@ void tst_Leaving::editorTypingStaysWhenItsQuestionIsCancelled()
     QCoreApplication::processEvents();
     if (escape) {
         Prompter::setInstance(&f().prompter());
-        closer.stop();
     } else {
         QCOMPARE(f().prompter().count(Kind::YesNoCancel), 1);
         asked << f().prompter().last(Kind::YesNoCancel).text;
