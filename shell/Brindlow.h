@@ -227,11 +227,14 @@ public:
     bool closeTemplateEditor();
     // A visible editor finishes as with Done.
     void finishTemplateEditorIfVisible();
-    // A visible editor asks whether to save or discard.
-    void requestEditorSaveOrNotIfVisible();
+    // Before anything changes on a switch of Template or Templates Folder,
+    // a Refresh or a search hit in another Template: an open editor holding
+    // typing asks whether to save or discard it, or to stay (false).
+    bool requestEditorSaveOrNotIfVisible();
 
     // ---- Templates Folder lists (BrindlowFolders.cpp) ----
-    void userSelectedNewFolder(const QString &folder);
+    // False when the user stayed in the current folder.
+    bool userSelectedNewFolder(const QString &folder);
     void handleFolderChooserRequest();
     void handleValidFolderRequest(const QString &folder);
     void handleInvalidFolderRequest(const QString &folder);

@@ -1,7 +1,7 @@
 // The editor window as the main window uses it: made once at start, opened
-// by Edit Template, finished by the focus rule, asked to save or discard by
-// a switch of Template or Templates Folder, and closed (asking about typed
-// text) when a Template goes away.
+// by Edit Template, finished by the focus rule, asked to save or discard
+// before a switch of Template or Templates Folder and a Refresh, and closed
+// (asking about typed text) when a Template goes away.
 
 #include "Brindlow.h"
 
@@ -39,7 +39,7 @@ void Brindlow::finishTemplateEditorIfVisible()
         m_templateEditor->requestDone();
 }
 
-void Brindlow::requestEditorSaveOrNotIfVisible()
+bool Brindlow::requestEditorSaveOrNotIfVisible()
 {
-    m_templateEditor->requestSaveOrNotIfVisible();
+    return !m_templateEditor || m_templateEditor->requestSaveOrNotIfVisible();
 }

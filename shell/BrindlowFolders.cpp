@@ -70,27 +70,30 @@ QComboBox *Brindlow::createCombo_Folders()
     // The list sets its own tool tip to the selected path; the dialog goes
     // once a folder was chosen in either list.
     connect(combo, &Combo_Folders::folderSelected, this, [this](const QString &path) {
-        userSelectedNewFolder(path);
-        if (m_dialog_Prefs)
+        // When the user stayed, the dialog stays too.
+        if (userSelectedNewFolder(path) && m_dialog_Prefs)
             m_dialog_Prefs->hide();
     });
     return combo;
 }
 
-void Brindlow::userSelectedNewFolder(const QString &folder)
+bool Brindlow::userSelectedNewFolder(const QString &folder)
 {
     if (isCurrentFolder(folder))
-        return;
+        return true;
     if (QFileInfo::exists(folder)) {
+        // Asked before anything of the switch happens.
         const LeaveScope leaving(m_leaveAgreed);
-        if (mayLeaveTemplate())
+        if (requestEditorSaveOrNotIfVisible() && mayLeaveTemplate()) {
             handleNewValidFolderSelected(folder);
-        else
-            showCurrentFolderInLists();
-        return;
+            return true;
+        }
+        showCurrentFolderInLists();
+        return false;
     }
     handleInvalidFolderRequest(folder);
     loadCombo_FoldersIfPossible();
+    return true;
 }
 
 void Brindlow::handleFolderChooserRequest()
@@ -128,7 +131,7 @@ void Brindlow::handleValidFolderRequest(const QString &folder)
 {
     // Asked before the lists change: a No leaves them as they were.
     const LeaveScope leaving(m_leaveAgreed);
-    if (!mayLeaveTemplate())
+    if (!requestEditorSaveOrNotIfVisible() || !mayLeaveTemplate())
         return;
     // Each selection reaches userSelectedNewFolder: the first list switches,
     // for the second the folder is current already.
@@ -150,7 +153,6 @@ void Brindlow::handleNewValidFolderSelected(const QString &folder)
     clearSearchHits();
     setWindowTitle(getTemplateTitle());
     showCurrentFolderInLists();
-    requestEditorSaveOrNotIfVisible();
 }
 
 void Brindlow::showCurrentFolderInLists()
@@ -188,6 +190,9 @@ void Brindlow::handleRemoveFolderRequest()
     const QString question = LabelHandler::get(QStringLiteral("n")) + QLatin1Char(' ')
                              + PrintableText::of(*selected) + QLatin1Char('?');
     if (!Prompter::instance()->askYesNo(folderCommandOwner(this), LabelHandler::get(QStringLiteral("m")), question))
+        return;
+    // The editor's question comes before the lists change.
+    if (!requestEditorSaveOrNotIfVisible())
         return;
     removeFolderFromTwoCombos();
 }

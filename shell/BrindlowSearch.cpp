@@ -72,6 +72,8 @@ void Brindlow::createSearchFrame()
     m_searchFrame = new SearchFrame(m_template, m_templatesList, m_action_ChangeTemplate,
                                     m_action_EnterPressed, this);
     m_searchFrame->setObjectName(QStringLiteral("searchFrame"));
+    // A hit in another Template ends an editor session first, or not at all.
+    m_searchFrame->setLeavingCheck([this] { return requestEditorSaveOrNotIfVisible(); });
 }
 
 void Brindlow::watchTreeForSearch()

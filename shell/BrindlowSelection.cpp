@@ -146,8 +146,9 @@ void Brindlow::requestChangeTemplate()
     const std::optional<QString> name = m_templatesList->getSelectedName();
     if (!name)
         return;
+    // The editor's session ends before the load, or the user stays.
     const LeaveScope leaving(m_leaveAgreed);
-    if (!mayLeaveTemplate()) {
+    if (!requestEditorSaveOrNotIfVisible() || !mayLeaveTemplate()) {
         // The list names the Template still shown. Queued: this runs inside
         // the list's own selection handling.
         QMetaObject::invokeMethod(m_templatesList, &TemplatesList::selectShownTemplate,
@@ -156,5 +157,4 @@ void Brindlow::requestChangeTemplate()
     }
     m_template->loadTemplateUsingWorker(*name);
     setWindowTitle(getTemplateTitle());
-    requestEditorSaveOrNotIfVisible();
 }

@@ -147,9 +147,10 @@ void Brindlow::handleEditTemplateRequest()
 
 void Brindlow::doRefreshTemplatesList()
 {
-    // The shown tree is read again from its file.
+    // The shown tree is read again from its file, and the list selects the
+    // Template anew, which ends an editor session: asked before either.
     const LeaveScope leaving(m_leaveAgreed);
-    if (!mayLeaveTemplate())
+    if (!requestEditorSaveOrNotIfVisible() || !mayLeaveTemplate())
         return;
     // Taken before the list reloads: selecting the name again loads the
     // Template anew, and the new tree has no selection to find again. The

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -50,10 +51,11 @@ class Worker_SingleFile;
 //   (Stop Search). Search and Search All are disabled while a search runs;
 //   Enter in the field (or searchFrameRequested) then starts the new search
 //   in place of the running one.
-// - Selecting a hit of another Template selects its name in the Templates
-//   list (whose templateSelected makes the main window load it, as for any
-//   selection), loads it once more in the view and jumps to the node, then
-//   triggers action_ChangeTemplate.
+// - Selecting a hit of another Template asks the leaving check first (an
+//   editor session ends, or nothing happens), then selects its name in the
+//   Templates list (whose templateSelected makes the main window load it, as
+//   for any selection), loads it once more in the view and jumps to the
+//   node, then triggers action_ChangeTemplate.
 //
 // What it guarantees:
 // - The query, "exactmatch" and the file or folder are taken on the GUI
@@ -94,6 +96,9 @@ public:
     void closeWindowAndSavePrefs();
     // Stops any search, removes every row; status "Nothing found".
     void clearModel();
+    // Asked before a hit in another Template changes anything; false: the
+    // user stays where he is.
+    void setLeavingCheck(std::function<bool()> check) { m_leavingCheck = std::move(check); }
 
     // ---- commands ----
     void doSearchCurrentAction();
@@ -192,6 +197,7 @@ private:
     QPointer<Template> m_template;
     QPointer<TemplatesList> m_templatesList;
     QPointer<QAction> m_action_ChangeTemplate;
+    std::function<bool()> m_leavingCheck;
     QPointer<QAction> m_action_EnterPressed;
 
     QAction *m_action_SearchCurrent = nullptr;

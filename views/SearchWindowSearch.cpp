@@ -198,6 +198,9 @@ void SearchWindow::legalRowWasSelected(int viewRow)
         m_template->jumpToNodeInCurrentTemplate(node.node);
         return;
     }
+    // Before the list or the view change: staying leaves both as they are.
+    if (m_leavingCheck && !m_leavingCheck())
+        return;
     // The list's selection loads the Template; when the user stays on one
     // whose save failed, the list goes back to it and nothing is loaded.
     if (m_templatesList && m_templatesList->selectName(name)

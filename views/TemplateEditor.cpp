@@ -135,7 +135,7 @@ void TemplateEditor::closeWindowAndSavePrefs()
     // from now on is a crash copy like any other.
     m_sessionOpen = false;
     m_backup.release();
-    m_sessionBytes.reset();
+    hold({});
     hide();
     saveFramePrefs();
 }

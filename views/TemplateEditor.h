@@ -57,11 +57,18 @@ class TextSearcher;
 //   A touched one is saved (Done) or asked about; one whose file's last
 //   save failed is never ended as untouched: Done saves again, Cancel asks
 //   as leaving the Template does.
-// - Cancel (and No to the save question) writes back the bytes the session
-//   read, from its own copy (never from a file another instance could have
-//   replaced), then removes its backup. The save question (a switch of
-//   Template or folder) ends an untouched session without restoring: the
-//   file already holds what the editor shows.
+// - Cancel (and No to the save question) drops only the editor's own
+//   typing and its own writes (Normalize): what it writes back is what the
+//   file held before the editor's first write, from the session's own copy
+//   (never from a file another instance could have replaced); a change the
+//   tree made and saved while the editor followed it stays. Then it removes
+//   its backup, which keeps the session's start. The save question ends an
+//   untouched session without restoring: the file already holds what the
+//   editor shows.
+// - Every question that could end a session holding typing (a switch of
+//   Template or folder, Refresh, a removal, closing, Cancel after a failed
+//   save) is the one asked by askToEnd, before anything changes, with Yes,
+//   No and Cancel; Cancel (Escape, the box's close control) keeps it all.
 // - The session stays on the file it was opened on, whatever the Template
 //   view shows later; text from another Template never goes into it.
 //
@@ -69,7 +76,8 @@ class TextSearcher;
 // - construct once with the Template view and itself as parent (the editor
 //   stays a top-level window): new TemplateEditor(templateView, this);
 // - Edit Template: requestEditTemplate() (after its own guards);
-// - after switching Template or Templates Folder: requestSaveOrNotIfVisible();
+// - before it switches Template or Templates Folder or refreshes the
+//   Templates: requestSaveOrNot(), and stop when it says false;
 // - when the tree or the Templates list gains the focus: requestDone() when
 //   isVisible();
 // - before it archives or renames the current Template: requestSaveOrClose(),
@@ -113,8 +121,9 @@ public:
     // Ends the session by saving; false (window, text and backup kept) when
     // the file could not be written.
     bool requestDone();
-    // Ends the session by restoring the backup; false (session kept) when
-    // the Template file could not be written. An untouched session writes
+    // Ends the session dropping the editor's own typing and writes; false
+    // (session kept) when the Template file could not be written or, after
+    // a failed save, the user chose to stay. An untouched session writes
     // nothing: the file keeps whatever it holds, also bytes another program
     // wrote meanwhile.
     bool requestCancel();
@@ -127,7 +136,7 @@ public:
     // session is left.
     bool requestClose();
     bool requestSaveOrClose() { return requestClose(); }
-    void requestSaveOrNotIfVisible();
+    bool requestSaveOrNotIfVisible();
     // Rewrites the text from the tree while the window shows a session on the
     // tree's file and the text is untouched; typing of its own is never
     // replaced.
@@ -149,12 +158,13 @@ public:
     // Writes the session's bytes as its backup; false (logged) when none
     // could be written.
     bool saveScratchFile();
-    // Writes the session's own bytes back into its Template file.
+    // Writes what Cancel puts back into the Template file.
     bool restoreFromScratchFile();
     bool deleteScratchFile();
-    // Yes: Done. No or the box closed: Cancel. Unchanged text: the session
-    // ends without a question and without restoring.
-    void requestSaveOrNot();
+    // Before a switch: Yes is Done, No is Cancel, Cancel (or the box closed)
+    // keeps the session and gives false. Untouched: the session ends without
+    // a question and without restoring. True when no session is left.
+    bool requestSaveOrNot();
     QString getSaveMessage() const;
     // Saves, then rewrites the text by the Template rules; the backup stays.
     bool requestNormalize();
@@ -266,6 +276,16 @@ private:
     // Ends the session without touching the file: backup gone, window
     // hidden, view reloaded.
     void endSessionUnchanged();
+    // Cancel's restore, the backup removed, the window hidden, the view
+    // reloaded; asks nothing.
+    bool cancelSession();
+    enum class EndAnswer { Save, Drop, Stay };
+    // The one question before a session holding typing ends: "Save changed
+    // Template?" with Yes, No and Cancel over the editor, after the reason
+    // its save failed when one did (withFailure).
+    EndAnswer askToEnd(bool withFailure);
+    // "Can't save: " and the path, the reason on a line of its own.
+    static QString cantSaveText(const QString &path);
     // Hides the window and saves its bounds; the session is over, nothing is
     // written and the backup stays. Only once the text was saved, is
     // untouched, or the user let it go.
@@ -290,18 +310,28 @@ private:
     QPointer<Template> m_template;
     std::optional<QString> m_currentFile;
     std::optional<QString> m_scratchFile;
-    // The Template's bytes and mode as the session read them; none when the
-    // file was missing then.
-    std::optional<QByteArray> m_sessionBytes;
-    mode_t m_sessionMode = 0600;
+    // What the editor holds for its file, moved only by hold(), so the text
+    // it agrees with and what Cancel puts back never part.
+    struct Held
+    {
+        // The text the file holds as far as the session knows: as opened,
+        // as Normalize wrote it, or as the tree's save or load gave it.
+        QString text;
+        // Normalize showed the text's normalised form; the file holds it as
+        // typed until Done writes it.
+        bool normalizedNotSaved = false;
+        // What Cancel writes back, with the mode for a file that is gone:
+        // the bytes the session read; none once the editor followed the
+        // tree (the file holds nothing of the editor's own) until Normalize
+        // writes, which keeps the bytes the file held before it; none too
+        // when the file was missing at the start.
+        std::optional<QByteArray> restore;
+        mode_t mode = 0600;
+    };
+    void hold(Held held);
+    Held m_held;
     TemplateEditorBackup m_backup;
     bool m_sessionOpen = false;
-    // Normalize showed the text's normalised form; the file holds it as
-    // typed until Done writes it.
-    bool m_normalizedNotSaved = false;
-    // The text the file holds as far as the session knows: as opened, as
-    // Normalize wrote it, or as the tree's save writes it (isUntouched).
-    QString m_heldText;
     // Cancel could not write the session's bytes back: the file's failing
     // save is its own, so the next Cancel tries again without asking.
     bool m_restoreFailed = false;

@@ -107,9 +107,8 @@ void TemplateEditor::requestEditTemplate()
             getFocus();
             return;
         }
-        requestSaveOrNot();
-        if (m_sessionOpen)
-            return; // its text could not be saved: it stays on screen
+        if (!requestSaveOrNot())
+            return; // kept by the user, or its text could not be saved
     }
     if (!loadFile(file) && file)
         return;
@@ -139,7 +138,7 @@ bool TemplateEditor::loadFile(const std::optional<QString> &file)
         clearEditorData();
         m_sessionOpen = false;
         m_backup.release();
-        m_sessionBytes.reset();
+        hold({});
         m_textArea_Editor->setReadOnly(true);
         return false;
     }
@@ -170,18 +169,13 @@ bool TemplateEditor::loadFile(const std::optional<QString> &file)
     m_currentFile = *file;
     m_scratchFile.reset();
     // The text, the backup and what Cancel restores come from the same bytes.
-    if (exists) {
-        m_sessionBytes = copy.bytes;
-        m_sessionMode = copy.mode;
-        saveScratchFile();
-    } else {
-        m_sessionBytes.reset();
-        MyLogger::logLine(cantSaveLogLine(getScratchFile(*file) + QStringLiteral(": no Template file ") + *file));
-    }
     m_textArea_Editor->setReadOnly(false);
     m_textArea_Editor->loadEditor(exists ? lines : std::nullopt);
-    m_heldText = documentText();
-    m_normalizedNotSaved = false;
+    hold({documentText(), false, exists ? std::optional<QByteArray>(copy.bytes) : std::nullopt, copy.mode});
+    if (exists)
+        saveScratchFile();
+    else
+        MyLogger::logLine(cantSaveLogLine(getScratchFile(*file) + QStringLiteral(": no Template file ") + *file));
     m_restoreFailed = false;
     m_sessionOpen = true;
     setCurrentTitle(*file);
@@ -196,12 +190,17 @@ QString TemplateEditor::getScratchFile(const QString &templateFile)
     return TemplateEditorBackup::usualPath(templateFile);
 }
 
+void TemplateEditor::hold(Held held)
+{
+    m_held = std::move(held);
+}
+
 bool TemplateEditor::saveScratchFile()
 {
-    if (!m_currentFile || !m_sessionBytes)
+    if (!m_currentFile || !m_held.restore)
         return false;
     QString problem;
-    if (!m_backup.take(*m_currentFile, *m_sessionBytes, m_sessionMode, &problem)) {
+    if (!m_backup.take(*m_currentFile, *m_held.restore, m_held.mode, &problem)) {
         m_scratchFile.reset();
         MyLogger::logLine(cantSaveLogLine(problem));
         return false;
@@ -216,7 +215,7 @@ bool TemplateEditor::saveScratchFile()
 
 bool TemplateEditor::restoreFromScratchFile()
 {
-    if (!m_currentFile || !m_sessionBytes)
+    if (!m_currentFile || !m_held.restore)
         return false;
     TemplateSaveQueue &queue = TemplateSaveQueue::instance();
     // A tree save still pending must not land after the restored bytes.
@@ -225,12 +224,12 @@ bool TemplateEditor::restoreFromScratchFile()
     // user may not write can still be left with Cancel.
     FileCopy now;
     QString unread;
-    if (readFile(*m_currentFile, &now, &unread) && now.bytes == *m_sessionBytes)
+    if (readFile(*m_currentFile, &now, &unread) && now.bytes == *m_held.restore)
         return true;
     // Written as every save is: a version another program wrote since the
     // program last read or wrote the file is kept as a copy and told, and
     // what was restored becomes the program's own.
-    return queue.enqueueRestore(*m_currentFile, *m_sessionBytes, m_sessionMode).result();
+    return queue.enqueueRestore(*m_currentFile, *m_held.restore, m_held.mode).result();
 }
 
 bool TemplateEditor::deleteScratchFile()
@@ -271,192 +270,22 @@ bool TemplateEditor::saveCurrentFile()
     return m_currentFile && saveFile(*m_currentFile);
 }
 
-void TemplateEditor::showCantSave(const QString &path)
+QString TemplateEditor::cantSaveText(const QString &path)
 {
-    // The queue's report of a version kept has said it could not be saved.
-    if (TemplateSaveQueue::instance().failureTold(path))
-        return;
     // The reason the log gives, on a line of its own.
     const QString reason = TemplateSaveQueue::instance().failureReason(path);
     QString text = LabelHandler::get(QStringLiteral("C")) + QStringLiteral(": ") + PrintableText::of(path);
     if (!reason.isEmpty())
         text += QLatin1Char('\n') + PrintableText::of(reason);
-    Prompter::instance()->showInformation(this, text);
+    return text;
 }
 
-// ---- ending a session ----
-
-bool TemplateEditor::textIsOwn() const
+void TemplateEditor::showCantSave(const QString &path)
 {
-    // As text: a letter typed and taken back, or an undo, leaves it as it was.
-    return m_normalizedNotSaved || documentText() != m_heldText;
-}
-
-bool TemplateEditor::isUntouched() const
-{
-    if (!m_sessionOpen || !m_currentFile)
-        return true;
-    return !textIsOwn() && !Template::saveFailing(*m_currentFile);
-}
-
-bool TemplateEditor::holdsTypingOnShownFile() const
-{
-    return m_sessionOpen && viewShowsCurrentFile() && textIsOwn();
-}
-
-bool TemplateEditor::closedWithoutSession()
-{
-    if (m_sessionOpen && m_currentFile)
-        return false;
-    if (isVisible())
-        closeWindowAndSavePrefs();
-    return true;
-}
-
-bool TemplateEditor::requestDone()
-{
-    if (m_busy)
-        return false;
-    const QScopedValueRollback<bool> busy(m_busy, true);
-    if (closedWithoutSession())
-        return true;
-    // Untouched: the file already holds what the editor shows, byte for
-    // byte; a save would only change its line ends and tabs. Touched, or the
-    // file's last save failed (a tree edit the editor shows): written again,
-    // and a failure keeps the session. The backup goes only once the text is
-    // safely in the file.
-    if (!isUntouched() && !saveCurrentFile()) {
-        showCantSave(*m_currentFile);
-        return false;
-    }
-    deleteScratchFile();
-    closeWindowAndSavePrefs();
-    clearEditorData();
-    if (m_template)
-        m_template->doEditComplete();
-    emit sessionEnded();
-    return true;
-}
-
-bool TemplateEditor::requestCancel()
-{
-    if (m_busy)
-        return false;
-    const QScopedValueRollback<bool> busy(m_busy, true);
-    if (closedWithoutSession())
-        return true;
-    // The file holds what the editor shows: nothing to restore, and a
-    // version another program wrote meanwhile stays as it is.
-    if (isUntouched()) {
-        endSessionUnchanged();
-        return true;
-    }
-    // An edit whose save failed goes with the restore and the reload: only
-    // at the user's word, asked as leaving the Template asks. A failed
-    // restore of an earlier Cancel is only tried again.
-    if (!m_restoreFailed && Template::saveFailing(*m_currentFile) && viewShowsCurrentFile()
-        && !m_template->mayLeave(this))
-        return false;
-    // The backup goes only once the session's bytes are back in the file.
-    if (m_sessionBytes && !restoreFromScratchFile()) {
-        m_restoreFailed = true;
-        showCantSave(*m_currentFile);
-        return false;
-    }
-    deleteScratchFile();
-    closeWindowAndSavePrefs();
-    if (m_template)
-        m_template->reloadTemplateUsingWorker();
-    emit sessionEnded();
-    return true;
-}
-
-void TemplateEditor::endSessionUnchanged()
-{
-    const QScopedValueRollback<bool> busy(m_busy, true);
-    // The file holds what the editor shows, including saves of the tree made
-    // during the session: restoring would silently undo them.
-    deleteScratchFile();
-    closeWindowAndSavePrefs();
-    if (m_template)
-        m_template->reloadTemplateUsingWorker();
-    emit sessionEnded();
-}
-
-void TemplateEditor::dropSession()
-{
-    const bool wasOpen = m_sessionOpen;
-    closeWindowAndSavePrefs();
-    if (wasOpen)
-        emit sessionEnded();
-}
-
-bool TemplateEditor::requestClose()
-{
-    if (m_busy)
-        return false;
-    if (!m_sessionOpen) {
-        if (isVisible())
-            closeWindowAndSavePrefs();
-        return true;
-    }
-    // Untouched: the file already holds what the editor shows, byte for byte.
-    if (isUntouched()) {
-        dropSession();
-        return true;
-    }
-    Prompter::Answer answer = Prompter::Answer::Cancel;
-    {
-        const QScopedValueRollback<bool> busy(m_busy, true);
-        showWindow();
-        answer = Prompter::instance()->askYesNoCancel(this, LabelHandler::get(QStringLiteral("O")),
-                                                      getSaveMessage());
-    }
-    switch (answer) {
-    case Prompter::Answer::Yes:
-        return requestDone();
-    case Prompter::Answer::No:
-        dropSession();
-        return true;
-    case Prompter::Answer::Cancel:
-        break;
-    }
-    getFocus();
-    return false;
-}
-
-void TemplateEditor::requestSaveOrNotIfVisible()
-{
-    if (isVisible())
-        requestSaveOrNot();
-}
-
-void TemplateEditor::requestSaveOrNot()
-{
-    if (m_busy || !m_sessionOpen)
+    // The queue's report of a version kept has said it could not be saved.
+    if (TemplateSaveQueue::instance().failureTold(path))
         return;
-    if (isUntouched()) {
-        endSessionUnchanged();
-        return;
-    }
-    bool yes = false;
-    {
-        const QScopedValueRollback<bool> busy(m_busy, true);
-        yes = Prompter::instance()->askYesNo(this, LabelHandler::get(QStringLiteral("O")), getSaveMessage());
-    }
-    if (yes)
-        requestDone();
-    else
-        requestCancel();
-}
-
-QString TemplateEditor::getSaveMessage() const
-{
-    QString name = m_currentFile ? QFileInfo(*m_currentFile).fileName() : QString();
-    const qsizetype txt = name.indexOf(QStringLiteral(".txt"));
-    if (txt >= 0)
-        name.truncate(txt);
-    return PrintableText::of(name) + QLatin1Char(' ') + LabelHandler::get(QStringLiteral("fv"));
+    Prompter::instance()->showInformation(this, cantSaveText(path));
 }
 
 // ---- Normalize and the refresh from the tree ----
@@ -484,6 +313,18 @@ bool TemplateEditor::requestNormalize()
     const QScopedValueRollback<bool> busy(m_busy, true);
     Prefs::putBoolean(QStringLiteral("wantssort"), false);
     const QStringList lines = linesToSave();
+    // The editor's first write since it last agreed with the file: what the
+    // file holds now (the tree's saves included) is what Cancel puts back.
+    Held held = m_held;
+    if (!held.restore) {
+        TemplateSaveQueue::instance().waitUntilIdle();
+        FileCopy before;
+        QString unread;
+        if (readFile(*m_currentFile, &before, &unread)) {
+            held.restore = before.bytes;
+            held.mode = before.mode;
+        }
+    }
     QFuture<bool> written = TemplateSaveQueue::instance().enqueue(*m_currentFile, lines);
     if (!written.result()) {
         showCantSave(*m_currentFile);
@@ -496,8 +337,9 @@ bool TemplateEditor::requestNormalize()
     // Template or its reload failed.
     m_textArea_Editor->loadEditor(normalizedLines(QFileInfo(*m_currentFile).fileName(), lines));
     // The file holds the lines as typed, the editor their normalised form.
-    m_heldText = documentText();
-    m_normalizedNotSaved = true;
+    held.text = documentText();
+    held.normalizedNotSaved = true;
+    hold(std::move(held));
     return true;
 }
 
@@ -511,10 +353,10 @@ void TemplateEditor::updateEditorIfVisible(const Node_Markable *root)
         return;
     Normalizer normalizer;
     m_textArea_Editor->loadEditor(normalizer.normalize(root));
-    // The tree's save writes these lines; whether it did, isUntouched asks
-    // the queue.
-    m_heldText = documentText();
-    m_normalizedNotSaved = false;
+    // The tree's save or load gave the file these lines (whether the save
+    // went through, isUntouched asks the queue): nothing of the editor's own
+    // is in the file, so Cancel has nothing to put back.
+    hold({documentText(), false, std::nullopt, m_held.mode});
     // The rewritten text keeps the tree's selected node in sight: the one
     // the command selects once its save was asked for.
     QMetaObject::invokeMethod(

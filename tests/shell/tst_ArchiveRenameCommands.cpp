@@ -427,17 +427,17 @@ void tst_ArchiveRenameCommands::movesAfterNormalizeAsk_data()
     QTest::addColumn<Prompter::Answer>("choice");
     QTest::addColumn<QByteArray>("moved"); // the bytes that move
     // Normalize wrote the text as it was (tabs as spaces, LF); the editor
-    // shows its normalised form, which only Done writes.
-    const QByteArray written("Zulu: last\nAlpha\n child one\n child two\n");
+    // shows its normalised form, which only Done writes. No takes back
+    // Normalize's write, the editor's own: the hand-edited bytes move.
     const QByteArray normalised("Zulu: last\n\nAlpha\n child one\n child two\n");
     QTest::newRow("Archive, Yes") << "action_ArchiveTemplate" << "" << "Archives/Notes.txt"
                                   << Prompter::Answer::Yes << normalised;
     QTest::newRow("Archive, No") << "action_ArchiveTemplate" << "" << "Archives/Notes.txt"
-                                 << Prompter::Answer::No << written;
+                                 << Prompter::Answer::No << HAND_EDITED;
     QTest::newRow("Rename, Yes") << "action_RenameTemplate" << "Work" << "Templates/Work.txt"
                                  << Prompter::Answer::Yes << normalised;
     QTest::newRow("Rename, No") << "action_RenameTemplate" << "Work" << "Templates/Work.txt"
-                                << Prompter::Answer::No << written;
+                                << Prompter::Answer::No << HAND_EDITED;
 }
 
 // A normalised text is not what the file holds: it is asked for as typed
@@ -548,9 +548,9 @@ void tst_ArchiveRenameCommands::nameWithHiddenCharactersShownEscaped()
         text = editor->windowTitle();
     } else if (site == QLatin1String("saveQuestion")) {
         openEditorAndType();
-        f().prompter().queueYesNo(false);
+        f().prompter().queueYesNoCancel(Prompter::Answer::No);
         QVERIFY(w->templatesList()->selectName(QStringLiteral("Other")));
-        text = f().prompter().last(Kind::YesNo).text;
+        text = f().prompter().last(Kind::YesNoCancel).text;
     } else if (site == QLatin1String("cantSave")) {
         openEditorAndType();
         TemplateSaveQueue::instance().setWriter([](const QString &, const QStringList &) { return false; });

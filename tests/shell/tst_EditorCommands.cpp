@@ -7,8 +7,12 @@
 
 #include "EditorCommandsFixture.h"
 
+#include "Button_Tiny.h"
 #include "Comment.h"
+#include "ListSaverUTF8.h"
 #include "Node_Markable.h"
+#include "Normalizer.h"
+#include "PasswordGenerator.h"
 #include "Prefs.h"
 #include "Template.h"
 #include "TemplateEditor.h"
@@ -47,6 +51,8 @@ private slots:
     void treeChangeKeepsEditorTyping();
     void untouchedEditorFollowsPasteAndDrop_data();
     void untouchedEditorFollowsPasteAndDrop();
+    void cancelKeepsWhatTheTreeSaved_data();
+    void cancelKeepsWhatTheTreeSaved();
     void focusOnTreeOrListFinishesEditor_data();
     void focusOnTreeOrListFinishesEditor();
     void untouchedEditorEndsWithoutWriting_data();
@@ -180,7 +186,7 @@ void tst_EditorCommands::nodeCommandRefreshesEditor()
 // the view's save, the place an untouched editor follows.
 namespace {
 
-void runTreeChange(Brindlow &w, const QString &path)
+void runTreeChange(BrindlowFixture &f, Brindlow &w, const QString &path)
 {
     Template *view = w.templateView();
     if (path == QLatin1String("delete")) {
@@ -201,6 +207,15 @@ void runTreeChange(Brindlow &w, const QString &path)
         QCoreApplication::sendEvent(view->viewport(), &drop);
     } else if (path == QLatin1String("in place")) {
         view->edit(view->currentIndex());
+    } else if (path == QLatin1String("add sibling")) {
+        f.prompter().queueText(QStringLiteral("Carol"));
+        w.command(QStringLiteral("action_AddSibling"))->trigger();
+    } else if (path == QLatin1String("generator")) {
+        w.showPasswordGenerator();
+        PasswordGenerator *generator = w.passwordGenerator();
+        QVERIFY(generator && QTest::qWaitForWindowExposed(generator));
+        QTest::mouseClick(generator->buttonGenerate(), Qt::LeftButton);
+        QTest::mouseClick(generator->buttonAdd(), Qt::LeftButton);
     }
     // Pastes and drops insert in a later event.
     QCoreApplication::processEvents();
@@ -244,7 +259,7 @@ void tst_EditorCommands::treeChangeKeepsEditorTyping()
     typeAtEnd(w->templateEditor(), QStringLiteral("TYPED"));
     QVERIFY(activateMainWindow(*w));
 
-    runTreeChange(*w, path);
+    runTreeChange(f(), *w, path);
 
     QCOMPARE(f().prompter().count(Kind::Information), 1);
     QCOMPARE(f().prompter().last(Kind::Information).text, QStringLiteral("Must close editor first"));
@@ -275,7 +290,7 @@ void tst_EditorCommands::untouchedEditorFollowsPasteAndDrop()
     QVERIFY(openEditor(*w));
     QVERIFY(activateMainWindow(*w));
 
-    runTreeChange(*w, path);
+    runTreeChange(f(), *w, path);
     QCOMPARE(f().prompter().count(Kind::Information), 0);
     QVERIFY2(editorText(*w).contains(node), qPrintable(editorText(*w)));
 
@@ -283,6 +298,57 @@ void tst_EditorCommands::untouchedEditorFollowsPasteAndDrop()
     QVERIFY(w->templateEditor()->requestDone());
     const QString saved = QString::fromUtf8(f().templateBytes(QStringLiteral("t")));
     QVERIFY2(saved.contains(node) && saved.endsWith(QStringLiteral("\nTYPED\n")), qPrintable(saved));
+}
+
+void tst_EditorCommands::cancelKeepsWhatTheTreeSaved_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("no"); // No to the save question, else Cancel
+    for (const char *path : {"paste", "add sibling", "delete", "generator"}) {
+        QTest::addRow("%s, Cancel", path) << path << false;
+        QTest::addRow("%s, No to the save question", path) << path << true;
+    }
+}
+
+// An untouched editor followed a change the tree saved; then typing, and
+// Cancel (or No to the save question): the typing goes, the tree's change
+// stays in the file and in the tree.
+void tst_EditorCommands::cancelKeepsWhatTheTreeSaved()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, no);
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    w->templateView()->expandTree();
+    f().clickNode(*w, f().topNode(*w, 0)->childAt(0));
+    QVERIFY(openEditor(*w));
+    QVERIFY(activateMainWindow(*w));
+    runTreeChange(f(), *w, path);
+    QCOMPARE(f().prompter().count(Kind::Information), 0);
+    const QByteArray changed = f().templateBytes(QStringLiteral("t"));
+    QVERIFY(changed != T_BYTES);
+    QCOMPARE(editorText(*w), QString::fromUtf8(changed));
+
+    TemplateEditor *editor = w->templateEditor();
+    typeAtEnd(editor, QStringLiteral("\nTYPED"));
+    if (no) {
+        f().prompter().queueYesNoCancel(Prompter::Answer::No);
+        QVERIFY(w->templatesList()->selectName(QStringLiteral("other")));
+        QCOMPARE(f().prompter().count(Kind::YesNoCancel), 1);
+    } else {
+        QTest::mouseClick(editor->buttonCancel(), Qt::LeftButton);
+    }
+    TemplateSaveQueue::instance().waitUntilIdle();
+
+    QVERIFY(!editor->isVisible());
+    QVERIFY(!editor->isSessionOpen());
+    QCOMPARE(f().templateBytes(QStringLiteral("t")), changed);
+    QVERIFY(!QFile::exists(backup()));
+    if (!no) {
+        // The tree, read again, holds the change and not the typing.
+        QCOMPARE(w->templateView()->getTemplateName(), std::optional<QString>(QStringLiteral("t")));
+        QCOMPARE(ListSaverUTF8::encode(Normalizer().normalize(w->templateView()->getRoot())), changed);
+    }
 }
 
 // ---- the focus rule --------------------------------------------------------------
@@ -479,27 +545,39 @@ void tst_EditorCommands::activationLeavesReopenedEditorOpen()
 
 void tst_EditorCommands::templateSwitchAsksEditor_data()
 {
-    QTest::addColumn<bool>("yes");
-    QTest::newRow("Yes saves") << true;
-    QTest::newRow("No restores") << false;
+    QTest::addColumn<Prompter::Answer>("answer");
+    QTest::newRow("Yes saves") << Prompter::Answer::Yes;
+    QTest::newRow("No restores") << Prompter::Answer::No;
+    QTest::newRow("Cancel stays") << Prompter::Answer::Cancel;
 }
 
 void tst_EditorCommands::templateSwitchAsksEditor()
 {
-    QFETCH(bool, yes);
+    QFETCH(Prompter::Answer, answer);
+    const bool yes = answer == Prompter::Answer::Yes;
 
     std::unique_ptr<Brindlow> w = startWithTemplate();
     QVERIFY(w);
     QVERIFY(openEditor(*w));
     typeAtEnd(w->templateEditor(), QStringLiteral("New top"));
-    f().prompter().queueYesNo(yes);
+    f().prompter().queueYesNoCancel(answer);
 
     // Chosen from the search window, which does not touch the list's focus.
     QVERIFY(w->templatesList()->selectName(QStringLiteral("other")));
 
-    QCOMPARE(f().prompter().count(Kind::YesNo), 1);
-    QCOMPARE(f().prompter().last(Kind::YesNo).title, QStringLiteral("Save Template"));
-    QCOMPARE(f().prompter().last(Kind::YesNo).text, QStringLiteral("t Save changed Template?"));
+    // Asked before the switch loads anything.
+    QCOMPARE(f().prompter().count(Kind::YesNoCancel), 1);
+    QCOMPARE(f().prompter().last(Kind::YesNoCancel).title, QStringLiteral("Save Template"));
+    QCOMPARE(f().prompter().last(Kind::YesNoCancel).text, QStringLiteral("t Save changed Template?"));
+    if (answer == Prompter::Answer::Cancel) {
+        QVERIFY(w->templateEditor()->isVisible());
+        QCOMPARE(editorText(*w), QString::fromUtf8(T_BYTES) + QStringLiteral("New top"));
+        QCOMPARE(f().templateBytes(QStringLiteral("t")), T_BYTES);
+        QVERIFY(QFile::exists(backup()));
+        QCOMPARE(w->templateView()->getTemplateName(), std::optional<QString>(QStringLiteral("t")));
+        QTRY_COMPARE(w->templatesList()->getSelectedName(), std::optional<QString>(QStringLiteral("t")));
+        return;
+    }
     QVERIFY(!w->templateEditor()->isVisible());
     // The session ended on the file it was opened on.
     QCOMPARE(f().templateBytes(QStringLiteral("t")), yes ? T_BYTES + "New top\n" : T_BYTES);
@@ -562,11 +640,16 @@ void tst_EditorCommands::deletingAnotherTemplateAsksAboutAFailedSave()
     TemplateEditor *editor = w->templateEditor();
     typeAtEnd(editor, QStringLiteral("\nTYPED"));
     TemplateSaveQueue::instance().setWriter([](const QString &, const QStringList &) { return false; });
-    f().prompter().queueYesNo(true); // save "t"? Yes, and it fails
+    // A switch asks first, and stops when the save of Yes fails.
+    f().prompter().queueYesNoCancel(Prompter::Answer::Yes);
     QVERIFY(w->templatesList()->selectName(QStringLiteral("other")));
-    QCOMPARE(f().prompter().count(Kind::YesNo), 1);
+    QCOMPARE(f().prompter().count(Kind::YesNoCancel), 1);
     QTRY_COMPARE(f().prompter().count(Kind::Information), 1);
     QVERIFY(editor->isSessionOpen());
+    QCOMPARE(w->templateView()->getTemplateName(), std::optional<QString>(QStringLiteral("t")));
+    // The view moved on by itself.
+    QVERIFY(w->templateView()->loadTemplateUsingWorker(QStringLiteral("other")));
+    QVERIFY(w->templatesList()->selectName(QStringLiteral("other")));
     QCOMPARE(w->templateView()->getTemplateName(), std::optional<QString>(QStringLiteral("other")));
 
     TemplateSaveQueue::instance().setWriter({});
@@ -575,7 +658,7 @@ void tst_EditorCommands::deletingAnotherTemplateAsksAboutAFailedSave()
     w->command(QStringLiteral("action_DeleteTemplate"))->trigger();
     TemplateSaveQueue::instance().waitUntilIdle();
 
-    QCOMPARE(f().prompter().count(Kind::YesNoCancel), 1);
+    QCOMPARE(f().prompter().count(Kind::YesNoCancel), 2);
     QCOMPARE(f().prompter().last(Kind::YesNoCancel).text, QStringLiteral("t Save changed Template?"));
     QVERIFY(!QFile::exists(f().templateFile(QStringLiteral("other"))));
     QVERIFY(!editor->isVisible());

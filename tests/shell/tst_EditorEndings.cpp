@@ -10,6 +10,7 @@
 #include "TemplateEditor.h"
 #include "TemplateSaveQueue.h"
 #include "TextArea_Editor.h"
+#include "WriteLimit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +37,8 @@ private slots:
     void failedTreeSaveIsNeverEndedAsUntouched_data();
     void failedTreeSaveIsNeverEndedAsUntouched();
     void oneClickWithARealBoxSavesAndTellsOnce();
+    void cancelAfterAFailedDoneAsks_data();
+    void cancelAfterAFailedDoneAsks();
 };
 
 void tst_EditorEndings::closingMainWindowAsksForATouchedEditor_data()
@@ -93,8 +96,7 @@ void tst_EditorEndings::failedTreeSaveIsNeverEndedAsUntouched_data()
 // A node deleted in the tree while the editor is open, its save failed and
 // told: the editor shows the tree, but the file does not hold it. Ending the
 // session saves again (and, failing, stays open and says so) or, for
-// Cancel, asks as leaving does; never a silent end that takes the deletion
-// back.
+// Cancel, asks first; never a silent end that takes the deletion back.
 void tst_EditorEndings::failedTreeSaveIsNeverEndedAsUntouched()
 {
     QFETCH(QString, ending);
@@ -130,13 +132,12 @@ void tst_EditorEndings::failedTreeSaveIsNeverEndedAsUntouched()
     };
     const bool cancel = ending == QLatin1String("cancel");
     if (cancel)
-        f().prompter().queueYesNo(false); // stay
+        f().prompter().queueYesNoCancel(Prompter::Answer::Cancel); // stay
     end();
     if (cancel) {
-        QCOMPARE(f().prompter().count(Kind::YesNo), 1);
-        QCOMPARE(f().prompter().last(Kind::YesNo).text,
-                 QStringLiteral("Can't save: ") + file + QStringLiteral("\n\n")
-                     + QStringLiteral("Leave this Template anyway? The changes that were not saved are lost."));
+        QCOMPARE(f().prompter().count(Kind::YesNoCancel), 1);
+        QCOMPARE(f().prompter().last(Kind::YesNoCancel).text,
+                 QStringLiteral("Can't save: ") + file + QStringLiteral("\n\nt Save changed Template?"));
     } else {
         // Told once, also for a click that moves the focus into the tree.
         QCOMPARE(f().prompter().count(Kind::Information), 2);
@@ -154,7 +155,7 @@ void tst_EditorEndings::failedTreeSaveIsNeverEndedAsUntouched()
     // With the disk whole again the same ending goes through.
     TemplateSaveQueue::instance().setWriter({});
     if (cancel)
-        f().prompter().queueYesNo(true); // leave: the deletion goes
+        f().prompter().queueYesNoCancel(Prompter::Answer::No); // let it go: the deletion goes
     end();
     QTRY_VERIFY(!editor->isVisible());
     QVERIFY(!editor->isSessionOpen());
@@ -221,6 +222,58 @@ void tst_EditorEndings::oneClickWithARealBoxSavesAndTellsOnce()
     QVERIFY2(told.first().startsWith(QStringLiteral("Can't save")), qPrintable(told.first()));
     QVERIFY(editor->isSessionOpen());
     QVERIFY(editor->getText().endsWith(QStringLiteral("TYPED")));
+}
+
+void tst_EditorEndings::cancelAfterAFailedDoneAsks_data()
+{
+    QTest::addColumn<Prompter::Answer>("answer");
+    QTest::newRow("Cancel keeps the typing") << Prompter::Answer::Cancel;
+    QTest::newRow("No lets it go") << Prompter::Answer::No;
+}
+
+// A full disk, typing, the close control: the editor stays and says why.
+// Cancel then asks before the typing goes; Cancel of that question keeps
+// the editor and its typing.
+void tst_EditorEndings::cancelAfterAFailedDoneAsks()
+{
+    QFETCH(Prompter::Answer, answer);
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    QVERIFY(openEditor(*w));
+    TemplateEditor *editor = w->templateEditor();
+    typeAtEnd(editor, QStringLiteral("\nTYPED"));
+    const QString typed = editor->getText();
+    const QString file = f().templateFile(QStringLiteral("t"));
+    {
+        const WriteLimit full(T_BYTES.size());
+        QVERIFY(full.isSet());
+        QVERIFY(!editor->close());
+        QCOMPARE(f().prompter().count(Kind::Information), 1);
+        QVERIFY(f().prompter().last(Kind::Information).text.startsWith(QStringLiteral("Can't save: ") + file));
+        f().prompter().queueYesNoCancel(answer);
+        QTest::mouseClick(editor->buttonCancel(), Qt::LeftButton);
+        TemplateSaveQueue::instance().waitUntilIdle();
+    }
+
+    QCOMPARE(f().prompter().count(Kind::YesNoCancel), 1);
+    const QString asked = f().prompter().last(Kind::YesNoCancel).text;
+    QVERIFY2(asked.startsWith(QStringLiteral("Can't save: ") + file), qPrintable(asked));
+    QVERIFY2(asked.endsWith(QStringLiteral("\n\nt Save changed Template?")), qPrintable(asked));
+    QCOMPARE(f().templateBytes(QStringLiteral("t")), T_BYTES);
+    if (answer == Prompter::Answer::Cancel) {
+        QVERIFY(editor->isVisible());
+        QVERIFY(editor->isSessionOpen());
+        QCOMPARE(editor->getText(), typed);
+        QVERIFY(QFile::exists(backup()));
+        // With room again, Done writes the typing.
+        QVERIFY(editor->requestDone());
+        QCOMPARE(f().templateBytes(QStringLiteral("t")), T_BYTES + "\nTYPED\n");
+        return;
+    }
+    QVERIFY(!editor->isVisible());
+    QVERIFY(!editor->isSessionOpen());
+    QVERIFY(!QFile::exists(backup()));
+    QCOMPARE(f().topTexts(*w), QStringList({"Alpha", "Zulu: last"}));
 }
 
 QTEST_MAIN(tst_EditorEndings)

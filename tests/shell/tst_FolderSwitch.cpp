@@ -245,13 +245,13 @@ void tst_FolderSwitch::switchAsksOpenEditor()
         QTest::keyClicks(editor->getTextArea(), QStringLiteral(" typed"));
     }
     if (answer)
-        f().prompter().queueYesNo(*answer);
+        f().prompter().queueYesNoCancel(*answer ? Prompter::Answer::Yes : Prompter::Answer::No);
 
-    w->userSelectedNewFolder(path("F2"));
+    QVERIFY(w->userSelectedNewFolder(path("F2")));
 
-    QCOMPARE(f().prompter().count(Kind::YesNo), answer ? 1 : 0);
+    QCOMPARE(f().prompter().count(Kind::YesNoCancel), answer ? 1 : 0);
     if (answer)
-        QCOMPARE(f().prompter().last(Kind::YesNo).text, QStringLiteral("f1 Save changed Template?"));
+        QCOMPARE(f().prompter().last(Kind::YesNoCancel).text, QStringLiteral("f1 Save changed Template?"));
     QVERIFY(!editor->isVisible());
     // The session ends on the file it was opened on, in the folder left.
     QCOMPARE(f().home().readFile("F1/f1.txt"), file);

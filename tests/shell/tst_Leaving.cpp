@@ -7,6 +7,8 @@
 
 #include "Combo_Folders.h"
 #include "LabelHandler.h"
+#include "MessageDialog.h"
+#include "ModalStep.h"
 #include "SearchResultsModel.h"
 #include "SearchWindow.h"
 #include "Table_SearchResults.h"
@@ -14,7 +16,9 @@
 #include "Prefs.h"
 #include "Template.h"
 #include "TemplateSaveQueue.h"
+#include "TemplateEditor.h"
 #include "TemplatesList.h"
+#include "TextArea_Editor.h"
 
 #include <QAction>
 #include <QDir>
@@ -68,6 +72,8 @@ private slots:
     void eachTemplatesFailureIsTold();
     void leavingASavedTemplateAsksNothing();
     void questionsComeFromTheTranslationsFile();
+    void editorTypingStaysWhenItsQuestionIsCancelled_data();
+    void editorTypingStaysWhenItsQuestionIsCancelled();
 
 private:
     BrindlowFixture &f() { return *m_fixture; }
@@ -83,6 +89,8 @@ private:
     // Leaves "t" the named way, answering the leaving question; the
     // command's own questions are answered Yes.
     void leave(Brindlow &w, const QString &way, bool yes);
+    // The named way of leaving "t", with no answer queued.
+    void go(Brindlow &w, const QString &way, bool yes);
     QString otherFolder() const { return m_fixture->home().filePath(QStringLiteral("Other")); }
 
     std::unique_ptr<BrindlowFixture> m_fixture;
@@ -141,6 +149,11 @@ void tst_Leaving::addNodeWhoseSaveFails(Brindlow &w, const QString &text)
 void tst_Leaving::leave(Brindlow &w, const QString &way, bool yes)
 {
     f().prompter().queueYesNo(yes);
+    go(w, way, yes);
+}
+
+void tst_Leaving::go(Brindlow &w, const QString &way, bool yes)
+{
     TemplatesList *list = w.templatesList();
     if (way == QLatin1String("another Template")) {
         const QModelIndex u = list->model()->index(int(list->names().indexOf("u")), 0);
@@ -158,6 +171,9 @@ void tst_Leaving::leave(Brindlow &w, const QString &way, bool yes)
         w.command("action_DeleteTemplate")->trigger();
     } else if (way == QLatin1String("another Templates Folder")) {
         QComboBox *combo = w.comboFolders();
+        combo->setCurrentIndex(combo->findData(Combo_Folders::normalizePath(otherFolder())));
+    } else if (way == QLatin1String("another Templates Folder in the settings")) {
+        QComboBox *combo = w.comboFolderPrefs();
         combo->setCurrentIndex(combo->findData(Combo_Folders::normalizePath(otherFolder())));
     } else if (way == QLatin1String("a Templates Folder added")) {
         f().prompter().queueFolder(otherFolder());
@@ -409,6 +425,71 @@ void tst_Leaving::questionsComeFromTheTranslationsFile()
     QVERIFY(!w->close());
     QCOMPARE(prompter.last(Kind::YesNo).text,
              QStringLiteral("Kann nicht sichern: ") + file + QStringLiteral("\n\nTrotzdem schliessen?"));
+}
+
+void tst_Leaving::editorTypingStaysWhenItsQuestionIsCancelled_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("escape"); // a real box closed by Escape, else Cancel
+    for (const char *way : {"Refresh Templates", "another Templates Folder", "another Templates Folder in the settings",
+                            "a search hit in another Template"}) {
+        QTest::addRow("%s, Cancel", way) << QString::fromLatin1(way) << false;
+        QTest::addRow("%s, Escape", way) << QString::fromLatin1(way) << true;
+    }
+}
+
+// Typing in the editor, then a way of leaving "t" that would end the
+// session: the save question comes first, with Cancel; Cancel or Escape
+// keeps the typing, the editor, the file, the tree, the folder and the
+// selected Template as they were.
+void tst_Leaving::editorTypingStaysWhenItsQuestionIsCancelled()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, escape);
+    std::unique_ptr<Brindlow> w = start();
+    QVERIFY(w);
+    const QByteArray bytes = f().templateBytes(QStringLiteral("t"));
+    const std::optional<QString> folder = Prefs::getTemplatesFolder();
+    QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("button_EditTemplate")), Qt::LeftButton);
+    TemplateEditor *editor = w->templateEditor();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    QTest::keyClicks(editor->getTextArea(), QStringLiteral("TYPED"));
+    const QString typed = editor->getText();
+    QVERIFY(typed.contains(QStringLiteral("TYPED")));
+
+    QStringList asked;
+    if (escape) {
+        Prompter::setInstance(nullptr); // the real boxes
+        ModalStep::whenModal([&asked](QWidget *modal) {
+            if (auto *box = qobject_cast<MessageDialog *>(modal))
+                asked << box->text();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+    } else {
+        f().prompter().queueYesNoCancel(Prompter::Answer::Cancel);
+    }
+    go(*w, way, false);
+    QCoreApplication::processEvents();
+    if (escape) {
+        Prompter::setInstance(&f().prompter());
+    } else {
+        QCOMPARE(f().prompter().count(Kind::YesNoCancel), 1);
+        asked << f().prompter().last(Kind::YesNoCancel).text;
+    }
+    QCOMPARE(asked, QStringList({QStringLiteral("t Save changed Template?")}));
+    TemplateSaveQueue::instance().waitUntilIdle();
+
+    QVERIFY(editor->isVisible());
+    QVERIFY(editor->isSessionOpen());
+    QCOMPARE(editor->getText(), typed);
+    QCOMPARE(f().templateBytes(QStringLiteral("t")), bytes);
+    QVERIFY(QFile::exists(f().productPath(QStringLiteral("Data/~t.txt"))));
+    QCOMPARE(Prefs::getTemplatesFolder(), folder);
+    QCOMPARE(w->templateView()->getTemplateName(), std::optional<QString>(QStringLiteral("t")));
+    QCOMPARE(f().topTexts(*w), QStringList({"first", "second"}));
+    QTRY_COMPARE(w->templatesList()->getSelectedName(), std::optional<QString>(QStringLiteral("t")));
+    for (QComboBox *combo : {w->comboFolders(), w->comboFolderPrefs()})
+        QCOMPARE(combo->currentData().toString(), Combo_Folders::normalizePath(*folder));
 }
 
 QTEST_MAIN(tst_Leaving)

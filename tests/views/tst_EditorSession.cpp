@@ -172,6 +172,26 @@ private slots:
 
     // No question, and no restore: the tree saves made during the session
     // are what the file should hold.
+    // The editor followed a save of the tree, then Normalize wrote its
+    // typing: Cancel takes back the editor's own write and keeps the tree's.
+    void cancelUndoesNormalizeButNotTheTreesSave()
+    {
+        m_f->write("Mail", "A\n");
+        m_f->open("Mail");
+        m_f->view()->treeModel()->appendNode(m_f->view()->getRoot(), std::make_unique<Node_Markable>(QStringLiteral("B")));
+        m_f->view()->saveTreeUsingWorker();
+        m_f->editor()->updateEditorIfVisible(m_f->view()->getRoot());
+        m_f->typeText(QStringLiteral("x\n   y"));
+        QVERIFY(m_f->editor()->requestNormalize());
+        QCOMPARE(m_f->readNow("Mail"), QByteArray("x\n   y\n"));
+
+        QVERIFY(m_f->editor()->requestCancel());
+        QVERIFY(!m_f->editor()->isVisible());
+        QCOMPARE(m_f->readNow("Mail"), QByteArray("A\n\nB\n"));
+        QCOMPARE(m_f->topTexts(), QStringList({"A", "B"}));
+        QVERIFY(!QFileInfo::exists(m_f->backupFile("Mail")));
+    }
+
     void unchangedSessionEndsWithoutQuestionOrRestore()
     {
         m_f->write("Mail", "A\n");
@@ -245,9 +265,9 @@ private slots:
             QVERIFY(m_f->editor()->requestSaveOrClose());
             QCOMPARE(m_f->prompter().count(Kind::YesNoCancel), 1);
         } else {
-            m_f->prompter().queueYesNo(true);
-            m_f->editor()->requestSaveOrNotIfVisible();
-            QCOMPARE(m_f->prompter().count(Kind::YesNo), 1);
+            m_f->prompter().queueYesNoCancel(Prompter::Answer::Yes);
+            QVERIFY(m_f->editor()->requestSaveOrNotIfVisible());
+            QCOMPARE(m_f->prompter().count(Kind::YesNoCancel), 1);
         }
         QVERIFY(!m_f->editor()->isVisible());
         QCOMPARE(m_f->readNow("Mail"), QByteArray("A\n B\n\nC\n"));
@@ -255,29 +275,36 @@ private slots:
 
     void saveQuestion_data()
     {
-        QTest::addColumn<bool>("yes");
+        QTest::addColumn<Prompter::Answer>("answer");
         QTest::addColumn<QByteArray>("file");
-        QTest::newRow("yes saves") << true << QByteArray("typed\n");
-        QTest::newRow("no restores") << false << QByteArray("A\n");
+        QTest::newRow("yes saves") << Prompter::Answer::Yes << QByteArray("typed\n");
+        QTest::newRow("no restores") << Prompter::Answer::No << QByteArray("A\n");
+        QTest::newRow("cancel stays") << Prompter::Answer::Cancel << QByteArray("A\n");
     }
 
+    // Asked before the switch it comes from changes anything: Cancel (also
+    // Escape and the box's close control) keeps the session and its typing.
     void saveQuestion()
     {
-        QFETCH(bool, yes);
+        QFETCH(Prompter::Answer, answer);
         QFETCH(QByteArray, file);
         m_f->write("Mail", "A\n");
         m_f->open("Mail");
         m_f->typeText(QStringLiteral("typed"));
-        m_f->prompter().queueYesNo(yes);
-        m_f->editor()->requestSaveOrNotIfVisible();
-        QCOMPARE(m_f->prompter().count(Kind::YesNo), 1);
-        const ScriptedPrompter::Request asked = m_f->prompter().last(Kind::YesNo);
+        m_f->prompter().queueYesNoCancel(answer);
+        const bool stay = answer == Prompter::Answer::Cancel;
+        QCOMPARE(m_f->editor()->requestSaveOrNotIfVisible(), !stay);
+        QCOMPARE(m_f->prompter().count(Kind::YesNoCancel), 1);
+        const ScriptedPrompter::Request asked = m_f->prompter().last(Kind::YesNoCancel);
         QCOMPARE(asked.title, QStringLiteral("Save Template"));
         QCOMPARE(asked.text, QStringLiteral("Mail Save changed Template?"));
         QCOMPARE(asked.parent.data(), static_cast<QWidget *>(m_f->editor()));
         QCOMPARE(m_f->readNow("Mail"), file);
-        QVERIFY(!m_f->editor()->isVisible());
-        QVERIFY(!QFileInfo::exists(m_f->backupFile("Mail")));
+        QCOMPARE(m_f->editor()->isVisible(), stay);
+        QCOMPARE(m_f->editor()->isSessionOpen(), stay);
+        QCOMPARE(QFileInfo::exists(m_f->backupFile("Mail")), stay);
+        if (stay)
+            QCOMPARE(m_f->editor()->getText(), QStringLiteral("typed"));
     }
 
     void closingRunsDone()

@@ -158,14 +158,15 @@ private slots:
         QCOMPARE(m_f->readNow("Mail"), QByteArray("editor text\n"));
     }
 
-    // The same for Cancel: the restored bytes are the last write.
+    // The same for Cancel: the restored bytes are the last write. (The
+    // editor holds typing, so it did not follow the tree's save.)
     void pendingTreeSaveNeverOverwritesCancel()
     {
         m_f->write("Mail", "A\n");
         m_f->open("Mail");
+        m_f->typeText(QStringLiteral("x"));
         m_f->view()->getRoot()->childAt(0)->setText(QStringLiteral("tree"));
         m_f->view()->saveTreeUsingWorker();
-        m_f->typeText(QStringLiteral("x"));
         QVERIFY(m_f->editor()->requestCancel());
         TemplateSaveQueue::instance().waitUntilIdle();
         QCOMPARE(m_f->readNow("Mail"), QByteArray("A\n"));
@@ -311,7 +312,7 @@ private slots:
         // A node command on the other Template does not reach this session.
         m_f->editor()->updateEditorIfVisible(m_f->view()->getRoot());
         QCOMPARE(m_f->editor()->getText(), QStringLiteral("for mail"));
-        m_f->prompter().queueYesNo(true);
+        m_f->prompter().queueYesNoCancel(Prompter::Answer::Yes);
         m_f->editor()->requestSaveOrNotIfVisible();
         QCOMPARE(m_f->readNow("Mail"), QByteArray("for mail\n"));
         QCOMPARE(m_f->readNow("Other"), QByteArray("O\n"));
