@@ -97,7 +97,8 @@ QRect clearOf(const QRect &available, const QRect &cover, const QPoint &position
         QRect(available.topLeft(), QPoint(available.right(), cover.top() - 1)),
         QRect(available.topLeft(), QPoint(cover.left() - 1, available.bottom())),
     };
-    const QSize least = minimum.expandedTo(QSize(1, 1));
+    // A window already smaller than its minimum may stay that small.
+    const QSize least = minimum.boundedTo(size).expandedTo(QSize(1, 1));
     QRect best = unchanged;
     qint64 bestArea = -1;
     qint64 bestMove = 0;
