@@ -328,6 +328,9 @@ void Brindlow::setWindowLocation()
     const QPoint stored(Prefs::getIntegerOrDefault(QStringLiteral("app.x"), 0),
                         Prefs::getIntegerOrDefault(QStringLiteral("app.y"), 0));
     move(WindowBounds::fitToScreen(stored, size(), this).topLeft());
+    // Fitted again once the window manager's frame is known: until then
+    // the title bar and borders are not counted.
+    WindowBounds::keepWithinScreenOnShow(this);
 }
 
 void Brindlow::setDividerLocation()

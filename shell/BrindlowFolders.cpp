@@ -120,11 +120,16 @@ void Brindlow::handleFolderChooserRequest()
 
 void Brindlow::handleInvalidFolderRequest(const QString &folder)
 {
-    // On one line, so a line break in the path shows where it is, and a
-    // blank at its ends shows at all.
-    Prompter::instance()->showInformation(folderCommandOwner(this), LabelHandler::get(QStringLiteral("ev"))
-                                                                     + QLatin1Char(' ')
-                                                                     + Combo_Folders::printablePath(folder));
+    // The path on one line, so a line break in it shows where it is, and a
+    // blank at its ends shows at all; why the folder can't serve on the
+    // next, as the start-up check says it (none for a usable folder whose
+    // path is refused).
+    QString message = LabelHandler::get(QStringLiteral("ev")) + QLatin1Char(' ')
+                      + Combo_Folders::printablePath(folder);
+    QString why;
+    if (!FileChecker::isLegalExistingFolder(folder, &why) && !why.isEmpty())
+        message += QLatin1Char('\n') + why;
+    Prompter::instance()->showInformation(folderCommandOwner(this), message);
 }
 
 void Brindlow::handleValidFolderRequest(const QString &folder)

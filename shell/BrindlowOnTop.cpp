@@ -9,6 +9,7 @@
 #include "Template.h"
 #include "TemplatesList.h"
 #include "UserFocusListener.h"
+#include "WindowBounds.h"
 
 #include <QAction>
 #include <QEvent>
@@ -19,6 +20,10 @@ void Brindlow::setInitialWantsOnTop()
     const bool onTop = Prefs::getBoolean(QStringLiteral("brindlowontop"));
     setTemporaryWantsOnTopComponents(onTop);
     m_temporaryWantsOnTop = onTop;
+    // The editor, the search window and the generator open clear of this
+    // window while the user wants it on top: switched off as they open, it
+    // comes back on top as soon as it is active, over their tool bars.
+    WindowBounds::coversWhenOnTop(this, [this] { return m_temporaryWantsOnTop; });
 }
 
 void Brindlow::setTemporaryWantsOnTopComponents(bool onTop)

@@ -1,15 +1,19 @@
 #include "RevisedNameGui.h"
 
+#include "FileChecker.h"
 #include "LabelHandler.h"
 #include "Prefs.h"
 #include "PrintableText.h"
 #include "Prompter.h"
+#include "SystemError.h"
 #include "TemplateNameRule.h"
 #include "TemplatesList.h"
 #include "Trim.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
 
 RevisedNameGui::RevisedNameGui(QWidget *parent)
     : m_parent(parent)
@@ -105,6 +109,24 @@ std::optional<QString> RevisedNameGui::getNewNameRefusal(const QString &name)
     return LabelHandler::get(QStringLiteral("io"));
 }
 
+std::optional<QString> RevisedNameGui::getRenameFailure(const QString &oldName, const QString &why)
+{
+    const QString what = LabelHandler::get(QStringLiteral("g")) + QStringLiteral(": ") + PrintableText::of(oldName);
+    // The folder test tells whether the folder is at fault; the reason is
+    // the system's own for the rename.
+    const std::optional<QString> folder = Prefs::getTemplatesFolder();
+    if (folder && !folder->isEmpty() && !FileChecker::isLegalExistingFolder(*folder)) {
+        return what + QLatin1Char('\n') + LabelHandler::get(QStringLiteral("gx")) + QLatin1Char(' ')
+               + PrintableText::of(QFileInfo(*folder).absoluteFilePath()) + QLatin1Char('\n') + why;
+    }
+    // Refusals that come from the file or the disk, never from the name.
+    for (const int error : {EPERM, EACCES, EROFS, EIO, ENOSPC, EDQUOT, EBUSY}) {
+        if (why == SystemError::text(error))
+            return what + QLatin1Char('\n') + why;
+    }
+    return std::nullopt;
+}
+
 bool RevisedNameGui::templateExists(const QString &name)
 {
     const std::optional<QString> folder = Prefs::getTemplatesFolder();
@@ -136,6 +158,12 @@ bool RevisedNameGui::handleRenameTemplateRequest(const Request &request)
             return true;
         if (why.isEmpty())
             return false;
+        // A folder that takes no change, or a file the system won't move:
+        // no other name would do, so it is told, not asked again.
+        if (const std::optional<QString> told = getRenameFailure(*oldName, why)) {
+            Prompter::instance()->showInformation(request.owner, *told);
+            return false;
+        }
         // A name the file system refuses (too long, taken meanwhile): the
         // question again with the reason and the name as typed.
         newName = asker.getRevisedNameLoop(getInstructions_NameRefused(*newName, why), *oldName,

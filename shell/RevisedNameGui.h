@@ -15,7 +15,8 @@ class TemplatesList;
 // current Templates Folder has brings the dialog back with "Please enter new
 // name" / the name / "already exists"; a name that is no plain file name
 // (TemplateNameRule, the rule of New Template) or that the file system
-// refuses (too long) brings it back with the reason and the name as typed.
+// refuses (too long) brings it back with the reason and the name as typed;
+// a refusal no name can mend (the folder or the file can't change) is told.
 // Cancel, a blank answer or the unchanged name give nothing. The old name is
 // used exactly as listed (it may begin or end with blanks); only the typed
 // answer is trimmed.
@@ -47,6 +48,11 @@ public:
     // as the question asked again says it; the empty text for a blank name,
     // which is refused without a word; nothing when the name is usable.
     static std::optional<QString> getNewNameRefusal(const QString &name);
+    // The message for a rename the system refused (why) that no other name
+    // would mend: "Can't rename Template: " and the old name, then the
+    // Templates Folder when it fails the folder test ("Can't write to" it),
+    // then the reason. Nothing when a name may mend it (too long, taken).
+    static std::optional<QString> getRenameFailure(const QString &oldName, const QString &why);
     // The last answer as typed, before the trim.
     QString lastAnswer() const { return m_lastAnswer; }
     // The current Templates Folder is set and holds name + ".txt".

@@ -1,8 +1,7 @@
 #include "WindowBounds.h"
 
-#include "ScreenFit.h"
-
 #include <QApplication>
+#include <QEvent>
 #include <QScreen>
 #include <QWidget>
 
@@ -83,17 +82,151 @@ QRect fitToScreen(const QPoint &position, const QSize &size, const QWidget *wind
     return fitToScreen(position, size, screenFor(position, window), frameMargins(window));
 }
 
+QRect clearOf(const QRect &available, const QRect &cover, const QPoint &position,
+              const QSize &size, const QMargins &frame, const QSize &minimum)
+{
+    const QRect unchanged(position, size);
+    const auto framed = [&frame](const QRect &bounds) {
+        return QRect(bounds.topLeft(), bounds.size().grownBy(frame));
+    };
+    if (!framed(unchanged).intersects(cover))
+        return unchanged;
+    const QRect parts[] = {
+        QRect(QPoint(available.left(), cover.bottom() + 1), available.bottomRight()),
+        QRect(QPoint(cover.right() + 1, available.top()), available.bottomRight()),
+        QRect(available.topLeft(), QPoint(available.right(), cover.top() - 1)),
+        QRect(available.topLeft(), QPoint(cover.left() - 1, available.bottom())),
+    };
+    // A window already smaller than its minimum may stay that small.
+    const QSize least = minimum.boundedTo(size).expandedTo(QSize(1, 1));
+    QRect best = unchanged;
+    qint64 bestArea = -1;
+    qint64 bestMove = 0;
+    for (const QRect &part : parts) {
+        const QRect within = part.intersected(available);
+        if (within.isEmpty())
+            continue;
+        const QRect placed = fitInto(within, position, size, frame);
+        if (placed.width() < least.width() || placed.height() < least.height())
+            continue;
+        const qint64 area = qint64(placed.width()) * placed.height();
+        const qint64 move = qAbs(qint64(placed.x()) - position.x()) + qAbs(qint64(placed.y()) - position.y());
+        if (area > bestArea || (area == bestArea && move < bestMove)) {
+            best = placed;
+            bestArea = area;
+            bestMove = move;
+        }
+    }
+    return best;
+}
+
+namespace {
+
+const char *const COVERS = "WindowBounds::coversWhenOnTop";
+const char *const KEEPER = "WindowBounds::keepWithinScreenOnShow";
+
+// Holds a covering window's test of the moment.
+class Cover final : public QObject
+{
+public:
+    Cover(QWidget *window, std::function<bool()> wantsOnTop)
+        : QObject(window), m_wantsOnTop(std::move(wantsOnTop))
+    {
+        setObjectName(QString::fromLatin1(COVERS));
+    }
+    bool covers() const { return m_wantsOnTop && m_wantsOnTop(); }
+
+private:
+    std::function<bool()> m_wantsOnTop;
+};
+
+bool covers(const QWidget *window)
+{
+    // By name: a cast by type needs a meta-object of its own.
+    const QObject *found = window->findChild<QObject *>(QString::fromLatin1(COVERS), Qt::FindDirectChildrenOnly);
+    return found && static_cast<const Cover *>(found)->covers();
+}
+
+bool frameKnown(const QWidget *window)
+{
+    return window->frameGeometry() != window->geometry();
+}
+
+void keepWithinScreen(QWidget *window)
+{
+    if (window->isMaximized() || window->isFullScreen())
+        return;
+    const QScreen *screen = screenFor(window->pos(), window);
+    const QMargins frame = frameMargins(window);
+    QRect fitted = fitToScreen(window->pos(), window->size(), screen, frame);
+    if (screen) {
+        const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize());
+        for (const QWidget *other : QApplication::topLevelWidgets()) {
+            if (other != window && other->isVisible() && !other->isMinimized() && covers(other))
+                fitted = clearOf(screen->availableGeometry(), other->frameGeometry(), fitted.topLeft(),
+                                 fitted.size(), frame, minimum);
+        }
+    }
+    if (fitted.size() != window->size())
+        window->resize(fitted.size());
+    if (fitted.topLeft() != window->pos())
+        window->move(fitted.topLeft());
+}
+
+// Fits the window on each showing, and once more when the window manager's
+// frame around it becomes known.
+class ScreenKeeper final : public QObject
+{
+public:
+    explicit ScreenKeeper(QWidget *window) : QObject(window), m_window(window)
+    {
+        setObjectName(QString::fromLatin1(KEEPER));
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            keepWithinScreen(m_window);
+            m_awaitingFrame = !frameKnown(m_window);
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowActivate:
+            if (m_awaitingFrame && m_window->isVisible() && frameKnown(m_window)) {
+                m_awaitingFrame = false;
+                keepWithinScreen(m_window);
+            }
+            break;
+        case QEvent::Hide:
+            m_awaitingFrame = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    bool m_awaitingFrame = false;
+};
+
+} // namespace
+
+void coversWhenOnTop(QWidget *window, std::function<bool()> wantsOnTop)
+{
+    if (window && !window->findChild<QObject *>(QString::fromLatin1(COVERS), Qt::FindDirectChildrenOnly))
+        new Cover(window, std::move(wantsOnTop));
+}
+
 void keepWithinScreenOnShow(QWidget *window)
 {
-    ScreenFit::onEachShow(window, QStringLiteral("WindowBounds::keepWithinScreenOnShow"), [window] {
-        if (window->isMaximized() || window->isFullScreen())
-            return;
-        const QRect fitted = fitToScreen(window->pos(), window->size(), window);
-        if (fitted.size() != window->size())
-            window->resize(fitted.size());
-        if (fitted.topLeft() != window->pos())
-            window->move(fitted.topLeft());
-    });
+    if (window && !window->findChild<QObject *>(QString::fromLatin1(KEEPER), Qt::FindDirectChildrenOnly))
+        window->installEventFilter(new ScreenKeeper(window));
 }
 
 void apply(QWidget *window, const QPoint &position, const QSize &size)

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
+
 class QScreen;
 class QWidget;
 
@@ -58,10 +60,29 @@ QRect fitToScreen(const QPoint &position, const QSize &size, const QScreen *scre
 // The same on the screen the window lands on (screenFor), with its frame.
 QRect fitToScreen(const QPoint &position, const QSize &size, const QWidget *window);
 
+// The window's bounds (position of the frame, size of the contents) moved
+// clear of the cover, a frame on the same screen that would hide its
+// controls: as they are when clear of it; else into the part of the
+// available area below, right of, above or left of the cover that keeps
+// most of the window's size (then the shortest move; ties in that order),
+// moved in as little as it takes and shrunk to that part if need be, never
+// below minimum; as they are when no part holds the minimum.
+QRect clearOf(const QRect &available, const QRect &cover, const QPoint &position,
+              const QSize &size, const QMargins &frame = QMargins(),
+              const QSize &minimum = QSize());
+
+// The window covers the program's other windows while wantsOnTop() is
+// true: the main window with the user's On Top, even while its actual state
+// is off for a moment (it comes back on top when it is active again).
+void coversWhenOnTop(QWidget *window, std::function<bool()> wantsOnTop);
+
 // Each time the window is shown, moves it (and only if need be shrinks it)
 // within the screen again: a window placed before any window of the program
 // was shown could not know the frame the window manager adds, and the screen
-// may have changed since.
+// may have changed since. Once the window manager has framed it (the first
+// showing of the program's first window), it is fitted again with its own
+// frame. Then it is moved clear of a shown window that covers (see
+// coversWhenOnTop), so that its title bar and tool bar stay in reach.
 void keepWithinScreenOnShow(QWidget *window);
 
 // fitContents, then resizes and moves the window to

@@ -3,6 +3,8 @@
 
 #include "FolderCommandsFixture.h"
 
+#include "ImmutableFiles.h"
+
 #include "Comment.h"
 #include "Node_Markable.h"
 #include "Prefs.h"
@@ -109,17 +111,23 @@ void tst_FolderCommands::addFolder_data()
     QTest::addColumn<QString>("current");        // afterwards
     QTest::addColumn<bool>("refused");           // "Can't change folder to" shown
     QTest::addColumn<bool>("switched");          // the old Template is gone
+    QTest::addColumn<QString>("why");            // the refusal's reason line
 
     const QStringList before{"F1", "F3"};
-    QTest::newRow("listed folder") << "F1" << before << "F1" << false << true;
+    QTest::newRow("listed folder") << "F1" << before << "F1" << false << true << "";
     QTest::newRow("listed folder, other spelling")
-        << "F1/../F1/" << before << "F1" << false << true;
+        << "F1/../F1/" << before << "F1" << false << true << "";
     // Appended, not sorted, until the next load sorts the list.
-    QTest::newRow("new folder") << "A0" << QStringList{"F1", "F3", "A0"} << "A0" << false << true;
-    QTest::newRow("current folder") << "F3" << before << "F3" << false << true;
-    QTest::newRow("cancelled") << "" << before << "F3" << false << false;
-    QTest::newRow("missing folder") << "missing" << before << "F3" << true << false;
-    QTest::newRow("plain file") << "plain.txt" << before << "F3" << true << false;
+    QTest::newRow("new folder") << "A0" << QStringList{"F1", "F3", "A0"} << "A0" << false << true << "";
+    QTest::newRow("current folder") << "F3" << before << "F3" << false << true << "";
+    QTest::newRow("cancelled") << "" << before << "F3" << false << false << "";
+    // The refusal says why, as the start-up check of the folder does.
+    QTest::newRow("missing folder") << "missing" << before << "F3" << true << false
+                                    << "No such file or directory";
+    QTest::newRow("plain file") << "plain.txt" << before << "F3" << true << false << "Not a directory";
+    // Made immutable by the test: nobody, root neither, may write in it.
+    QTest::newRow("folder that can't be written") << "locked" << before << "F3" << true << false
+                                                  << "Permission denied";
 }
 
 void tst_FolderCommands::addFolder()
@@ -129,9 +137,16 @@ void tst_FolderCommands::addFolder()
     QFETCH(QString, current);
     QFETCH(bool, refused);
     QFETCH(bool, switched);
+    QFETCH(QString, why);
 
     makeFolder("A0", {"a0"});
     f().home().writeFile("plain.txt", "x\n");
+    ImmutableFiles immutable;
+    if (chosen == QStringLiteral("locked")) {
+        makeFolder("locked");
+        if (!immutable.add(path(chosen)))
+            QSKIP("chattr +i is not available here");
+    }
     std::unique_ptr<Brindlow> w = startIn("F3", {"F1", "F3"});
     QVERIFY(w);
     QCOMPARE(w->templatesList()->getSelectedName(), std::optional<QString>("f3"));
@@ -154,7 +169,7 @@ void tst_FolderCommands::addFolder()
     if (refused) {
         QCOMPARE(f().prompter().count(Kind::Information), 1);
         QCOMPARE(f().prompter().last(Kind::Information).text,
-                 CANT_CHANGE + QLatin1Char(' ') + path(chosen));
+                 CANT_CHANGE + QLatin1Char(' ') + path(chosen) + QLatin1Char('\n') + why);
     } else {
         QCOMPARE(f().prompter().count(Kind::Information), 0);
     }
@@ -305,7 +320,8 @@ void tst_FolderCommands::removalWithVanishedNeighbour()
     // The neighbour is reported once, and the next usable folder takes over;
     // the removed folder never comes back, in the lists or in the file.
     QCOMPARE(f().prompter().count(Kind::Information), 1);
-    QCOMPARE(f().prompter().last(Kind::Information).text, CANT_CHANGE + QLatin1Char(' ') + path("F1"));
+    QCOMPARE(f().prompter().last(Kind::Information).text,
+             CANT_CHANGE + QLatin1Char(' ') + path("F1") + QStringLiteral("\nNo such file or directory"));
     QCOMPARE(mainList(*w)->getComboBoxElements(), QStringList{path("F3")});
     QCOMPARE(prefsList(*w)->getComboBoxElements(), QStringList{path("F3")});
     QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(path("F3")));
@@ -325,7 +341,8 @@ void tst_FolderCommands::removalWithNoOtherUsableFolder()
 
     // The only folder left stays, and the user is told why.
     QCOMPARE(f().prompter().count(Kind::Information), 2);
-    QCOMPARE(f().prompter().requests().at(1).text, CANT_CHANGE + QLatin1Char(' ') + path("F1"));
+    QCOMPARE(f().prompter().requests().at(1).text,
+             CANT_CHANGE + QLatin1Char(' ') + path("F1") + QStringLiteral("\nNo such file or directory"));
     QCOMPARE(f().prompter().last(Kind::Information).text, KEEP_ONE);
     QCOMPARE(mainList(*w)->getComboBoxElements(), QStringList{path("F2")});
     QCOMPARE(prefsList(*w)->getComboBoxElements(), QStringList{path("F2")});

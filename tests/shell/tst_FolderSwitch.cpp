@@ -75,7 +75,8 @@ void tst_FolderSwitch::vanishedFolderChosenInList()
     // One message; both lists reloaded without it and showing the current
     // folder again; the loaded Template stays.
     QCOMPARE(f().prompter().count(Kind::Information), 1);
-    QCOMPARE(f().prompter().last(Kind::Information).text, CANT_CHANGE + QLatin1Char(' ') + path("F2"));
+    QCOMPARE(f().prompter().last(Kind::Information).text,
+             CANT_CHANGE + QLatin1Char(' ') + path("F2") + QStringLiteral("\nNo such file or directory"));
     QCOMPARE(mainList(*w)->getComboBoxElements(), QStringList{path("F1")});
     QCOMPARE(prefsList(*w)->getComboBoxElements(), QStringList{path("F1")});
     QCOMPARE(mainList(*w)->getSelectedFolder(), std::optional<QString>(path("F1")));
@@ -137,7 +138,8 @@ void tst_FolderSwitch::currentFolderVanished()
     QTest::keyClick(mainList(*w), Qt::Key_End);
 
     QCOMPARE(f().prompter().count(Kind::Information), 1);
-    QCOMPARE(f().prompter().last(Kind::Information).text, CANT_CHANGE + QLatin1Char(' ') + path("F3"));
+    QCOMPARE(f().prompter().last(Kind::Information).text,
+             CANT_CHANGE + QLatin1Char(' ') + path("F3") + QStringLiteral("\nNo such file or directory"));
     QCOMPARE(Prefs::getTemplatesFolder(), std::optional<QString>(path("F1")));
     for (Combo_Folders *list : {mainList(*w), prefsList(*w)}) {
         QCOMPARE(list->getComboBoxElements(), QStringList{path("F2")});

@@ -1,6 +1,8 @@
 #include "RevisedNameGui.h"
 #include "SatellitesFixture.h"
 
+#include "ImmutableFiles.h"
+
 #include "Prefs.h"
 #include "PrintableText.h"
 #include "Template.h"
@@ -30,6 +32,7 @@ private slots:
     void commandRefusalSaysWhyAndKeepsTheName();
     void commandRenamesTheExactFile_data();
     void commandRenamesTheExactFile();
+    void commandRefusedByTheFolderIsTold();
 };
 
 void tst_RenameTemplate::loop_data()
@@ -234,6 +237,29 @@ void tst_RenameTemplate::commandRefusalSaysWhyAndKeepsTheName()
     QCOMPARE(asked[1].lines, (QStringList{"Can't rename Template: " + typed, why, "Enter new Template name:"}));
     QCOMPARE(asked[1].initialText, typed);
     QCOMPARE(world.readFile(world.templatesFolder() + "/Work.txt"), QByteArray("n\n"));
+}
+
+// An immutable Templates Folder refuses every name: the message names the
+// folder and the rename's reason, and the name is not asked for again.
+void tst_RenameTemplate::commandRefusedByTheFolderIsTold()
+{
+    SatellitesFixture world;
+    QVERIFY(world.writeTemplate("Notes", "n\n"));
+    QVERIFY(world.selectTemplate("Notes"));
+    ImmutableFiles immutable;
+    if (!immutable.add(world.templatesFolder()))
+        QSKIP("chattr +i is not available here");
+    world.prompter().queueText(QStringLiteral("Work"));
+    world.prompter().queueText(QStringLiteral("Other"));
+    QVERIFY(!RevisedNameGui::handleRenameTemplateRequest({world.list(), nullptr, {}}));
+    QCOMPARE(world.prompter().count(ScriptedPrompter::Kind::Line), 1);
+    QCOMPARE(world.prompter().count(ScriptedPrompter::Kind::Information), 1);
+    QCOMPARE(world.prompter().last(ScriptedPrompter::Kind::Information).text,
+             QStringLiteral("Can't rename Template: Notes\nCan't write to ") + world.templatesFolder()
+                 + QStringLiteral("\nOperation not permitted"));
+    QVERIFY(immutable.clear());
+    QCOMPARE(world.readFile(world.templatesFolder() + "/Notes.txt"), QByteArray("n\n"));
+    QVERIFY(!QFileInfo::exists(world.templatesFolder() + "/Work.txt"));
 }
 
 QTEST_MAIN(tst_RenameTemplate)

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QScreen>
 #include <QMenu>
 #include <QToolBar>
 #include <QTimer>
@@ -325,7 +326,9 @@ void tst_ToolBars::everyTemplateCommandWithinReach()
     QFETCH(int, width);
     std::unique_ptr<Brindlow> w = startWithTemplates({{"app.width", QString::number(width)}});
     QVERIFY(w);
-    QTRY_COMPARE(w->width(), width);
+    // The widest row is the screen's width: the window, frame included, fits it.
+    const int frame = w->frameGeometry().width() - w->width();
+    QTRY_COMPARE(w->width(), qMin(width, w->screen()->availableGeometry().width() - frame));
     const QStringList reachable = reachableCommands(*w->toolBarTemplate());
     QCOMPARE(reachable, (QStringList{"Edit Template", "Deselect", "C & C", "Clear", "Collapse",
                                      "Expand", "Sort", "Password"}));

@@ -21,6 +21,9 @@ private slots:
     void applyGivesTheWindowTheFittedBounds();
     void framedWindowInsideTheArea_data();
     void framedWindowInsideTheArea();
+    void clearOfTheOnTopWindow_data();
+    void clearOfTheOnTopWindow();
+    void shownWindowKeepsClearOfTheCover();
     void shortenedLabelFollowsNewTexts_data();
     void shortenedLabelFollowsNewTexts();
 };
@@ -120,6 +123,78 @@ void tst_WindowBounds::framedWindowInsideTheArea()
     const QRect fitted = WindowBounds::fitInto(available, stored.topLeft(), stored.size(), frame);
     QCOMPARE(fitted, expected);
     QVERIFY(available.contains(QRect(fitted.topLeft(), fitted.size().grownBy(frame))));
+}
+
+void tst_WindowBounds::clearOfTheOnTopWindow_data()
+{
+    QTest::addColumn<QRect>("cover");    // the main window's frame
+    QTest::addColumn<QRect>("stored");   // the window's bounds fitted to the screen
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QRect>("expected");
+    // 1280x800 under openbox, no panel; frame 4 pixels, title 22. The main
+    // window's default place (0,0 600x400) and the editor's (0,400 600x400,
+    // moved up to 374 to fit the screen: its title bar and tool bar lay under
+    // the main window).
+    const QRect mainDefault(0, 0, 608, 426);
+    QTest::newRow("editor's default: beside the main window, whole")
+        << mainDefault << QRect(0, 374, 600, 400) << QSize(300, 150) << QRect(608, 374, 600, 400);
+    QTest::newRow("clear already: as it is")
+        << mainDefault << QRect(700, 100, 500, 300) << QSize(300, 150) << QRect(700, 100, 500, 300);
+    QTest::newRow("main window as wide as the screen: below, shrunk")
+        << QRect(0, 0, 1280, 426) << QRect(0, 374, 600, 400) << QSize(300, 150) << QRect(0, 426, 600, 348);
+    QTest::newRow("main window on the right: to its left")
+        << QRect(680, 0, 600, 800) << QRect(600, 200, 600, 400) << QSize(300, 150) << QRect(72, 200, 600, 400);
+    QTest::newRow("below holds less than the minimum: beside")
+        << QRect(0, 0, 900, 700) << QRect(100, 100, 500, 400) << QSize(300, 150) << QRect(900, 100, 372, 400);
+    QTest::newRow("no room for the minimum anywhere: as it is")
+        << QRect(0, 0, 1200, 750) << QRect(100, 100, 500, 400) << QSize(300, 150) << QRect(100, 100, 500, 400);
+}
+
+// A window opening beside the on-top main window lies clear of it, frame
+// counted, so that the main window can't cover its title bar and tool bar.
+void tst_WindowBounds::clearOfTheOnTopWindow()
+{
+    QFETCH(QRect, cover);
+    QFETCH(QRect, stored);
+    QFETCH(QSize, minimum);
+    QFETCH(QRect, expected);
+    const QRect screen(0, 0, 1280, 800);
+    const QMargins frame(4, 22, 4, 4);
+    const QRect placed = WindowBounds::clearOf(screen, cover, stored.topLeft(), stored.size(), frame, minimum);
+    QCOMPARE(placed, expected);
+    const QRect framed(placed.topLeft(), placed.size().grownBy(frame));
+    QVERIFY(screen.contains(framed));
+    if (placed != stored)
+        QVERIFY(!framed.intersects(cover));
+}
+
+// Each showing places the window clear of a shown window that covers while
+// it wants to, and leaves it where it was put when that one doesn't.
+void tst_WindowBounds::shownWindowKeepsClearOfTheCover()
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    bool onTop = true;
+    QWidget main;
+    WindowBounds::coversWhenOnTop(&main, [&onTop] { return onTop; });
+    main.setGeometry(area.left(), area.top(), area.width() / 2, area.height() / 2);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+    QWidget window;
+    WindowBounds::keepWithinScreenOnShow(&window);
+    window.resize(area.width() / 3, area.height() / 3);
+    window.move(area.topLeft() + QPoint(10, 10));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(!window.frameGeometry().intersects(main.frameGeometry()));
+    QVERIFY(area.contains(window.frameGeometry()));
+
+    window.hide();
+    onTop = false;
+    window.move(area.topLeft() + QPoint(10, 10));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.pos(), area.topLeft() + QPoint(10, 10));
 }
 
 void tst_WindowBounds::shortenedLabelFollowsNewTexts_data()
