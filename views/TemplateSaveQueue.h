@@ -47,7 +47,7 @@ public:
     {
         enum class Kind {
             Failed,      // the file's first failed save after a success (or the start)
-            OutsideKept, // the file had changed outside: copies hold those versions
+            OutsideKept, // the file had changed outside: copies hold those versions (lost: one not kept)
             CutShort,    // a write in place was cut short: copies hold the versions before
         };
         // What the save was to put in the file.
@@ -63,6 +63,9 @@ public:
         // Why the save failed, as the log says it (or that the file keeps
         // changing); empty when it went through or nobody said why.
         QString reason;
+        // OutsideKept: a version someone else wrote while the save replaced
+        // the file could not be kept, for this reason; empty: none lost.
+        QString lost = {};
     };
 
     using Writer = TemplateSave::Writer;

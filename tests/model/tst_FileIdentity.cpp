@@ -343,9 +343,9 @@ private slots:
         const pid_t writer = ::fork();
         QVERIFY(writer >= 0);
         if (writer == 0) {
-            InPlaceWrite::setHalfwayHook([] { ::_exit(9); });
             AtomicFileWriter::Commit commit;
             commit.keepFolder = data;
+            commit.halfway = [] { ::_exit(9); };
             QString message;
             (void)AtomicFileWriter::write(file, next, &message, commit);
             ::_exit(0);

@@ -158,8 +158,8 @@ void tst_Resources::textFilesAreCleanUtf8()
 void tst_Resources::labelsHoldEveryKeyInOrder()
 {
     const QStringList expected = QString::fromLatin1(kLabelKeys).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QCOMPARE(expected.size(), 258);
-    QCOMPARE(QSet<QString>(expected.begin(), expected.end()).size(), 258);
+    QCOMPARE(expected.size(), 259);
+    QCOMPARE(QSet<QString>(expected.begin(), expected.end()).size(), 259);
 
     const QVector<Entry> entries = readTable(QString::fromLatin1(kLabels));
     QStringList keys;
