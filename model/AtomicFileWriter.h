@@ -83,9 +83,12 @@ struct Commit
     // (past their end, or where the final cut removes it); version is the
     // file as that write made it, to be kept. fd: the file.
     std::function<void(int fd, const QByteArray &version)> landed;
-    // For tests. halfway: called once half the new bytes are written in
-    // place (a kill then leaves a torn file). sync: syncs the file written
-    // in place in place of fsync (a failing disk), 0 or -1 with errno.
+    // For tests. reading: in place, once the size of the version it
+    // replaces is taken, before its bytes are read. halfway: called once
+    // half the new bytes are written in place (a kill then leaves a torn
+    // file). sync: syncs the file written in place in place of fsync (a
+    // failing disk), 0 or -1 with errno.
+    std::function<void()> reading;
     std::function<void()> halfway;
     std::function<int(int fd)> sync;
 };

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <functional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -133,13 +134,15 @@ enum class Read { Whole, Changed, Short, Failed };
 // The whole file from its start, with the stamp taken before the bytes;
 // Changed when the file did not stay as it was through the read, Short when
 // it ended before its size said (error: errno of a failure).
-Read readWhole(int fd, QByteArray *bytes, FileStamp *stamp, int *error)
+Read readWhole(int fd, QByteArray *bytes, FileStamp *stamp, int *error, const std::function<void()> &sized = {})
 {
     const std::optional<FileStamp> before = FileStamp::ofDescriptor(fd);
     if (!before) {
         *error = errno;
         return Read::Failed;
     }
+    if (sized)
+        sized();
     bytes->resize(before->size);
     qint64 done = 0;
     while (done < before->size) {
@@ -204,7 +207,7 @@ bool keepReplaced(int fd, const QString &file, const QString &folder, bool folde
     for (int attempt = 0; attempt < MOST_READS; ++attempt) {
         FileStamp stamp;
         int error = 0;
-        switch (readWhole(fd, old, &stamp, &error)) {
+        switch (readWhole(fd, old, &stamp, &error, commit.reading)) {
         case Read::Short:
             *why = QStringLiteral("it got shorter while the version it replaces was read: another program is "
                                   "writing it");

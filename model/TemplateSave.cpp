@@ -217,7 +217,12 @@ bool Run::write(QByteArray *digest, QString *problem)
         if (m_hooks.written)
             m_hooks.written(m_path);
     };
-    commit.beforeReplace = [this](QString *why) { return lastLook(why); };
+    commit.beforeReplace = [this](QString *why) {
+        const bool go = lastLook(why);
+        if (go && m_hooks.looked)
+            m_hooks.looked(m_path);
+        return go;
+    };
     commit.replaced = [this] { lookAtReplaced(); };
     commit.replacing = [this](int fd, const QByteArray &digest, QString *why) {
         return keepReplacing(fd, digest, why);

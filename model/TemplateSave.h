@@ -41,7 +41,8 @@ namespace TemplateSave {
 // such a version has just been kept; written once the written file's stamp
 // is taken, before it is synced (and renamed); replaced right after the
 // rename, before the replaced file is looked at again; afterWrite when the
-// writer is done, before what it wrote is noted; halfway, in place, once
+// writer is done, before what it wrote is noted; looked once the last look
+// is done (in place: before the version it replaces is read); halfway, in place, once
 // half the new bytes are written (a write landing during it, a kill).
 // sync, when set, syncs the file written in place in place of fsync (a
 // failing disk): 0, or -1 with errno set.
@@ -54,6 +55,7 @@ struct Hooks
     std::function<void(const QString &path)> whileLooking;
     std::function<void(const QString &path)> written;
     std::function<void(const QString &path)> replaced;
+    std::function<void(const QString &path)> looked;
     std::function<void(const QString &path)> halfway;
     std::function<int(const QString &path, int fd)> sync;
 };

@@ -14,6 +14,7 @@
 #include "TemplateViewFixture.h"
 #include "TestFiles.h"
 #include "TextArea_Editor.h"
+#include "WriteLimit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,6 +25,7 @@
 
 #include <cstring>
 
+#include <optional>
 #include <utility>
 
 #include <fcntl.h>
@@ -328,6 +330,110 @@ private slots:
         QCOMPARE(prompter.count(Kind::Information), 1);
         QCOMPARE(prompter.last(Kind::Information).text,
                  keptMessage(QStringLiteral("t.txt"), copies.first(), "hw", file));
+    }
+
+    // The copy of a version written to the replaced file can't be made
+    // (no data folder, a full disk): the save went through, and the user
+    // hears that the other program's version is lost, and why.
+    void aWriteToTheReplacedFileThatCantBeKeptIsTold_data()
+    {
+        QTest::addColumn<bool>("full"); // else: a file where the data folder goes
+        QTest::newRow("no data folder") << false;
+        QTest::newRow("data folder full") << true;
+    }
+    void aWriteToTheReplacedFileThatCantBeKeptIsTold()
+    {
+        QFETCH(bool, full);
+        ScriptedPrompter prompter;
+        TemplateViewFixture f;
+        QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\n"));
+        const QString file = f.templateFile(QStringLiteral("t"));
+        const QString data = f.home().filePath(QStringLiteral("Brindlow/Data"));
+        if (!full) {
+            QVERIFY(QDir(data).removeRecursively());
+            QVERIFY(f.home().writeFile(QStringLiteral("Brindlow/Data"), "not a folder"));
+        }
+        int fd = -1;
+        bool wrote = false;
+        std::optional<WriteLimit> limit;
+        TemplateSaveQueue::Hooks hooks;
+        hooks.beforeReplace = [&](const QString &path) {
+            if (path == file && fd < 0)
+                fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        };
+        hooks.replaced = [&](const QString &path) {
+            if (path == file && fd >= 0 && !std::exchange(wrote, true))
+                wrote = ::write(fd, "theirs\n", 7) == 7;
+            if (full)
+                limit.emplace(0);
+        };
+        hooks.afterWrite = [&](const QString &) { limit.reset(); };
+        TemplateSaveQueue::instance().setHooks(hooks);
+        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
+        deliverReports();
+        TemplateSaveQueue::instance().setHooks({});
+        if (fd >= 0)
+            ::close(fd);
+        QVERIFY(wrote);
+        QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
+        QCOMPARE(prompter.count(Kind::Information), 1);
+        const QString text = prompter.last(Kind::Information).text;
+        if (full) {
+            const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+            QVERIFY2(text.startsWith(lostMessage(QStringLiteral("t.txt"), data, file).section(data, 0, 0) + data),
+                     qPrintable(text));
+            QVERIFY2(text.endsWith(QStringLiteral(": ") + reason + QLatin1Char('\n') + LabelHandler::get("hw")
+                                   + QStringLiteral(":\n") + file),
+                     qPrintable(text));
+        } else {
+            QCOMPARE(text, lostMessage(QStringLiteral("t.txt"), data + QStringLiteral(": can't create the folder"),
+                                       file));
+        }
+    }
+
+    // A Template with a second hard link is written in place. Another
+    // program's append landing after the last look, or while the new bytes
+    // go in (past them, or where the final cut removes it), is kept and
+    // told: nothing of it is lost, and no version before the save is left.
+    void aWriteDuringAWriteInPlaceIsKept_data()
+    {
+        QTest::addColumn<bool>("halfway"); // else: just after the last look
+        QTest::addColumn<bool>("longer");  // the new content is longer than the old
+        QTest::newRow("after the last look, shorter") << false << false;
+        QTest::newRow("after the last look, longer") << false << true;
+        QTest::newRow("halfway, shorter") << true << false;
+        QTest::newRow("halfway, longer") << true << true;
+    }
+    void aWriteDuringAWriteInPlaceIsKept()
+    {
+        QFETCH(bool, halfway);
+        QFETCH(bool, longer);
+        ScriptedPrompter prompter;
+        TemplateViewFixture f;
+        QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\n"));
+        const QString file = f.templateFile(QStringLiteral("t"));
+        const QString second = linkBeside(file);
+        QVERIFY(!second.isEmpty());
+        bool wrote = false;
+        const auto land = [&](const QString &path) {
+            if (path == file && !std::exchange(wrote, true))
+                wrote = appendTo(path, "theirs\n");
+        };
+        TemplateSaveQueue::Hooks hooks;
+        (halfway ? hooks.halfway : hooks.looked) = land;
+        TemplateSaveQueue::instance().setHooks(hooks);
+        if (longer) {
+            f.view()->setSelectedNode(f.node(QStringLiteral("b")));
+            QVERIFY(f.view()->handleAddSibling(QStringLiteral("a line longer than all the others")));
+        } else {
+            QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
+        }
+        deliverReports();
+        TemplateSaveQueue::instance().setHooks({});
+        QVERIFY(wrote);
+        savedWithOneCopy(f, prompter, QStringLiteral("t"), "a\nb\nc\ntheirs\n");
+        QCOMPARE(readBytes(second), treeBytes(f.view()));
+        QCOMPARE(versionsBeforeSaves(), QStringList());
     }
 
     // Keeping a version takes a while: a write landing meanwhile is not
