@@ -607,21 +607,25 @@ private slots:
 
     // Permissions, times and attributes changed, or the same bytes written
     // again: the file is still what the program last read or wrote.
+    // Also after the last look of a write in place (a second hard link),
+    // before it reads the version it replaces.
     void aChangeOfMetadataAloneIsNoChange_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::addColumn<bool>("afterASave");
-        for (const bool afterASave : {false, true}) {
-            const char *after = afterASave ? ", after a save" : ", after the load";
+        QTest::addColumn<QString>("when");
+        for (const char *when : {"after the load", "after a save", "during a write in place"}) {
             for (const char *change : {"chmod to the same mode", "touch", "attribute", "the same bytes"})
-                QTest::newRow(qPrintable(QString::fromLatin1(change) + QLatin1String(after))) << change << afterASave;
+                QTest::newRow(qPrintable(QString::fromLatin1(change) + QLatin1String(", ") + QLatin1String(when)))
+                    << change << when;
         }
     }
 
     void aChangeOfMetadataAloneIsNoChange()
     {
         QFETCH(QString, change);
-        QFETCH(bool, afterASave);
+        QFETCH(QString, when);
+        const bool afterASave = when == QLatin1String("after a save");
+        const bool inPlace = when == QLatin1String("during a write in place");
         ScriptedPrompter prompter;
         TemplateViewFixture f;
         QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\nd\n"));
@@ -632,25 +636,43 @@ private slots:
             deliverReports();
         }
         const QByteArray bytes = f.read(QStringLiteral("t"));
-        if (change == QLatin1String("chmod to the same mode")) {
-            QCOMPARE(::chmod(name.constData(), mode_t(modeOf(file))), 0);
-        } else if (change == QLatin1String("touch")) {
-            struct timespec later[2] = {{0, UTIME_NOW}, {0, 0}};
-            later[1].tv_sec = ::time(nullptr) + 10;
-            QCOMPARE(::utimensat(AT_FDCWD, name.constData(), later, 0), 0);
-        } else if (change == QLatin1String("attribute")) {
-            if (::setxattr(name.constData(), "user.note", "x", 1, 0) != 0)
-                QSKIP("no user attributes on this file system");
+        if (change == QLatin1String("attribute") && ::setxattr(name.constData(), "user.probe", "x", 1, 0) != 0)
+            QSKIP("no user attributes on this file system");
+        bool changed = false;
+        const auto changeIt = [&] {
+            if (change == QLatin1String("chmod to the same mode")) {
+                changed = ::chmod(name.constData(), mode_t(modeOf(file))) == 0;
+            } else if (change == QLatin1String("touch")) {
+                struct timespec later[2] = {{0, UTIME_NOW}, {0, 0}};
+                later[1].tv_sec = ::time(nullptr) + 10;
+                changed = ::utimensat(AT_FDCWD, name.constData(), later, 0) == 0;
+            } else if (change == QLatin1String("attribute")) {
+                changed = ::setxattr(name.constData(), "user.note", "x", 1, 0) == 0;
+            } else {
+                changed = f.write(QStringLiteral("t"), bytes);
+            }
+        };
+        if (inPlace) {
+            QVERIFY(!linkBeside(file).isEmpty());
+            TemplateSaveQueue::Hooks hooks;
+            hooks.looked = [&](const QString &path) {
+                if (path == file && !changed)
+                    changeIt();
+            };
+            TemplateSaveQueue::instance().setHooks(hooks);
         } else {
-            QVERIFY(f.write(QStringLiteral("t"), bytes));
+            changeIt();
         }
 
         QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
         QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("c"))));
         deliverReports();
+        TemplateSaveQueue::instance().setHooks({});
+        QVERIFY(changed);
         QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
         QCOMPARE(f.shape(), afterASave ? QStringList({"1:a"}) : QStringList({"1:a", "1:d"}));
         QCOMPARE(outsideCopies(), QStringList());
+        QCOMPARE(versionsBeforeSaves(), QStringList());
         QCOMPARE(prompter.count(Kind::Information), 0);
     }
 };
