@@ -235,13 +235,22 @@ private slots:
         QTest::addColumn<QString>("when");
         QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("linked"); // a second hard link: written in place
-        QTest::newRow("appended between the check and the rename") << "before replace" << "append" << false;
-        QTest::newRow("replaced between the check and the rename") << "before replace" << "rename" << false;
-        QTest::newRow("appended just after the rename") << "after write" << "append" << false;
-        QTest::newRow("replaced just after the rename") << "after write" << "rename" << false;
-        QTest::newRow("appended before a write in place") << "before replace" << "append" << true;
-        QTest::newRow("appended just after a write in place") << "after write" << "append" << true;
-        QTest::newRow("appended during the sync of a write in place") << "during sync" << "append" << true;
+        QTest::addColumn<bool>("longer"); // the new content is longer than the old
+        QTest::newRow("appended between the check and the rename") << "before replace" << "append" << false << false;
+        QTest::newRow("replaced between the check and the rename") << "before replace" << "rename" << false << false;
+        QTest::newRow("appended just after the rename") << "after write" << "append" << false << false;
+        QTest::newRow("replaced just after the rename") << "after write" << "rename" << false << false;
+        QTest::newRow("appended before a write in place") << "before replace" << "append" << true << false;
+        QTest::newRow("appended just after a write in place") << "after write" << "append" << true << false;
+        QTest::newRow("appended during the sync of a write in place") << "during sync" << "append" << true << false;
+        // Between the last look and the first byte written in place, and
+        // while the new bytes go in: past them, or where the final cut
+        // would remove it.
+        QTest::newRow("appended after the last look, in place") << "after the last look" << "append" << true << false;
+        QTest::newRow("appended after the last look, in place, longer")
+            << "after the last look" << "append" << true << true;
+        QTest::newRow("appended halfway through a write in place") << "halfway" << "append" << true << false;
+        QTest::newRow("appended halfway through a write in place, longer") << "halfway" << "append" << true << true;
     }
 
     void aWriteDuringOrJustAfterASaveIsKept()
@@ -249,6 +258,7 @@ private slots:
         QFETCH(QString, when);
         QFETCH(QString, how);
         QFETCH(bool, linked);
+        QFETCH(bool, longer);
         ScriptedPrompter prompter;
         TemplateViewFixture f;
         QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\n"));
@@ -256,24 +266,36 @@ private slots:
         const QString link = f.home().filePath(QStringLiteral("t-link.txt"));
         if (linked)
             QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
-        const bool beforeReplace = when == QLatin1String("before replace");
+        const bool halfway = when == QLatin1String("halfway");
+        const bool beforeReplace = halfway || when == QLatin1String("before replace")
+                                   || when == QLatin1String("after the last look");
         QByteArray outside; // the other program's version
         bool written = false;
         bool wrote = false;
         const auto write = [&](const QString &path) {
             if (path != file || std::exchange(wrote, true))
                 return;
-            outside = readBytes(path) + "theirs\n";
+            // Halfway the file is torn: theirs was appended to what they had.
+            outside = (halfway ? QByteArray("a\nb\nc\n") : readBytes(path)) + "theirs\n";
             written = how == QLatin1String("append") ? appendTo(path, "theirs\n") : replaceByRename(path, outside);
         };
         TemplateSaveQueue::Hooks hooks;
         if (when == QLatin1String("during sync"))
             hooks.written = write;
+        else if (when == QLatin1String("after the last look"))
+            hooks.looked = write;
+        else if (halfway)
+            hooks.halfway = write;
         else
             (beforeReplace ? hooks.beforeReplace : hooks.afterWrite) = write;
         TemplateSaveQueue::instance().setHooks(hooks);
 
-        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
+        if (longer) {
+            f.view()->setSelectedNode(f.node(QStringLiteral("b")));
+            QVERIFY(f.view()->handleAddSibling(QStringLiteral("a line longer than all the others")));
+        } else {
+            QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
+        }
         deliverReports();
         QVERIFY(wrote && written);
         QCOMPARE(outside, beforeReplace ? QByteArray("a\nb\nc\ntheirs\n") : treeBytes(f.view()) + "theirs\n");
@@ -291,66 +313,37 @@ private slots:
         QCOMPARE(readBytes(copy), outside);
         QCOMPARE(prompter.count(Kind::Information), 1);
         QCOMPARE(prompter.last(Kind::Information).text, keptMessage(QStringLiteral("t.txt"), copy, "hw", file));
-        // Written in place, the other link sees the tree.
-        if (linked)
+        // Written in place, the other link sees the tree, and no version
+        // before the save is left.
+        if (linked) {
             QCOMPARE(readBytes(link), treeBytes(f.view()));
+            QCOMPARE(versionsBeforeSaves(), QStringList());
+        }
     }
 
     // A program that opens the file for each record: opened before the
     // rename, it writes after it, into the file just replaced. The look at
-    // the replaced file after the rename keeps that version and tells it.
+    // the replaced file after the rename keeps that version and tells it;
+    // where its copy can't be made (no data folder, a full disk) the save
+    // went through, and the user hears that the version is lost, and why.
+    void aWriteToTheReplacedFileIsKept_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::newRow("kept") << "a folder";
+        QTest::newRow("no data folder") << "a file";
+        QTest::newRow("data folder full") << "full";
+    }
     void aWriteToTheReplacedFileIsKept()
     {
+        QFETCH(QString, data);
+        const bool full = data == QLatin1String("full");
         ScriptedPrompter prompter;
         TemplateViewFixture f;
         QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\n"));
         const QString file = f.templateFile(QStringLiteral("t"));
-        int fd = -1;
-        bool wrote = false;
-        TemplateSaveQueue::Hooks hooks;
-        hooks.beforeReplace = [&](const QString &path) {
-            if (path == file && fd < 0)
-                fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        };
-        hooks.replaced = [&](const QString &path) {
-            if (path == file && fd >= 0 && !std::exchange(wrote, true))
-                wrote = ::write(fd, "theirs\n", 7) == 7;
-        };
-        TemplateSaveQueue::instance().setHooks(hooks);
-        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
-        deliverReports();
-        TemplateSaveQueue::instance().setHooks({});
-        if (fd >= 0)
-            ::close(fd);
-        QVERIFY(wrote);
-        QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
-        const QStringList copies = outsideCopies();
-        QCOMPARE(copies.size(), 1);
-        QCOMPARE(readBytes(copies.first()), QByteArray("a\nb\nc\ntheirs\n"));
-        QCOMPARE(prompter.count(Kind::Information), 1);
-        QCOMPARE(prompter.last(Kind::Information).text,
-                 keptMessage(QStringLiteral("t.txt"), copies.first(), "hw", file));
-    }
-
-    // The copy of a version written to the replaced file can't be made
-    // (no data folder, a full disk): the save went through, and the user
-    // hears that the other program's version is lost, and why.
-    void aWriteToTheReplacedFileThatCantBeKeptIsTold_data()
-    {
-        QTest::addColumn<bool>("full"); // else: a file where the data folder goes
-        QTest::newRow("no data folder") << false;
-        QTest::newRow("data folder full") << true;
-    }
-    void aWriteToTheReplacedFileThatCantBeKeptIsTold()
-    {
-        QFETCH(bool, full);
-        ScriptedPrompter prompter;
-        TemplateViewFixture f;
-        QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\n"));
-        const QString file = f.templateFile(QStringLiteral("t"));
-        const QString data = f.home().filePath(QStringLiteral("Brindlow/Data"));
-        if (!full) {
-            QVERIFY(QDir(data).removeRecursively());
+        const QString folder = f.home().filePath(QStringLiteral("Brindlow/Data"));
+        if (data == QLatin1String("a file")) {
+            QVERIFY(QDir(folder).removeRecursively());
             QVERIFY(f.home().writeFile(QStringLiteral("Brindlow/Data"), "not a folder"));
         }
         int fd = -1;
@@ -376,64 +369,25 @@ private slots:
             ::close(fd);
         QVERIFY(wrote);
         QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
+        const QStringList copies = outsideCopies();
         QCOMPARE(prompter.count(Kind::Information), 1);
         const QString text = prompter.last(Kind::Information).text;
-        if (full) {
+        if (data == QLatin1String("a folder")) {
+            QCOMPARE(copies.size(), 1);
+            QCOMPARE(readBytes(copies.first()), QByteArray("a\nb\nc\ntheirs\n"));
+            QCOMPARE(text, keptMessage(QStringLiteral("t.txt"), copies.first(), "hw", file));
+        } else if (full) {
+            // The reason names the copy's temporary file, then the error.
+            QCOMPARE(copies, QStringList());
+            const QString told = lostMessage(QStringLiteral("t.txt"), folder + QLatin1Char('/'), file);
             const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
-            QVERIFY2(text.startsWith(lostMessage(QStringLiteral("t.txt"), data, file).section(data, 0, 0) + data),
-                     qPrintable(text));
-            QVERIFY2(text.endsWith(QStringLiteral(": ") + reason + QLatin1Char('\n') + LabelHandler::get("hw")
-                                   + QStringLiteral(":\n") + file),
+            QVERIFY2(text.startsWith(told.section(folder, 0, 0) + folder + QLatin1Char('/')), qPrintable(text));
+            QVERIFY2(text.endsWith(QStringLiteral(": ") + reason + told.section(folder + QLatin1Char('/'), 1)),
                      qPrintable(text));
         } else {
-            QCOMPARE(text, lostMessage(QStringLiteral("t.txt"), data + QStringLiteral(": can't create the folder"),
+            QCOMPARE(text, lostMessage(QStringLiteral("t.txt"), folder + QStringLiteral(": can't create the folder"),
                                        file));
         }
-    }
-
-    // A Template with a second hard link is written in place. Another
-    // program's append landing after the last look, or while the new bytes
-    // go in (past them, or where the final cut removes it), is kept and
-    // told: nothing of it is lost, and no version before the save is left.
-    void aWriteDuringAWriteInPlaceIsKept_data()
-    {
-        QTest::addColumn<bool>("halfway"); // else: just after the last look
-        QTest::addColumn<bool>("longer");  // the new content is longer than the old
-        QTest::newRow("after the last look, shorter") << false << false;
-        QTest::newRow("after the last look, longer") << false << true;
-        QTest::newRow("halfway, shorter") << true << false;
-        QTest::newRow("halfway, longer") << true << true;
-    }
-    void aWriteDuringAWriteInPlaceIsKept()
-    {
-        QFETCH(bool, halfway);
-        QFETCH(bool, longer);
-        ScriptedPrompter prompter;
-        TemplateViewFixture f;
-        QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\n"));
-        const QString file = f.templateFile(QStringLiteral("t"));
-        const QString second = linkBeside(file);
-        QVERIFY(!second.isEmpty());
-        bool wrote = false;
-        const auto land = [&](const QString &path) {
-            if (path == file && !std::exchange(wrote, true))
-                wrote = appendTo(path, "theirs\n");
-        };
-        TemplateSaveQueue::Hooks hooks;
-        (halfway ? hooks.halfway : hooks.looked) = land;
-        TemplateSaveQueue::instance().setHooks(hooks);
-        if (longer) {
-            f.view()->setSelectedNode(f.node(QStringLiteral("b")));
-            QVERIFY(f.view()->handleAddSibling(QStringLiteral("a line longer than all the others")));
-        } else {
-            QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
-        }
-        deliverReports();
-        TemplateSaveQueue::instance().setHooks({});
-        QVERIFY(wrote);
-        savedWithOneCopy(f, prompter, QStringLiteral("t"), "a\nb\nc\ntheirs\n");
-        QCOMPARE(readBytes(second), treeBytes(f.view()));
-        QCOMPARE(versionsBeforeSaves(), QStringList());
     }
 
     // Keeping a version takes a while: a write landing meanwhile is not
