@@ -66,8 +66,8 @@ void BM_SaveBackToBack(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_SaveBackToBack)
-    ->Args({CorpusGenerator::Nested, 1000000, 0})
-    ->Args({CorpusGenerator::Nested, 1000000, 1})
+    ->Args({CorpusGenerator::Nested, 830000, 0})
+    ->Args({CorpusGenerator::Nested, 830000, 1})
     ->ArgNames({"shape", "lines", "linked"})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()

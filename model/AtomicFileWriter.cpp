@@ -228,7 +228,7 @@ bool writeInPlace(const QString &file, const QByteArray &target, const FileIdent
         *message = file + QStringLiteral(": ") + reason;
         return false;
     }
-    if (!InPlaceWrite::write(target, old.info, bytes, &reason, commit.written, commit.keepFolder)) {
+    if (!InPlaceWrite::write(target, old.info, bytes, &reason, commit)) {
         *message = file + QStringLiteral(": ") + reason;
         return false;
     }

@@ -74,6 +74,23 @@ struct Commit
     // Where a write in place keeps the version it replaces until the new
     // one is synced (InPlaceWrite); empty: the file's own folder.
     QString keepFolder;
+    // In place: the bytes about to be replaced were read whole, with this
+    // digest, from the file open at fd; a version someone else wrote since
+    // the last look is kept from there. False stops the write with the
+    // file untouched (message set).
+    std::function<bool(int fd, const QByteArray &digest, QString *message)> replacing;
+    // In place: someone else's write landed while the new bytes went in
+    // (past their end, or where the final cut removes it); version is the
+    // file as that write made it, to be kept. fd: the file.
+    std::function<void(int fd, const QByteArray &version)> landed;
+    // For tests. reading: in place, once the size of the version it
+    // replaces is taken, before its bytes are read. halfway: called once
+    // half the new bytes are written in place (a kill then leaves a torn
+    // file). sync: syncs the file written in place in place of fsync (a
+    // failing disk), 0 or -1 with errno.
+    std::function<void()> reading;
+    std::function<void()> halfway;
+    std::function<int(int fd)> sync;
 };
 bool write(const QString &file, const Fill &fill, QString *message, const Commit &commit);
 // The bytes, with the commit; a new file gets newFileMode as above.

@@ -46,6 +46,8 @@ struct FileStamp
     static qint64 nowMilliseconds();
     // For tests: moves the clock that nowMilliseconds reads by this much
     // (a stall between taking a stamp and noting it); 0 puts it back.
+    // Process-wide, not a save's hook: stamps are taken and judged outside
+    // any save too (the view's load notes what it read).
     static void setClockOffsetForTests(qint64 milliseconds);
 
     bool operator==(const FileStamp &other) const;

@@ -1,6 +1,7 @@
 #include "InPlaceWrite.h"
 
 #include "AtomicFileWriter.h"
+#include "ContentDigest.h"
 #include "FdWrite.h"
 #include "NoReplaceMove.h"
 #include "OutsideVersionCopy.h"
@@ -13,11 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <functional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -27,46 +27,6 @@ namespace {
 const QString BEFORE_SAVE = QStringLiteral(".before-save.");
 const QString CUT_SHORT = QStringLiteral(".cut-short-save.");
 constexpr int NAME_PART = 40;
-
-struct HalfwayHook
-{
-    QMutex mutex;
-    std::function<void()> hook;
-};
-
-HalfwayHook &halfwayHook()
-{
-    static HalfwayHook slot;
-    return slot;
-}
-
-void halfway()
-{
-    std::function<void()> hook;
-    {
-        QMutexLocker lock(&halfwayHook().mutex);
-        hook = halfwayHook().hook;
-    }
-    if (hook)
-        hook();
-}
-
-// The whole old content, when the file may be read.
-bool readAll(int fd, qint64 size, QByteArray *bytes)
-{
-    bytes->resize(size);
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t got =
-            ::pread(fd, bytes->data() + done, static_cast<size_t>(size - done), static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        done += got;
-    }
-    return true;
-}
 
 // "<file name, at most 40 characters>.before-save.<8 characters of the
 // path's digest>.": the start of the names of target's kept versions.
@@ -164,12 +124,138 @@ bool unheld(const QString &path)
     return free;
 }
 
+
+// How often the version about to be replaced is read again when it changed
+// while it was read or kept, before the write gives up.
+constexpr int MOST_READS = 3;
+
+enum class Read { Whole, Changed, Short, Failed };
+
+// The whole file from its start, with the stamp taken before the bytes;
+// Changed when the file did not stay as it was through the read, Short when
+// it ended before its size said (error: errno of a failure).
+Read readWhole(int fd, QByteArray *bytes, FileStamp *stamp, int *error, const std::function<void()> &sized = {})
+{
+    const std::optional<FileStamp> before = FileStamp::ofDescriptor(fd);
+    if (!before) {
+        *error = errno;
+        return Read::Failed;
+    }
+    if (sized)
+        sized();
+    bytes->resize(before->size);
+    qint64 done = 0;
+    while (done < before->size) {
+        const ssize_t got =
+            ::pread(fd, bytes->data() + done, static_cast<size_t>(before->size - done), static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            *error = errno;
+            return Read::Failed;
+        }
+        if (got == 0)
+            return Read::Short;
+        done += got;
+    }
+    const std::optional<FileStamp> after = FileStamp::ofDescriptor(fd);
+    if (!after) {
+        *error = errno;
+        return Read::Failed;
+    }
+    *stamp = *before;
+    return *after == *before ? Read::Whole : Read::Changed;
+}
+
+// The file is still the version read at stamp: the stamp alone tells once
+// it was older than the time grain when taken; younger, the bytes do.
+bool stillAsRead(int fd, const FileStamp &stamp, const QByteArray &bytes)
+{
+    const std::optional<FileStamp> now = FileStamp::ofDescriptor(fd);
+    if (!now || *now != stamp)
+        return false;
+    if (stamp.settled())
+        return true;
+    QByteArray again;
+    FileStamp againStamp;
+    int error = 0;
+    return readWhole(fd, &again, &againStamp, &error) == Read::Whole && againStamp == stamp && again == bytes;
+}
+
+// From offset to the end of the file as it is now; false with errno.
+bool readFrom(int fd, qint64 offset, QByteArray *bytes)
+{
+    char block[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::pread(fd, block, sizeof block, static_cast<off_t>(offset + bytes->size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        bytes->append(block, got);
+    }
+}
+
+// Reads the version about to be replaced, lets the caller judge it, and
+// keeps it until the write is done, if the file is still that version once
+// it is kept. False: the write must not start (why set, the file untouched).
+bool keepReplaced(int fd, const QString &file, const QString &folder, bool folderGiven,
+                  const AtomicFileWriter::Commit &commit, QByteArray *old, KeptVersion *kept, QString *why)
+{
+    for (int attempt = 0; attempt < MOST_READS; ++attempt) {
+        FileStamp stamp;
+        int error = 0;
+        switch (readWhole(fd, old, &stamp, &error, commit.reading)) {
+        case Read::Short:
+            *why = QStringLiteral("it got shorter while the version it replaces was read: another program is "
+                                  "writing it");
+            return false;
+        case Read::Failed:
+            *why = QStringLiteral("can't read the version it replaces: ") + SystemError::text(error);
+            return false;
+        case Read::Changed:
+            continue;
+        case Read::Whole:
+            break;
+        }
+        if (commit.replacing && !commit.replacing(fd, ContentDigest::of(*old), why))
+            return false;
+        // A folder given must take it; the file's own folder may be one its
+        // user may not write (a reason to write in place): then there is no
+        // place for it, and the write goes on as a plain rewrite would.
+        if (!kept->keep(file, *old, folder, why) && folderGiven)
+            return false;
+        // Nothing landed while it was kept and synced.
+        if (stillAsRead(fd, stamp, *old))
+            return true;
+        kept->remove();
+    }
+    *why = QStringLiteral("it keeps changing while it is saved");
+    return false;
+}
+
+// Before the final cut: past the new bytes (end) there should be nothing,
+// or the old tail when the file was longer. Anything else is a write that
+// landed while the new bytes went in: that version, the file as it had it
+// (the old bytes up to end, then what is there), goes to commit.landed.
+void lookForLanded(int fd, qint64 end, const QByteArray &old, const AtomicFileWriter::Commit &commit)
+{
+    QByteArray tail;
+    if (!commit.landed || !readFrom(fd, end, &tail))
+        return;
+    const QByteArrayView oldTail = old.size() > end ? QByteArrayView(old).sliced(end) : QByteArrayView();
+    if (QByteArrayView(tail) != oldTail)
+        commit.landed(fd, old.left(end) + tail);
+}
+
 } // namespace
 
 namespace InPlaceWrite {
 
 bool write(const QByteArray &target, const struct stat &expected, const QByteArray &bytes, QString *reason,
-           const std::function<void(const FileStamp &written)> &written, const QString &keepFolder)
+           const AtomicFileWriter::Commit &commit)
 {
     // Non-blocking: a named pipe put there meanwhile must not hang the open.
     bool readable = true;
@@ -182,52 +268,34 @@ bool write(const QByteArray &target, const struct stat &expected, const QByteArr
         *reason = SystemError::text(errno);
         return false;
     }
-    const auto fail = [&](int error) {
+    KeptVersion kept;
+    // Untouched: the file is the version kept, which goes.
+    const auto fail = [&](const QString &why) {
+        kept.remove();
         ::close(fd);
-        *reason = SystemError::text(error);
+        *reason = why;
         return false;
     };
     struct stat now {};
     if (::fstat(fd, &now) != 0)
-        return fail(errno);
-    if (!S_ISREG(now.st_mode) || now.st_dev != expected.st_dev || now.st_ino != expected.st_ino) {
-        ::close(fd);
-        *reason = QStringLiteral("the file was replaced while it was saved");
-        return false;
-    }
-    QByteArray old;
-    if (readable && !readAll(fd, now.st_size, &old))
-        readable = false;
+        return fail(SystemError::text(errno));
+    if (!S_ISREG(now.st_mode) || now.st_dev != expected.st_dev || now.st_ino != expected.st_ino)
+        return fail(QStringLiteral("the file was replaced while it was saved"));
     const QString file = QFile::decodeName(target);
-    KeptVersion kept;
-    // A folder given must take it; the file's own folder may be one its
-    // user may not write (a reason to write in place): then there is no
-    // place for it, and the write goes on as a plain rewrite would.
+    QByteArray old;
     QString why;
-    if (readable && !kept.keep(file, old, keepFolder.isEmpty() ? QFileInfo(file).absolutePath() : keepFolder, &why)
-        && !keepFolder.isEmpty()) {
-        ::close(fd);
-        *reason = why;
-        return false;
-    }
-    if (bytes.size() > now.st_size) {
-        // Room for the longer file first: no space means nothing was touched.
-        if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, now.st_size, bytes.size() - now.st_size) != 0
-            && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
-            const int error = errno;
-            kept.remove();
-            return fail(error);
-        }
-    }
-    const qsizetype half = bytes.size() / 2;
-    const bool firstHalf = FdWrite::allFromStart(fd, QByteArrayView(bytes).first(half));
-    if (firstHalf)
-        halfway();
-    const bool done = firstHalf && FdWrite::allAt(fd, QByteArrayView(bytes).sliced(half), half);
-    if (!done || ::ftruncate(fd, bytes.size()) != 0) {
-        const int error = errno;
+    if (readable
+        && !keepReplaced(fd, file, commit.keepFolder.isEmpty() ? QFileInfo(file).absolutePath() : commit.keepFolder,
+                         !commit.keepFolder.isEmpty(), commit, &old, &kept, &why))
+        return fail(why);
+    const qint64 oldSize = readable ? old.size() : now.st_size;
+    const auto sync = [&] { return commit.sync ? commit.sync(fd) : ::fsync(fd); };
+    // Touched: the old bytes go back where they were read, and the kept
+    // version goes once they are synced (the file known whole); else the
+    // reason names it.
+    const auto failTouched = [&](int error) {
         const bool restored =
-            readable && FdWrite::allFromStart(fd, old) && ::ftruncate(fd, now.st_size) == 0 && ::fsync(fd) == 0;
+            readable && FdWrite::allFromStart(fd, old) && ::ftruncate(fd, oldSize) == 0 && sync() == 0;
         *reason = SystemError::text(error);
         if (restored)
             kept.remove();
@@ -235,15 +303,40 @@ bool write(const QByteArray &target, const struct stat &expected, const QByteArr
             *reason += QStringLiteral("; the version before is kept as ") + kept.path();
         ::close(fd);
         return false;
+    };
+    if (bytes.size() > oldSize) {
+        // Room for the longer file first: no space means nothing was touched.
+        if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, oldSize, bytes.size() - oldSize) != 0
+            && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
+            return fail(SystemError::text(errno));
+        // Then its new length, never less than it has: a write appended
+        // meanwhile lands past the new bytes, not among them.
+        if (::fallocate(fd, 0, oldSize, bytes.size() - oldSize) != 0) {
+            struct stat grown {};
+            if (errno != EOPNOTSUPP || ::fstat(fd, &grown) != 0
+                || (grown.st_size < bytes.size() && ::ftruncate(fd, bytes.size()) != 0))
+                return failTouched(errno);
+        }
     }
-    if (written) {
+    const qsizetype half = bytes.size() / 2;
+    if (!FdWrite::allFromStart(fd, QByteArrayView(bytes).first(half)))
+        return failTouched(errno);
+    if (commit.halfway)
+        commit.halfway();
+    if (!FdWrite::allAt(fd, QByteArrayView(bytes).sliced(half), half))
+        return failTouched(errno);
+    if (readable)
+        lookForLanded(fd, bytes.size(), old, commit);
+    if (::ftruncate(fd, bytes.size()) != 0)
+        return failTouched(errno);
+    if (commit.written) {
         const std::optional<FileStamp> stamp = FileStamp::ofDescriptor(fd);
         if (!stamp)
-            return fail(errno);
-        written(*stamp);
+            return failTouched(errno);
+        commit.written(*stamp);
     }
-    if (::fsync(fd) != 0)
-        return fail(errno);
+    if (sync() != 0)
+        return failTouched(errno);
     // The new bytes are on the disk: the old version is no longer needed.
     kept.remove();
     if (::close(fd) != 0) {
@@ -282,12 +375,6 @@ QStringList claimCutShort(const QString &target, const QString &folder)
         }
     }
     return claimed;
-}
-
-void setHalfwayHook(std::function<void()> hook)
-{
-    QMutexLocker lock(&halfwayHook().mutex);
-    halfwayHook().hook = std::move(hook);
 }
 
 } // namespace InPlaceWrite

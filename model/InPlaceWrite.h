@@ -1,12 +1,10 @@
 #pragma once
 
-#include "FileStamp.h"
+#include "AtomicFileWriter.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 #include <sys/stat.h>
 
@@ -17,31 +15,41 @@
 //
 // Such a write can't be atomic: a kill or a crash during it leaves the new
 // bytes up to some point and the old ones after it. So before the first
-// byte is overwritten the version it replaces is kept whole: written
-// owner-only under a temporary name in the keep folder, synced, then named
-// "<file name>.before-save.<tag of the file's path>.<process id>.<6 letters
-// or digits>.txt" and held locked until the new bytes are synced, when it
-// is removed. One left behind is a write cut short: claimCutShort finds it
-// (the next load of that file), and it stays for the user to take back.
+// byte is overwritten the version it replaces is read whole and kept:
+// written owner-only under a temporary name in the keep folder, synced, then
+// named "<file name>.before-save.<tag of the file's path>.<process id>.<6
+// letters or digits>.txt" and held locked until the write ends with the file
+// known whole (the new bytes synced, or the old ones put back and synced),
+// when it is removed. One left behind is a write cut short: claimCutShort
+// finds it (the next load of that file), and it stays for the user to take
+// back. A write that fails without the file known whole names it.
+//
+// It is as safe as a rename: what it reads to keep is given to the caller
+// (Commit::replacing) to compare with what it last saw, and is kept only if
+// the file is still that version once it is (the stamp, or the bytes where
+// the stamp is too young to tell); a read cut short or failed stops the
+// write with the file untouched. The file takes its new length before the
+// new bytes go in, so a write appended meanwhile lands past them; what lies
+// past them before the final cut is looked at, and anything but the old
+// tail is someone else's version (Commit::landed).
 //
 // A failed write (no space, a size limit) puts the old bytes back where
-// they were readable, and removes the kept version once they are synced;
-// room for a longer file is reserved before anything is overwritten where
-// the file system can. A file that may be written but not read has no
-// version to keep: it is written as before.
+// they were readable; room for a longer file is reserved before anything
+// is overwritten where the file system can. A file that may be written but
+// not read has no version to keep nor to compare: it is written as before.
 namespace InPlaceWrite {
 
 // target: the file (no link is followed); expected: what it was found to be
 // (a file swapped in meanwhile is not written). False with the reason.
-// written, when given, is called with the file as written, from its
-// descriptor, once the bytes are in and before the sync: a write by someone
-// else during the sync changes the file after that stamp. keepFolder: where
-// the replaced version is kept during the write (made owner-only when
-// missing); empty: the target's own folder, where it is kept when the
-// folder lets it. A version that can't be kept in a folder given fails the
-// write, the file untouched.
+// commit (AtomicFileWriter): written, when given, is called with the file as
+// written, from its descriptor, once the bytes are in and before the sync;
+// keepFolder: where the replaced version is kept during the write (made
+// owner-only when missing); empty: the target's own folder, where it is
+// kept when the folder lets it. A version that can't be kept in a folder
+// given fails the write, the file untouched. replacing, landed, halfway
+// and sync as Commit says.
 bool write(const QByteArray &target, const struct stat &expected, const QByteArray &bytes, QString *reason,
-           const std::function<void(const FileStamp &written)> &written = {}, const QString &keepFolder = {});
+           const AtomicFileWriter::Commit &commit = {});
 
 // The versions that writes in place of target (links resolved) kept in
 // folder and that no running write holds: each is what the file held
@@ -49,9 +57,5 @@ bool write(const QByteArray &target, const struct stat &expected, const QByteArr
 // "<file name>.cut-short-save.<date_time>.txt" and that path returned, so
 // it is told once and then stays as the user's file.
 QStringList claimCutShort(const QString &target, const QString &folder);
-
-// For tests: called when half of the new bytes are written (a kill then
-// leaves a torn file). Empty: none.
-void setHalfwayHook(std::function<void()> hook);
 
 } // namespace InPlaceWrite

@@ -51,42 +51,81 @@ QString copyName(const QString &templateName, const QDateTime &when, int number,
 
 namespace {
 
+// The copy's temporary file, written whole: synced, then named, a name
+// already taken (another instance, a backup) never written over.
+std::optional<QString> placeCopy(TempFile *temp, const QString &folder, const QString &templateName,
+                                 const QDateTime &when, QString *problem)
+{
+    if (::fsync(temp->fd()) != 0 || !temp->closeWriting()) {
+        *problem = SystemError::about(temp->path(), errno);
+        return std::nullopt;
+    }
+    const int maxBytes = longestName(folder);
+    for (int number = 1; number <= 1000; ++number) {
+        const QString copy = QDir(folder).filePath(OutsideVersionCopy::copyName(templateName, when, number, maxBytes));
+        QString moveProblem;
+        switch (NoReplaceMove::move(temp->path(), copy, &moveProblem)) {
+        case NoReplaceMove::Result::Moved:
+            temp->placed();
+            return copy;
+        case NoReplaceMove::Result::TargetExists:
+            continue;
+        case NoReplaceMove::Result::Failed:
+            *problem = copy + QStringLiteral(": ") + moveProblem;
+            return std::nullopt;
+        }
+    }
+    *problem = QDir(folder).filePath(OutsideVersionCopy::copyName(templateName, when, 1, maxBytes))
+               + QStringLiteral(": every name is taken");
+    return std::nullopt;
+}
+
+// Made owner-only (the Template's owner where root saves, fd its open file)
+// before its bytes: the Template's folders may keep out whom its bits let in.
+bool makePrivateLike(int fd, const TempFile &temp, QString *why, int *error)
+{
+    FileIdentity::Identity identity;
+    if (!FileIdentity::captureOpen(fd, &identity)) {
+        *error = errno;
+        return false;
+    }
+    return FileIdentity::applyNeverWider(temp.fd(), FileIdentity::ownerOnly(identity), why);
+}
+
+// The folder made, leftovers swept, a temporary file for the copy made.
+bool startCopy(const QString &folder, const QString &templateName, TempFile *temp, QString *problem,
+               const QDateTime &when)
+{
+    if (!PathMaker::makePrivateFolders(folder)) {
+        *problem = folder + QStringLiteral(": can't create the folder");
+        return false;
+    }
+    AtomicFileWriter::removeLeftovers(folder);
+    // Hidden, and named as the writer's: a killed copy's file is no kept
+    // version and goes with the next sweep of leftovers.
+    if (!temp->create(AtomicFileWriter::temporaryPrefix(QDir(folder).filePath(templateName)))) {
+        *problem = SystemError::about(
+            QDir(folder).filePath(OutsideVersionCopy::copyName(templateName, when, 1, longestName(folder))), errno);
+        return false;
+    }
+    return true;
+}
+
 std::optional<OutsideVersionCopy::Kept> keepVersion(int openFd, const QString &templateFile, const QString &folder,
                                                     QString *problem, bool *keepsChanging, const QDateTime &when)
 {
-    using OutsideVersionCopy::copyName;
     using OutsideVersionCopy::Kept;
     if (keepsChanging)
         *keepsChanging = false;
-    if (!PathMaker::makePrivateFolders(folder)) {
-        *problem = folder + QStringLiteral(": can't create the folder");
-        return std::nullopt;
-    }
-    AtomicFileWriter::removeLeftovers(folder);
     const QString templateName = QFileInfo(templateFile).fileName();
-    const int maxBytes = longestName(folder);
-    const QString first = QDir(folder).filePath(copyName(templateName, when, 1, maxBytes));
     for (int read = 0; read < MOST_READS; ++read) {
         TempFile temp;
-        // Hidden, and named as the writer's: a killed copy's file is no kept
-        // version and goes with the next sweep of leftovers.
-        if (!temp.create(AtomicFileWriter::temporaryPrefix(QDir(folder).filePath(templateName)))) {
-            *problem = SystemError::about(first, errno);
+        if (!startCopy(folder, templateName, &temp, problem, when))
             return std::nullopt;
-        }
-        // Owner-only (the Template's owner where root saves) before its
-        // bytes: the Template's folders may keep out whom its bits let in.
         QString why;
         int error = 0;
         TemplateFileStamps::Reader reader;
-        reader.opened = [&](int fd) {
-            FileIdentity::Identity identity;
-            if (!FileIdentity::captureOpen(fd, &identity)) {
-                error = errno;
-                return false;
-            }
-            return FileIdentity::applyNeverWider(temp.fd(), FileIdentity::ownerOnly(identity), &why);
-        };
+        reader.opened = [&](int fd) { return makePrivateLike(fd, temp, &why, &error); };
         reader.block = [&](QByteArrayView bytes) {
             if (FdWrite::all(temp.fd(), bytes))
                 return true;
@@ -105,27 +144,8 @@ std::optional<OutsideVersionCopy::Kept> keepVersion(int openFd, const QString &t
         }
         if (!reading->steady)
             continue; // written during the read: not one version
-        if (::fsync(temp.fd()) != 0 || !temp.closeWriting()) {
-            *problem = SystemError::about(temp.path(), errno);
-            return std::nullopt;
-        }
-        // Named only once whole; a name already taken (another instance, a
-        // backup) is never written over.
-        for (int number = 1; number <= 1000; ++number) {
-            const QString copy = QDir(folder).filePath(copyName(templateName, when, number, maxBytes));
-            QString moveProblem;
-            switch (NoReplaceMove::move(temp.path(), copy, &moveProblem)) {
-            case NoReplaceMove::Result::Moved:
-                temp.placed();
-                return Kept{copy, reading->version};
-            case NoReplaceMove::Result::TargetExists:
-                continue;
-            case NoReplaceMove::Result::Failed:
-                *problem = copy + QStringLiteral(": ") + moveProblem;
-                return std::nullopt;
-            }
-        }
-        *problem = first + QStringLiteral(": every name is taken");
+        if (const std::optional<QString> copy = placeCopy(&temp, folder, templateName, when, problem))
+            return Kept{*copy, reading->version};
         return std::nullopt;
     }
     if (keepsChanging)
@@ -148,6 +168,23 @@ std::optional<Kept> keepOpen(int fd, const QString &templateFile, const QString 
                              const QDateTime &when)
 {
     return keepVersion(fd, templateFile, folder, problem, nullptr, when);
+}
+
+std::optional<QString> keepBytes(int fd, const QByteArray &bytes, const QString &templateFile, const QString &folder,
+                                 QString *problem, const QDateTime &when)
+{
+    const QString templateName = QFileInfo(templateFile).fileName();
+    TempFile temp;
+    if (!startCopy(folder, templateName, &temp, problem, when))
+        return std::nullopt;
+    QString why;
+    int error = 0;
+    if (!makePrivateLike(fd, temp, &why, &error) || !FdWrite::all(temp.fd(), bytes)) {
+        *problem = !why.isEmpty() ? temp.path() + QStringLiteral(": ") + why
+                                  : SystemError::about(temp.path(), error != 0 ? error : (errno != 0 ? errno : EIO));
+        return std::nullopt;
+    }
+    return placeCopy(&temp, folder, templateName, when, problem);
 }
 
 } // namespace OutsideVersionCopy

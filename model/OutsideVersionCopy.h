@@ -42,6 +42,12 @@ std::optional<Kept> keep(const QString &templateFile, const QString &folder, QSt
 std::optional<Kept> keepOpen(int fd, const QString &templateFile, const QString &folder, QString *problem,
                              const QDateTime &when = QDateTime::currentDateTime());
 
+// A copy of these bytes, a version of the Template open at fd that is no
+// longer anywhere whole (a write in place overwrote it): its path, or
+// nothing with the reason in problem.
+std::optional<QString> keepBytes(int fd, const QByteArray &bytes, const QString &templateFile, const QString &folder,
+                                 QString *problem, const QDateTime &when = QDateTime::currentDateTime());
+
 // The copy's name for a Template's file name, the moment and the number
 // (1: none), in at most maxBytes bytes of UTF-8. mark says what the copy
 // is; ".changed-outside." for a kept outside version.

@@ -38,7 +38,11 @@ public:
     TemplateSave::Outcome save(const TemplateSave::Writer &writer);
 
 private:
+    using Copy = std::function<std::optional<OutsideVersionCopy::Kept>(QString *why, bool *keepsChanging)>;
     bool keepVersionWrittenOutside(bool lastLook, QString *problem);
+    bool keepOutsideVersion(const Copy &copy, QString *problem);
+    bool keepReplacing(int fd, const QByteArray &digest, QString *problem);
+    void keepLateVersion(const std::optional<QString> &copy, const QString &why);
     bool lastLook(QString *problem);
     void lookAtReplaced();
     bool write(QByteArray *digest, QString *problem);
@@ -71,37 +75,78 @@ bool Run::keepVersionWrittenOutside(bool lastLook, QString *problem)
             ModelHooks::log(QStringLiteral("Template removed outside Brindlow, written again: ") + m_path);
         if (check.state != TemplateFileStamps::State::Changed)
             return true;
-        QString why;
-        // A copy kept already and the file changed again: it keeps changing.
-        bool keepsChanging = !m_outcome.copies.isEmpty();
-        std::optional<OutsideVersionCopy::Kept> kept;
-        if (!keepsChanging) {
-            if (m_hooks.beforeCopy)
-                m_hooks.beforeCopy(m_path);
-            kept = OutsideVersionCopy::keep(m_path, m_request.copyFolder, &why, &keepsChanging);
-        }
-        if (keepsChanging) {
-            ModelHooks::log(QStringLiteral("Template changed outside Brindlow, not saved: ") + m_path
-                            + QStringLiteral(": it keeps changing"));
-            *problem = QStringLiteral("changed outside Brindlow, and it keeps changing");
-            m_outcome.keepsChanging = true;
+        const auto copy = [this](QString *why, bool *keepsChanging) {
+            return OutsideVersionCopy::keep(m_path, m_request.copyFolder, why, keepsChanging);
+        };
+        if (!keepOutsideVersion(copy, problem))
             return false;
-        }
-        if (!kept) {
-            ModelHooks::log(QStringLiteral("Template changed outside Brindlow, not saved: ") + m_path
-                            + QStringLiteral(": can't keep its version: ") + why);
-            *problem = QStringLiteral("changed outside Brindlow, and that version can't be kept: ") + why;
-            return false;
-        }
-        ModelHooks::log(QStringLiteral("Template changed outside Brindlow: ") + m_path
-                        + QStringLiteral(": that version kept as ") + kept->path);
-        m_outcome.copies.append(kept->path);
-        // What the copy holds, read once: a save that fails now, and those
-        // after it, find it known, and a write after that read is new.
-        stamps.noteRead(m_path, kept->version.stamp, kept->version.digest);
-        if (m_hooks.kept)
-            m_hooks.kept(m_path);
     }
+}
+
+// Keeps the version found written outside through copy, logs it and notes
+// it as known. False, with the reason, when it can't be kept or a copy was
+// kept already in this save (the file keeps changing).
+bool Run::keepOutsideVersion(const Copy &copy, QString *problem)
+{
+    QString why;
+    bool keepsChanging = !m_outcome.copies.isEmpty();
+    std::optional<OutsideVersionCopy::Kept> kept;
+    if (!keepsChanging) {
+        if (m_hooks.beforeCopy)
+            m_hooks.beforeCopy(m_path);
+        kept = copy(&why, &keepsChanging);
+    }
+    if (keepsChanging) {
+        ModelHooks::log(QStringLiteral("Template changed outside Brindlow, not saved: ") + m_path
+                        + QStringLiteral(": it keeps changing"));
+        *problem = QStringLiteral("changed outside Brindlow, and it keeps changing");
+        m_outcome.keepsChanging = true;
+        return false;
+    }
+    if (!kept) {
+        ModelHooks::log(QStringLiteral("Template changed outside Brindlow, not saved: ") + m_path
+                        + QStringLiteral(": can't keep its version: ") + why);
+        *problem = QStringLiteral("changed outside Brindlow, and that version can't be kept: ") + why;
+        return false;
+    }
+    ModelHooks::log(QStringLiteral("Template changed outside Brindlow: ") + m_path
+                    + QStringLiteral(": that version kept as ") + kept->path);
+    m_outcome.copies.append(kept->path);
+    // What the copy holds, read once: a save that fails now, and those
+    // after it, find it known, and a write after that read is new.
+    TemplateFileStamps::instance().noteRead(m_path, kept->version.stamp, kept->version.digest);
+    if (m_hooks.kept)
+        m_hooks.kept(m_path);
+    return true;
+}
+
+// In place, the bytes about to be replaced: another version than the last
+// look saw was written since, and is kept as any other (from the open file).
+bool Run::keepReplacing(int fd, const QByteArray &digest, QString *problem)
+{
+    const std::optional<QByteArray> known = TemplateFileStamps::instance().knownDigest(m_path);
+    if (!known || *known == digest)
+        return true;
+    return keepOutsideVersion(
+        [&](QString *why, bool *) { return OutsideVersionCopy::keepOpen(fd, m_path, m_request.copyFolder, why); },
+        problem);
+}
+
+// A version someone else wrote while the file was being replaced: kept, or
+// told as lost.
+void Run::keepLateVersion(const std::optional<QString> &copy, const QString &why)
+{
+    if (!copy) {
+        ModelHooks::log(QStringLiteral("Template written outside Brindlow while it was saved, that version lost: ")
+                        + m_path + QStringLiteral(": ") + why);
+        m_outcome.versionLost = why;
+        return;
+    }
+    ModelHooks::log(QStringLiteral("Template written outside Brindlow while it was saved: ") + m_path
+                    + QStringLiteral(": that version kept as ") + *copy);
+    m_outcome.copies.append(*copy);
+    if (m_hooks.kept)
+        m_hooks.kept(m_path);
 }
 
 // The look just before the new content takes the file's place. The file
@@ -158,16 +203,7 @@ void Run::lookAtReplaced()
     QString why;
     const std::optional<OutsideVersionCopy::Kept> kept =
         OutsideVersionCopy::keepOpen(m_replaced, m_path, m_request.copyFolder, &why);
-    if (!kept) {
-        ModelHooks::log(QStringLiteral("Template written outside Brindlow while it was saved, that version lost: ")
-                        + m_path + QStringLiteral(": ") + why);
-        return;
-    }
-    ModelHooks::log(QStringLiteral("Template written outside Brindlow while it was saved: ") + m_path
-                    + QStringLiteral(": that version kept as ") + kept->path);
-    m_outcome.copies.append(kept->path);
-    if (m_hooks.kept)
-        m_hooks.kept(m_path);
+    keepLateVersion(kept ? std::optional<QString>(kept->path) : std::nullopt, why);
 }
 
 bool Run::write(QByteArray *digest, QString *problem)
@@ -181,8 +217,26 @@ bool Run::write(QByteArray *digest, QString *problem)
         if (m_hooks.written)
             m_hooks.written(m_path);
     };
-    commit.beforeReplace = [this](QString *why) { return lastLook(why); };
+    commit.beforeReplace = [this](QString *why) {
+        const bool go = lastLook(why);
+        if (go && m_hooks.looked)
+            m_hooks.looked(m_path);
+        return go;
+    };
     commit.replaced = [this] { lookAtReplaced(); };
+    commit.replacing = [this](int fd, const QByteArray &digest, QString *why) {
+        return keepReplacing(fd, digest, why);
+    };
+    commit.landed = [this](int fd, const QByteArray &version) {
+        QString why;
+        const std::optional<QString> copy =
+            OutsideVersionCopy::keepBytes(fd, version, m_path, m_request.copyFolder, &why);
+        keepLateVersion(copy, why);
+    };
+    if (m_hooks.halfway)
+        commit.halfway = [this] { m_hooks.halfway(m_path); };
+    if (m_hooks.sync)
+        commit.sync = [this](int fd) { return m_hooks.sync(m_path, fd); };
     QString message;
     bool written = false;
     if (m_request.bytes) {

@@ -24,7 +24,9 @@
 //    once more: a write that landed in it after the last look (a program
 //    that opened the file before the rename and wrote after it) is kept
 //    as a copy too. A write in place instead keeps the version it
-//    replaces until the new one is synced (InPlaceWrite).
+//    replaces until the new one is synced (InPlaceWrite), compares what it
+//    read there with what the last look saw (a difference is kept as in
+//    1), and a write that landed while its new bytes went in is kept too.
 // 5. Note what was written, from the written file's own stamp.
 // One copy of a version written outside per look: a file written again
 // while its version is kept keeps changing, and the save fails with the
@@ -39,7 +41,11 @@ namespace TemplateSave {
 // such a version has just been kept; written once the written file's stamp
 // is taken, before it is synced (and renamed); replaced right after the
 // rename, before the replaced file is looked at again; afterWrite when the
-// writer is done, before what it wrote is noted.
+// writer is done, before what it wrote is noted; looked once the last look
+// is done (in place: before the version it replaces is read); halfway, in place, once
+// half the new bytes are written (a write landing during it, a kill).
+// sync, when set, syncs the file written in place in place of fsync (a
+// failing disk): 0, or -1 with errno set.
 struct Hooks
 {
     std::function<void(const QString &path)> beforeReplace;
@@ -49,6 +55,9 @@ struct Hooks
     std::function<void(const QString &path)> whileLooking;
     std::function<void(const QString &path)> written;
     std::function<void(const QString &path)> replaced;
+    std::function<void(const QString &path)> looked;
+    std::function<void(const QString &path)> halfway;
+    std::function<int(const QString &path, int fd)> sync;
 };
 
 // A writer in place of the file writer, for tests: the lines written out.
@@ -74,6 +83,10 @@ struct Outcome
     bool keepsChanging = false;
     // Not written: why, as the log says it (without the path).
     QString reason;
+    // A version someone else wrote while the file was being replaced (after
+    // the rename, or while a write in place put its bytes in) that could
+    // not be kept: why. Empty: none was lost.
+    QString versionLost;
 };
 
 Outcome save(const Request &request, const Writer &writer = {}, const Hooks &hooks = {});

@@ -143,10 +143,12 @@ bool TemplateSaveQueue::checkAndWrite(const Job &job, const Writer &writer, cons
     const TemplateSave::Outcome outcome = TemplateSave::save(request, writer, hooks);
     if (!outcome.written)
         *reason = outcome.reason;
-    // Every copy kept is named, whether the save went through or not.
-    if (!outcome.copies.isEmpty()) {
+    // Every copy kept is named, whether the save went through or not, and
+    // a version that could not be kept is told with why.
+    if (!outcome.copies.isEmpty() || !outcome.versionLost.isEmpty()) {
         report(Report{Report::Kind::OutsideKept, job.path, outcome.copies, outcome.written,
-                      job.bytes ? Report::Content::SessionStart : Report::Content::Tree, *reason});
+                      job.bytes ? Report::Content::SessionStart : Report::Content::Tree, *reason,
+                      outcome.versionLost});
         *told = !outcome.written;
     }
     return outcome.written;

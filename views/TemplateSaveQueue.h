@@ -34,9 +34,10 @@
 // The steps of each save (look, keep a version someone else wrote as a
 // copy, write, look again, note what was written) are TemplateSave's; the
 // queue orders and runs them, and turns what happened into reports: what
-// the user must hear of (a version kept, with whether the save went
-// through; the first failure of a run of failing saves of a file; a save
-// in place that a kill cut short, found at the next load) is put in
+// the user must hear of (a version kept, or written during the save and
+// lost, with whether the save went through; the first failure of a run of
+// failing saves of a file; a save in place that a kill cut short, found at
+// the next load) is put in
 // reports, which the GUI thread takes when reportsReady() is emitted (from
 // the save thread). Failures are kept per file: one file's run of failing
 // saves never hides another file's failure.
@@ -47,7 +48,7 @@ public:
     {
         enum class Kind {
             Failed,      // the file's first failed save after a success (or the start)
-            OutsideKept, // the file had changed outside: copies hold those versions
+            OutsideKept, // the file had changed outside: copies hold those versions (lost: one not kept)
             CutShort,    // a write in place was cut short: copies hold the versions before
         };
         // What the save was to put in the file.
@@ -63,6 +64,9 @@ public:
         // Why the save failed, as the log says it (or that the file keeps
         // changing); empty when it went through or nobody said why.
         QString reason;
+        // OutsideKept: a version someone else wrote while the save replaced
+        // the file could not be kept, for this reason; empty: none lost.
+        QString lost = {};
     };
 
     using Writer = TemplateSave::Writer;

@@ -1,6 +1,7 @@
 // What the user hears of the saves nobody waits for: a failed save (once
 // per run of failing saves of a file), a Template that someone else had
-// changed and whose version was kept as a copy, a save in place cut short
+// changed and whose version was kept as a copy (or, written while the save
+// replaced the file, could not be kept), a save in place cut short
 // (found at the next load) with the version kept from before it, and the questions at
 // closing and at leaving the shown Template when a save failed.
 
@@ -50,7 +51,12 @@ QString reportText(const TemplateSaveQueue::Report &report)
     const bool tree = report.content == Report::Content::Tree;
     const char *outcome = tree ? (report.written ? "hw" : "hx") : (report.written ? "hy" : "hz");
     QStringList lines{LabelHandler::get("hu") + QStringLiteral(": ") + PrintableText::of(QFileInfo(report.path).fileName())};
-    lines << paths("hv", report.copies) << paths(outcome, {report.path});
+    if (!report.copies.isEmpty())
+        lines << paths("hv", report.copies);
+    // Written while the save replaced the file, and not kept: why.
+    if (!report.lost.isEmpty())
+        lines << paths("kp", {report.lost});
+    lines << paths(outcome, {report.path});
     return withReason(lines.join(QLatin1Char('\n')), report.written ? QString() : report.reason);
 }
 

@@ -343,9 +343,9 @@ private slots:
         const pid_t writer = ::fork();
         QVERIFY(writer >= 0);
         if (writer == 0) {
-            InPlaceWrite::setHalfwayHook([] { ::_exit(9); });
             AtomicFileWriter::Commit commit;
             commit.keepFolder = data;
+            commit.halfway = [] { ::_exit(9); };
             QString message;
             (void)AtomicFileWriter::write(file, next, &message, commit);
             ::_exit(0);
@@ -484,6 +484,36 @@ private slots:
         QVERIFY(!sweptWhileHeld);
         QCOMPARE(AtomicFileWriter::removeLeftovers(folder), 1);
         QCOMPARE(entries(folder), QStringList{"Big.txt"});
+    }
+
+    // Another program rewrites the file shorter between the open and the
+    // read of the version a write in place replaces: the read comes short,
+    // and the write stops with the file as that program left it, nothing
+    // kept.
+    void aShortReadStopsTheWriteInPlace()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("Notes.txt");
+        const QString other = dir.filePath("Also.txt");
+        const QString data = dir.filePath("Data");
+        QVERIFY(writeBytes(file, numberedLines(200, "old line ")));
+        QCOMPARE(::link(name(file).constData(), name(other).constData()), 0);
+        AtomicFileWriter::Commit commit;
+        commit.keepFolder = data;
+        bool rewrote = false;
+        commit.reading = [&] {
+            const int fd = ::open(name(file).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            rewrote = fd >= 0 && ::write(fd, "theirs\n", 7) == 7;
+            ::close(fd);
+        };
+        QString message;
+        const bool written = AtomicFileWriter::write(file, numberedLines(300, "new line "), &message, commit);
+        QVERIFY(rewrote);
+        QVERIFY(!written);
+        QVERIFY2(message.startsWith(file + ": it got shorter while the version it replaces was read"),
+                 qPrintable(message));
+        QCOMPARE(readBytes(other), QByteArray("theirs\n"));
+        QCOMPARE(entries(data), QStringList());
     }
 };
 

@@ -44,6 +44,23 @@ QStringList outsideCopies()
     return copies;
 }
 
+QStringList versionsBeforeSaves()
+{
+    QStringList kept;
+    const QDir data(Loc::getDataFolder());
+    for (const QString &name :
+         data.entryList({QStringLiteral("*.before-save.*")}, QDir::Files | QDir::Hidden, QDir::Name))
+        kept << data.filePath(name);
+    return kept;
+}
+
+QString linkBeside(const QString &path)
+{
+    const QString second = path + QStringLiteral(".second");
+    return ::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()) == 0 ? second
+                                                                                                 : QString();
+}
+
 void deliverReports()
 {
     TemplateSaveQueue::instance().waitUntilIdle();
@@ -81,6 +98,13 @@ QString keptMessage(const QString &name, const QString &copy, const char *outcom
 {
     return LabelHandler::get("hu") + QStringLiteral(": ") + name + QLatin1Char('\n') + LabelHandler::get("hv")
            + QStringLiteral(":\n") + copy + QLatin1Char('\n') + LabelHandler::get(outcome) + QStringLiteral(":\n")
+           + path;
+}
+
+QString lostMessage(const QString &name, const QString &reason, const QString &path)
+{
+    return LabelHandler::get("hu") + QStringLiteral(": ") + name + QLatin1Char('\n') + LabelHandler::get("kp")
+           + QStringLiteral(":\n") + reason + QLatin1Char('\n') + LabelHandler::get("hw") + QStringLiteral(":\n")
            + path;
 }
 

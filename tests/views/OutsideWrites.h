@@ -22,11 +22,18 @@ void deliverReports();
 // ones, no failure nor report another test left, no stamp known.
 void resetSaveQueue();
 
+// The versions writes in place keep in the data folder until they are
+// done (".before-save."): their paths, by name.
+QStringList versionsBeforeSaves();
+// A second hard link to the file, beside it: its saves are written in place.
+QString linkBeside(const QString &path);
 // The file the shown tree gives, as a save writes it.
 QByteArray treeBytes(const Template *view);
 int modeOf(const QString &path);
 // The message of a version kept: the Template's name, the copy, the
 // outcome (a text key) and the Template's path.
 QString keptMessage(const QString &name, const QString &copy, const char *outcome, const QString &path);
+// The message of a version written during a save that could not be kept.
+QString lostMessage(const QString &name, const QString &reason, const QString &path);
 
 } // namespace OutsideWrites

@@ -20,6 +20,9 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -195,6 +198,54 @@ private slots:
         }
         QCOMPARE(prompter.last(Kind::YesNo).text, QStringLiteral("Can't save: ") + file + QLatin1Char('\n') + reason
                                                       + QStringLiteral("\n\n") + LabelHandler::get("ia"));
+    }
+
+    // A write in place whose sync fails (a failing disk) fails the save. The
+    // old bytes go back; once they are synced the file is whole and the
+    // version kept before the write goes, else the failure names it.
+    void aFailedSyncLeavesNoVersionBehindUnnamed_data()
+    {
+        QTest::addColumn<int>("failures"); // syncs that fail, from the first
+        QTest::newRow("the new bytes' sync fails") << 1;
+        QTest::newRow("every sync fails") << 1000;
+    }
+    void aFailedSyncLeavesNoVersionBehindUnnamed()
+    {
+        QFETCH(int, failures);
+        ScriptedPrompter prompter;
+        TemplateViewFixture f;
+        QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\n"));
+        const QString file = f.templateFile(QStringLiteral("t"));
+        QVERIFY(!linkBeside(file).isEmpty());
+        int failed = 0;
+        TemplateSaveQueue::Hooks hooks;
+        hooks.sync = [&](const QString &, int fd) {
+            if (failed < failures) {
+                ++failed;
+                errno = EIO;
+                return -1;
+            }
+            return ::fsync(fd);
+        };
+        TemplateSaveQueue::instance().setHooks(hooks);
+        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
+        deliverReports();
+        TemplateSaveQueue::instance().setHooks({});
+        QCOMPARE(f.read(QStringLiteral("t")), QByteArray("a\nb\nc\n"));
+        const QStringList kept = versionsBeforeSaves();
+        QString reason = QString::fromLocal8Bit(std::strerror(EIO));
+        if (failures == 1) {
+            QCOMPARE(kept, QStringList());
+        } else {
+            QCOMPARE(kept.size(), 1);
+            QCOMPARE(readBytes(kept.first()), QByteArray("a\nb\nc\n"));
+            reason += QStringLiteral("; the version before is kept as ") + kept.first();
+        }
+        QCOMPARE(prompter.count(Kind::Information), 1);
+        QCOMPARE(prompter.last(Kind::Information).text,
+                 QStringLiteral("Can't save: ") + file + QLatin1Char('\n') + reason);
+        for (const QString &path : kept)
+            QVERIFY(QFile::remove(path));
     }
 
     void aFailedSaveIsToldOncePerRun()

@@ -14,6 +14,7 @@
 #include "TemplateViewFixture.h"
 #include "TestFiles.h"
 #include "TextArea_Editor.h"
+#include "WriteLimit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,6 +25,7 @@
 
 #include <cstring>
 
+#include <optional>
 #include <utility>
 
 #include <fcntl.h>
@@ -233,13 +235,22 @@ private slots:
         QTest::addColumn<QString>("when");
         QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("linked"); // a second hard link: written in place
-        QTest::newRow("appended between the check and the rename") << "before replace" << "append" << false;
-        QTest::newRow("replaced between the check and the rename") << "before replace" << "rename" << false;
-        QTest::newRow("appended just after the rename") << "after write" << "append" << false;
-        QTest::newRow("replaced just after the rename") << "after write" << "rename" << false;
-        QTest::newRow("appended before a write in place") << "before replace" << "append" << true;
-        QTest::newRow("appended just after a write in place") << "after write" << "append" << true;
-        QTest::newRow("appended during the sync of a write in place") << "during sync" << "append" << true;
+        QTest::addColumn<bool>("longer"); // the new content is longer than the old
+        QTest::newRow("appended between the check and the rename") << "before replace" << "append" << false << false;
+        QTest::newRow("replaced between the check and the rename") << "before replace" << "rename" << false << false;
+        QTest::newRow("appended just after the rename") << "after write" << "append" << false << false;
+        QTest::newRow("replaced just after the rename") << "after write" << "rename" << false << false;
+        QTest::newRow("appended before a write in place") << "before replace" << "append" << true << false;
+        QTest::newRow("appended just after a write in place") << "after write" << "append" << true << false;
+        QTest::newRow("appended during the sync of a write in place") << "during sync" << "append" << true << false;
+        // Between the last look and the first byte written in place, and
+        // while the new bytes go in: past them, or where the final cut
+        // would remove it.
+        QTest::newRow("appended after the last look, in place") << "after the last look" << "append" << true << false;
+        QTest::newRow("appended after the last look, in place, longer")
+            << "after the last look" << "append" << true << true;
+        QTest::newRow("appended halfway through a write in place") << "halfway" << "append" << true << false;
+        QTest::newRow("appended halfway through a write in place, longer") << "halfway" << "append" << true << true;
     }
 
     void aWriteDuringOrJustAfterASaveIsKept()
@@ -247,6 +258,7 @@ private slots:
         QFETCH(QString, when);
         QFETCH(QString, how);
         QFETCH(bool, linked);
+        QFETCH(bool, longer);
         ScriptedPrompter prompter;
         TemplateViewFixture f;
         QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\n"));
@@ -254,24 +266,36 @@ private slots:
         const QString link = f.home().filePath(QStringLiteral("t-link.txt"));
         if (linked)
             QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
-        const bool beforeReplace = when == QLatin1String("before replace");
+        const bool halfway = when == QLatin1String("halfway");
+        const bool beforeReplace = halfway || when == QLatin1String("before replace")
+                                   || when == QLatin1String("after the last look");
         QByteArray outside; // the other program's version
         bool written = false;
         bool wrote = false;
         const auto write = [&](const QString &path) {
             if (path != file || std::exchange(wrote, true))
                 return;
-            outside = readBytes(path) + "theirs\n";
+            // Halfway the file is torn: theirs was appended to what they had.
+            outside = (halfway ? QByteArray("a\nb\nc\n") : readBytes(path)) + "theirs\n";
             written = how == QLatin1String("append") ? appendTo(path, "theirs\n") : replaceByRename(path, outside);
         };
         TemplateSaveQueue::Hooks hooks;
         if (when == QLatin1String("during sync"))
             hooks.written = write;
+        else if (when == QLatin1String("after the last look"))
+            hooks.looked = write;
+        else if (halfway)
+            hooks.halfway = write;
         else
             (beforeReplace ? hooks.beforeReplace : hooks.afterWrite) = write;
         TemplateSaveQueue::instance().setHooks(hooks);
 
-        QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
+        if (longer) {
+            f.view()->setSelectedNode(f.node(QStringLiteral("b")));
+            QVERIFY(f.view()->handleAddSibling(QStringLiteral("a line longer than all the others")));
+        } else {
+            QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
+        }
         deliverReports();
         QVERIFY(wrote && written);
         QCOMPARE(outside, beforeReplace ? QByteArray("a\nb\nc\ntheirs\n") : treeBytes(f.view()) + "theirs\n");
@@ -289,22 +313,42 @@ private slots:
         QCOMPARE(readBytes(copy), outside);
         QCOMPARE(prompter.count(Kind::Information), 1);
         QCOMPARE(prompter.last(Kind::Information).text, keptMessage(QStringLiteral("t.txt"), copy, "hw", file));
-        // Written in place, the other link sees the tree.
-        if (linked)
+        // Written in place, the other link sees the tree, and no version
+        // before the save is left.
+        if (linked) {
             QCOMPARE(readBytes(link), treeBytes(f.view()));
+            QCOMPARE(versionsBeforeSaves(), QStringList());
+        }
     }
 
     // A program that opens the file for each record: opened before the
     // rename, it writes after it, into the file just replaced. The look at
-    // the replaced file after the rename keeps that version and tells it.
+    // the replaced file after the rename keeps that version and tells it;
+    // where its copy can't be made (no data folder, a full disk) the save
+    // went through, and the user hears that the version is lost, and why.
+    void aWriteToTheReplacedFileIsKept_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::newRow("kept") << "a folder";
+        QTest::newRow("no data folder") << "a file";
+        QTest::newRow("data folder full") << "full";
+    }
     void aWriteToTheReplacedFileIsKept()
     {
+        QFETCH(QString, data);
+        const bool full = data == QLatin1String("full");
         ScriptedPrompter prompter;
         TemplateViewFixture f;
         QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\n"));
         const QString file = f.templateFile(QStringLiteral("t"));
+        const QString folder = f.home().filePath(QStringLiteral("Brindlow/Data"));
+        if (data == QLatin1String("a file")) {
+            QVERIFY(QDir(folder).removeRecursively());
+            QVERIFY(f.home().writeFile(QStringLiteral("Brindlow/Data"), "not a folder"));
+        }
         int fd = -1;
         bool wrote = false;
+        std::optional<WriteLimit> limit;
         TemplateSaveQueue::Hooks hooks;
         hooks.beforeReplace = [&](const QString &path) {
             if (path == file && fd < 0)
@@ -313,7 +357,10 @@ private slots:
         hooks.replaced = [&](const QString &path) {
             if (path == file && fd >= 0 && !std::exchange(wrote, true))
                 wrote = ::write(fd, "theirs\n", 7) == 7;
+            if (full)
+                limit.emplace(0);
         };
+        hooks.afterWrite = [&](const QString &) { limit.reset(); };
         TemplateSaveQueue::instance().setHooks(hooks);
         QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
         deliverReports();
@@ -323,11 +370,24 @@ private slots:
         QVERIFY(wrote);
         QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
         const QStringList copies = outsideCopies();
-        QCOMPARE(copies.size(), 1);
-        QCOMPARE(readBytes(copies.first()), QByteArray("a\nb\nc\ntheirs\n"));
         QCOMPARE(prompter.count(Kind::Information), 1);
-        QCOMPARE(prompter.last(Kind::Information).text,
-                 keptMessage(QStringLiteral("t.txt"), copies.first(), "hw", file));
+        const QString text = prompter.last(Kind::Information).text;
+        if (data == QLatin1String("a folder")) {
+            QCOMPARE(copies.size(), 1);
+            QCOMPARE(readBytes(copies.first()), QByteArray("a\nb\nc\ntheirs\n"));
+            QCOMPARE(text, keptMessage(QStringLiteral("t.txt"), copies.first(), "hw", file));
+        } else if (full) {
+            // The reason names the copy's temporary file, then the error.
+            QCOMPARE(copies, QStringList());
+            const QString told = lostMessage(QStringLiteral("t.txt"), folder + QLatin1Char('/'), file);
+            const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+            QVERIFY2(text.startsWith(told.section(folder, 0, 0) + folder + QLatin1Char('/')), qPrintable(text));
+            QVERIFY2(text.endsWith(QStringLiteral(": ") + reason + told.section(folder + QLatin1Char('/'), 1)),
+                     qPrintable(text));
+        } else {
+            QCOMPARE(text, lostMessage(QStringLiteral("t.txt"), folder + QStringLiteral(": can't create the folder"),
+                                       file));
+        }
     }
 
     // Keeping a version takes a while: a write landing meanwhile is not
@@ -501,21 +561,25 @@ private slots:
 
     // Permissions, times and attributes changed, or the same bytes written
     // again: the file is still what the program last read or wrote.
+    // Also after the last look of a write in place (a second hard link),
+    // before it reads the version it replaces.
     void aChangeOfMetadataAloneIsNoChange_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::addColumn<bool>("afterASave");
-        for (const bool afterASave : {false, true}) {
-            const char *after = afterASave ? ", after a save" : ", after the load";
+        QTest::addColumn<QString>("when");
+        for (const char *when : {"after the load", "after a save", "during a write in place"}) {
             for (const char *change : {"chmod to the same mode", "touch", "attribute", "the same bytes"})
-                QTest::newRow(qPrintable(QString::fromLatin1(change) + QLatin1String(after))) << change << afterASave;
+                QTest::newRow(qPrintable(QString::fromLatin1(change) + QLatin1String(", ") + QLatin1String(when)))
+                    << change << when;
         }
     }
 
     void aChangeOfMetadataAloneIsNoChange()
     {
         QFETCH(QString, change);
-        QFETCH(bool, afterASave);
+        QFETCH(QString, when);
+        const bool afterASave = when == QLatin1String("after a save");
+        const bool inPlace = when == QLatin1String("during a write in place");
         ScriptedPrompter prompter;
         TemplateViewFixture f;
         QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\nd\n"));
@@ -526,25 +590,43 @@ private slots:
             deliverReports();
         }
         const QByteArray bytes = f.read(QStringLiteral("t"));
-        if (change == QLatin1String("chmod to the same mode")) {
-            QCOMPARE(::chmod(name.constData(), mode_t(modeOf(file))), 0);
-        } else if (change == QLatin1String("touch")) {
-            struct timespec later[2] = {{0, UTIME_NOW}, {0, 0}};
-            later[1].tv_sec = ::time(nullptr) + 10;
-            QCOMPARE(::utimensat(AT_FDCWD, name.constData(), later, 0), 0);
-        } else if (change == QLatin1String("attribute")) {
-            if (::setxattr(name.constData(), "user.note", "x", 1, 0) != 0)
-                QSKIP("no user attributes on this file system");
+        if (change == QLatin1String("attribute") && ::setxattr(name.constData(), "user.probe", "x", 1, 0) != 0)
+            QSKIP("no user attributes on this file system");
+        bool changed = false;
+        const auto changeIt = [&] {
+            if (change == QLatin1String("chmod to the same mode")) {
+                changed = ::chmod(name.constData(), mode_t(modeOf(file))) == 0;
+            } else if (change == QLatin1String("touch")) {
+                struct timespec later[2] = {{0, UTIME_NOW}, {0, 0}};
+                later[1].tv_sec = ::time(nullptr) + 10;
+                changed = ::utimensat(AT_FDCWD, name.constData(), later, 0) == 0;
+            } else if (change == QLatin1String("attribute")) {
+                changed = ::setxattr(name.constData(), "user.note", "x", 1, 0) == 0;
+            } else {
+                changed = f.write(QStringLiteral("t"), bytes);
+            }
+        };
+        if (inPlace) {
+            QVERIFY(!linkBeside(file).isEmpty());
+            TemplateSaveQueue::Hooks hooks;
+            hooks.looked = [&](const QString &path) {
+                if (path == file && !changed)
+                    changeIt();
+            };
+            TemplateSaveQueue::instance().setHooks(hooks);
         } else {
-            QVERIFY(f.write(QStringLiteral("t"), bytes));
+            changeIt();
         }
 
         QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("b"))));
         QVERIFY(f.view()->handleDeleteNode(f.node(QStringLiteral("c"))));
         deliverReports();
+        TemplateSaveQueue::instance().setHooks({});
+        QVERIFY(changed);
         QCOMPARE(f.read(QStringLiteral("t")), treeBytes(f.view()));
         QCOMPARE(f.shape(), afterASave ? QStringList({"1:a"}) : QStringList({"1:a", "1:d"}));
         QCOMPARE(outsideCopies(), QStringList());
+        QCOMPARE(versionsBeforeSaves(), QStringList());
         QCOMPARE(prompter.count(Kind::Information), 0);
     }
 };
