@@ -1,32 +1,22 @@
 #include "InPlaceWrite.h"
 
-#include "AtomicFileWriter.h"
 #include "FdWrite.h"
-#include "NoReplaceMove.h"
-#include "OutsideVersionCopy.h"
 #include "PathMaker.h"
+#include "ProgramFileNames.h"
 #include "SystemError.h"
 #include "TempFile.h"
 
-#include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
-
-const QString BEFORE_SAVE = QStringLiteral(".before-save.");
-const QString CUT_SHORT = QStringLiteral(".cut-short-save.");
-constexpr int NAME_PART = 40;
 
 struct HalfwayHook
 {
@@ -68,21 +58,6 @@ bool readAll(int fd, qint64 size, QByteArray *bytes)
     return true;
 }
 
-// "<file name, at most 40 characters>.before-save.<8 characters of the
-// path's digest>.": the start of the names of target's kept versions.
-QString keptPrefix(const QString &target)
-{
-    QString part = QFileInfo(target).fileName().left(NAME_PART);
-    if (!part.isEmpty() && part.back().isHighSurrogate())
-        part.chop(1);
-    // The same in every process (ContentDigest's is not), so the next run finds it.
-    const QByteArray tag =
-        QCryptographicHash::hash(QFile::encodeName(QFileInfo(target).absoluteFilePath()), QCryptographicHash::Sha1)
-            .toHex()
-            .left(8);
-    return part + BEFORE_SAVE + QString::fromLatin1(tag) + QLatin1Char('.');
-}
-
 void syncFolder(const QString &folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -102,17 +77,17 @@ public:
     KeptVersion(const KeptVersion &) = delete;
     KeptVersion &operator=(const KeptVersion &) = delete;
 
-    bool keep(const QString &target, const QByteArray &bytes, const QString &folder, QString *reason)
+    bool keep(const QString &target, const struct stat &file, const QByteArray &bytes, const QString &folder,
+              QString *reason)
     {
         if (!PathMaker::makePrivateFolders(folder)) {
             *reason = folder + QStringLiteral(": can't create the folder for the version before the save");
             return false;
         }
         TempFile temp;
-        const QString name = keptPrefix(target) + QString::number(::getpid()) + QLatin1Char('.')
-                             + TempFile::randomTag() + QStringLiteral(".txt");
+        const QString name = ProgramFileNames::keptVersionName(target, file.st_dev, file.st_ino);
         const QString path = QDir(folder).filePath(name);
-        if (!temp.create(AtomicFileWriter::temporaryPrefix(path)) || !FdWrite::all(temp.fd(), bytes)
+        if (!temp.create(ProgramFileNames::temporaryPrefix(path)) || !FdWrite::all(temp.fd(), bytes)
             || ::fsync(temp.fd()) != 0) {
             *reason = SystemError::about(path, errno ? errno : EIO);
             return false;
@@ -152,17 +127,6 @@ private:
     int m_hold = -1;
     QString m_path;
 };
-
-// Nobody holds the file: the write that kept it is over.
-bool unheld(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    ::close(fd);
-    return free;
-}
 
 } // namespace
 
@@ -204,7 +168,8 @@ bool write(const QByteArray &target, const struct stat &expected, const QByteArr
     // user may not write (a reason to write in place): then there is no
     // place for it, and the write goes on as a plain rewrite would.
     QString why;
-    if (readable && !kept.keep(file, old, keepFolder.isEmpty() ? QFileInfo(file).absolutePath() : keepFolder, &why)
+    if (readable
+        && !kept.keep(file, now, old, keepFolder.isEmpty() ? QFileInfo(file).absolutePath() : keepFolder, &why)
         && !keepFolder.isEmpty()) {
         ::close(fd);
         *reason = why;
@@ -251,37 +216,6 @@ bool write(const QByteArray &target, const struct stat &expected, const QByteArr
         return false;
     }
     return true;
-}
-
-QStringList claimCutShort(const QString &target, const QString &folder)
-{
-    const QString prefix = keptPrefix(target);
-    static const QRegularExpression rest(QRegularExpression::anchoredPattern(
-        QStringLiteral("([0-9]{1,10})\\.[A-Za-z0-9]{6}\\.txt")));
-    const QDir dir(folder);
-    const QString name = QFileInfo(target).fileName();
-    const long most = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
-    const int maxBytes = most > 0 ? int(most) : 255;
-    const QDateTime when = QDateTime::currentDateTime();
-    QStringList claimed;
-    const QStringList entries = dir.entryList(QDir::Files | QDir::NoSymLinks | QDir::Hidden);
-    for (const QString &entry : entries) {
-        if (!entry.startsWith(prefix))
-            continue;
-        const QRegularExpressionMatch match = rest.match(QStringView(entry).sliced(prefix.size()));
-        if (!match.hasMatch() || !TempFile::processIsGone(match.captured(1).toLongLong()) || !unheld(dir.filePath(entry)))
-            continue;
-        for (int number = 1; number <= 1000; ++number) {
-            const QString told = dir.filePath(OutsideVersionCopy::copyName(name, when, number, maxBytes, CUT_SHORT));
-            const NoReplaceMove::Result moved = NoReplaceMove::move(dir.filePath(entry), told);
-            if (moved == NoReplaceMove::Result::TargetExists)
-                continue;
-            if (moved == NoReplaceMove::Result::Moved)
-                claimed.append(told);
-            break;
-        }
-    }
-    return claimed;
 }
 
 void setHalfwayHook(std::function<void()> hook)

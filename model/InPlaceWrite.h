@@ -19,10 +19,11 @@
 // bytes up to some point and the old ones after it. So before the first
 // byte is overwritten the version it replaces is kept whole: written
 // owner-only under a temporary name in the keep folder, synced, then named
-// "<file name>.before-save.<tag of the file's path>.<process id>.<6 letters
-// or digits>.txt" and held locked until the new bytes are synced, when it
-// is removed. One left behind is a write cut short: claimCutShort finds it
-// (the next load of that file), and it stays for the user to take back.
+// by the file's device and inode (ProgramFileNames::keptVersionName) and
+// held locked until the new bytes are synced, when it is removed. One left
+// behind is a write cut short: the next read of that file, through any of
+// its names, claims it (CutShortClaim), and it stays for the user to take
+// back.
 //
 // A failed write (no space, a size limit) puts the old bytes back where
 // they were readable, and removes the kept version once they are synced;
@@ -42,13 +43,6 @@ namespace InPlaceWrite {
 // write, the file untouched.
 bool write(const QByteArray &target, const struct stat &expected, const QByteArray &bytes, QString *reason,
            const std::function<void(const FileStamp &written)> &written = {}, const QString &keepFolder = {});
-
-// The versions that writes in place of target (links resolved) kept in
-// folder and that no running write holds: each is what the file held
-// before a write that was cut short. Each is renamed once to
-// "<file name>.cut-short-save.<date_time>.txt" and that path returned, so
-// it is told once and then stays as the user's file.
-QStringList claimCutShort(const QString &target, const QString &folder);
 
 // For tests: called when half of the new bytes are written (a kill then
 // leaves a torn file). Empty: none.

@@ -3,8 +3,8 @@
 #include "AtomicFileWriter.h"
 #include "FdWrite.h"
 #include "FileIdentity.h"
-#include "NoReplaceMove.h"
 #include "PathMaker.h"
+#include "ProgramFileNames.h"
 #include "SystemError.h"
 #include "TempFile.h"
 
@@ -22,39 +22,9 @@ namespace {
 // A version torn by writes during its read is read again this often.
 constexpr int MOST_READS = 3;
 
-int longestName(const QString &folder)
-{
-    const long most = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
-    return most > 0 ? int(most) : 255;
-}
-
-} // namespace
-
-namespace OutsideVersionCopy {
-
-QString copyName(const QString &templateName, const QDateTime &when, int number, int maxBytes, const QString &mark)
-{
-    const QString rest = mark + when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"))
-                         + (number == 1 ? QString() : QLatin1Char('-') + QString::number(number))
-                         + QStringLiteral(".txt");
-    QString part = templateName;
-    const qsizetype room = maxBytes - rest.toUtf8().size();
-    while (!part.isEmpty() && part.toUtf8().size() > room) {
-        part.chop(1);
-        if (!part.isEmpty() && part.back().isHighSurrogate())
-            part.chop(1);
-    }
-    return part + rest;
-}
-
-} // namespace OutsideVersionCopy
-
-namespace {
-
 std::optional<OutsideVersionCopy::Kept> keepVersion(int openFd, const QString &templateFile, const QString &folder,
                                                     QString *problem, bool *keepsChanging, const QDateTime &when)
 {
-    using OutsideVersionCopy::copyName;
     using OutsideVersionCopy::Kept;
     if (keepsChanging)
         *keepsChanging = false;
@@ -64,13 +34,13 @@ std::optional<OutsideVersionCopy::Kept> keepVersion(int openFd, const QString &t
     }
     AtomicFileWriter::removeLeftovers(folder);
     const QString templateName = QFileInfo(templateFile).fileName();
-    const int maxBytes = longestName(folder);
-    const QString first = QDir(folder).filePath(copyName(templateName, when, 1, maxBytes));
+    const QString first = QDir(folder).filePath(ProgramFileNames::copyName(
+        templateName, when, 1, ProgramFileNames::longestName(folder), ProgramFileNames::changedOutsideMark()));
     for (int read = 0; read < MOST_READS; ++read) {
         TempFile temp;
         // Hidden, and named as the writer's: a killed copy's file is no kept
         // version and goes with the next sweep of leftovers.
-        if (!temp.create(AtomicFileWriter::temporaryPrefix(QDir(folder).filePath(templateName)))) {
+        if (!temp.create(ProgramFileNames::temporaryPrefix(QDir(folder).filePath(templateName)))) {
             *problem = SystemError::about(first, errno);
             return std::nullopt;
         }
@@ -111,22 +81,13 @@ std::optional<OutsideVersionCopy::Kept> keepVersion(int openFd, const QString &t
         }
         // Named only once whole; a name already taken (another instance, a
         // backup) is never written over.
-        for (int number = 1; number <= 1000; ++number) {
-            const QString copy = QDir(folder).filePath(copyName(templateName, when, number, maxBytes));
-            QString moveProblem;
-            switch (NoReplaceMove::move(temp.path(), copy, &moveProblem)) {
-            case NoReplaceMove::Result::Moved:
-                temp.placed();
-                return Kept{copy, reading->version};
-            case NoReplaceMove::Result::TargetExists:
-                continue;
-            case NoReplaceMove::Result::Failed:
-                *problem = copy + QStringLiteral(": ") + moveProblem;
-                return std::nullopt;
-            }
-        }
-        *problem = first + QStringLiteral(": every name is taken");
-        return std::nullopt;
+        QString copy;
+        if (ProgramFileNames::moveToFreeCopyName(temp.path(), folder, templateName, when,
+                                                 ProgramFileNames::changedOutsideMark(), &copy, problem)
+            != NoReplaceMove::Result::Moved)
+            return std::nullopt;
+        temp.placed();
+        return Kept{copy, reading->version};
     }
     if (keepsChanging)
         *keepsChanging = true;
