@@ -122,7 +122,8 @@ Result claim(const QString &file, const QString &folder, WhenSame whenSame)
     struct stat info {};
     const bool exists = ::stat(QFile::encodeName(target).constData(), &info) == 0;
     const QString tag = ProgramFileNames::pathTag(QFileInfo(target).absoluteFilePath());
-    const QDir dir(folder);
+    const QString keptIn = folder.isEmpty() ? QFileInfo(target).absolutePath() : folder;
+    const QDir dir(keptIn);
     const QDateTime when = QDateTime::currentDateTime();
     const QStringList entries = dir.entryList({QStringLiteral("*.before-save.*")},
                                               QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
@@ -145,7 +146,7 @@ Result claim(const QString &file, const QString &folder, WhenSame whenSame)
             continue;
         }
         QString placed;
-        if (ProgramFileNames::moveToFreeCopyName(path, folder, QFileInfo(file).fileName(), when,
+        if (ProgramFileNames::moveToFreeCopyName(path, keptIn, QFileInfo(file).fileName(), when,
                                                  ProgramFileNames::cutShortMark(), &placed)
             == NoReplaceMove::Result::Moved)
             result.copies.append(placed);

@@ -33,8 +33,9 @@ struct Result
 };
 
 // file: the file as the reader names it (links are followed); folder: where
-// its writes in place keep their versions (the data folder for Templates,
-// the file's own folder for the others).
+// its writes in place keep their versions (the data folder for Templates);
+// empty: the folder of the file the links lead to, where a write in place
+// without a keep folder puts it (the settings and folders files).
 Result claim(const QString &file, const QString &folder, WhenSame whenSame = WhenSame::Tell);
 
 } // namespace CutShortClaim

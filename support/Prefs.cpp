@@ -180,8 +180,7 @@ bool Prefs::loadPrefsFromFile(const QString &file, QStringList *cutShort)
     // A write in place of it that a kill cut short left the version before
     // it beside it: claimed before the file is read (or removed when the
     // file holds it exactly, nothing was torn).
-    const QStringList claimed =
-        CutShortClaim::claim(file, QFileInfo(file).absolutePath(), CutShortClaim::WhenSame::Remove).copies;
+    const QStringList claimed = CutShortClaim::claim(file, QString(), CutShortClaim::WhenSame::Remove).copies;
     if (cutShort)
         *cutShort = claimed;
     const std::optional<QStringList> lines = ListLoaderUTF8().load(file);

@@ -133,9 +133,7 @@ bool Combo_Folders::loadFoldersFromFileIfPossible(const QString &file)
     // it beside it: claimed before the file is read, and told, or removed
     // when the file holds it exactly.
     CutShortTelling::tell(this, CutShortTelling::Of::OtherFile, file,
-                          CutShortClaim::claim(file, QFileInfo(file).absolutePath(),
-                                               CutShortClaim::WhenSame::Remove)
-                              .copies);
+                          CutShortClaim::claim(file, QString(), CutShortClaim::WhenSame::Remove).copies);
     const std::optional<QStringList> lines = loadFromList(file);
     if (!lines) {
         if (QFileInfo::exists(file))

@@ -367,27 +367,37 @@ void tst_Prefs::workerReadsWhileGuiWrites()
 }
 
 // A settings file with a second hard link is written in place; a kill
-// halfway leaves the version before it beside it, in Data. The next load
-// claims it before it reads the file, or removes it when the file holds it
-// exactly (the kill came before a byte changed).
+// halfway leaves the version before it beside it (beside the file a link in
+// Data leads to). The next load claims it before it reads the file, or
+// removes it when the file holds it exactly (the kill came before a byte
+// changed).
 void tst_Prefs::killedWriteInPlaceIsClaimedAtTheNextLoad_data()
 {
     QTest::addColumn<bool>("torn");
-    QTest::newRow("torn") << true;
-    QTest::newRow("nothing torn") << false;
+    QTest::addColumn<bool>("linked");
+    QTest::newRow("torn") << true << false;
+    QTest::newRow("nothing torn") << false << false;
+    QTest::newRow("torn, Settings.txt a link to a file elsewhere") << true << true;
 }
 
 void tst_Prefs::killedWriteInPlaceIsClaimedAtTheNextLoad()
 {
     QFETCH(bool, torn);
+    QFETCH(bool, linked);
     Map before;
     for (int i = 0; i < 200; ++i)
         before.insert(QStringLiteral("key.%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("old value"));
     Prefs::setMap(before);
     const QString file = Loc::getPrefsFile();
+    const QDir kept(linked ? m_home->filePath(QStringLiteral("elsewhere")) : Loc::getDataFolder());
+    QVERIFY(QDir().mkpath(kept.path()) && QDir().mkpath(Loc::getDataFolder()));
+    if (linked)
+        QVERIFY(QFile::link(kept.filePath(QStringLiteral("Settings.txt")), file));
     QVERIFY(Prefs::savePrefsMap(file));
-    const QByteArray old = m_home->readFile(QStringLiteral("Brindlow/Data/Settings.txt"));
-    QCOMPARE(::link(QFile::encodeName(file).constData(),
+    const QString real = kept.filePath(QStringLiteral("Settings.txt"));
+    const auto readReal = [&] { return m_home->readFile(QDir(m_home->path()).relativeFilePath(real)); };
+    const QByteArray old = readReal();
+    QCOMPARE(::link(QFile::encodeName(real).constData(),
                     QFile::encodeName(m_home->filePath(QStringLiteral("Settings link.txt"))).constData()),
              0);
     if (torn) {
@@ -397,13 +407,12 @@ void tst_Prefs::killedWriteInPlaceIsClaimedAtTheNextLoad()
         Prefs::setMap(after);
     }
     QVERIFY(killedHalfway([&] { Prefs::savePrefsMap(file); }));
-    const QDir data(Loc::getDataFolder());
-    QCOMPARE(data.entryList(QDir::Files | QDir::Hidden).size(), 2);
-    QCOMPARE(m_home->readFile(QStringLiteral("Brindlow/Data/Settings.txt")) == old, !torn);
+    QCOMPARE(kept.entryList(QDir::Files | QDir::Hidden).size(), 2);
+    QCOMPARE(readReal() == old, !torn);
 
     QStringList cutShort;
     QVERIFY(Prefs::loadPrefsFromFile(file, &cutShort));
-    QStringList names = data.entryList(QDir::Files | QDir::Hidden);
+    QStringList names = kept.entryList(QDir::Files | QDir::Hidden);
     if (!torn) {
         QCOMPARE(cutShort, QStringList());
         QCOMPARE(names, QStringList{"Settings.txt"});
@@ -413,8 +422,8 @@ void tst_Prefs::killedWriteInPlaceIsClaimedAtTheNextLoad()
     QCOMPARE(cutShort.size(), 1);
     QVERIFY2(QFileInfo(cutShort.first()).fileName().startsWith("Settings.txt.cut-short-save."),
              qPrintable(cutShort.first()));
-    QCOMPARE(QFileInfo(cutShort.first()).absolutePath(), data.absolutePath());
-    QCOMPARE(m_home->readFile(data.relativeFilePath(cutShort.first()).prepend("Brindlow/Data/")), old);
+    QCOMPARE(QFileInfo(cutShort.first()).absolutePath(), kept.absolutePath());
+    QCOMPARE(m_home->readFile(QDir(m_home->path()).relativeFilePath(cutShort.first())), old);
     names.removeOne(QFileInfo(cutShort.first()).fileName());
     QCOMPARE(names, QStringList{"Settings.txt"});
     // Told once.
