@@ -4,6 +4,7 @@
 #include "FileIdentity.h"
 #include "InPlaceWrite.h"
 #include "LinkResolver.h"
+#include "ProgramFileNames.h"
 #include "SystemError.h"
 #include "TempFile.h"
 
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -20,29 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-const QString MARK = QStringLiteral(".brindlow-save.");
-const QString ARCHIVING = QStringLiteral(".archiving-");
-constexpr int NAME_PART = 40;
-
-QString namePart(const QString &fileName)
-{
-    QString part = fileName.left(NAME_PART);
-    if (!part.isEmpty() && part.back().isHighSurrogate())
-        part.chop(1);
-    return part;
-}
-
-// The whole name has the form; pid, when given, gets its first capture.
-bool matchesWithPid(const QRegularExpression &pattern, const QString &name, qint64 *pid)
-{
-    const QRegularExpressionMatch match = pattern.match(name);
-    if (!match.hasMatch())
-        return false;
-    if (pid)
-        *pid = match.captured(1).toLongLong();
-    return true;
-}
 
 // Refused: a file there that its user may not write (the effective ids, as
 // the system checks a write in place; root passes).
@@ -84,28 +61,16 @@ private:
 
 namespace AtomicFileWriter {
 
-bool isTemporaryName(const QString &name, qint64 *pid)
-{
-    // The whole name as temporaryPrefix makes it: "$" would also match
-    // before a final line feed.
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(
-            QStringLiteral("\\..{1,40}\\.brindlow-save\\.([0-9]{1,10})\\.[A-Za-z0-9]{6}")),
-        QRegularExpression::DotMatchesEverythingOption);
-    return matchesWithPid(pattern, name, pid);
-}
-
 int removeLeftovers(const QString &folder)
 {
     const QDir dir(folder);
-    const QStringList patterns{QStringLiteral(".*") + MARK + QLatin1Char('*'), ARCHIVING + QLatin1Char('*')};
-    const QStringList names = dir.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    const QStringList names = dir.entryList(ProgramFileNames::leftoverGlobs(), QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     int removed = 0;
     for (const QString &name : names) {
         qint64 pid = 0;
         // Only names this program writes, whose writer is gone: a user's
         // file that merely looks alike has no process id to check.
-        if (!isTemporaryName(name, &pid) && !isArchivingName(name, &pid))
+        if (!ProgramFileNames::isTemporaryName(name, &pid) && !ProgramFileNames::isArchivingName(name, &pid))
             continue;
         // This process's own: only the names its TempFiles hold are in use.
         if (pid != ::getpid() && !TempFile::processIsGone(pid))
@@ -114,26 +79,6 @@ int removeLeftovers(const QString &folder)
             ++removed;
     }
     return removed;
-}
-
-QString temporaryPrefix(const QString &target)
-{
-    const QFileInfo info(target);
-    return QDir(info.absolutePath())
-        .filePath(QLatin1Char('.') + namePart(info.fileName()) + MARK + QString::number(::getpid()) + QLatin1Char('.'));
-}
-
-bool isArchivingName(const QString &name, qint64 *pid)
-{
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(QStringLiteral("\\.archiving-([0-9]{1,10})\\.[A-Za-z0-9]{6}")),
-        QRegularExpression::DotMatchesEverythingOption);
-    return matchesWithPid(pattern, name, pid);
-}
-
-QString archivingPrefix()
-{
-    return ARCHIVING + QString::number(::getpid()) + QLatin1Char('.');
 }
 
 } // namespace AtomicFileWriter
@@ -154,7 +99,7 @@ Replaced replaceFile(const QString &file, const QString &target, const AtomicFil
     AtomicFileWriter::removeLeftovers(folder);
 
     TempFile temp;
-    if (!temp.create(AtomicFileWriter::temporaryPrefix(target))) {
+    if (!temp.create(ProgramFileNames::temporaryPrefix(target))) {
         // A folder its user may not write, around a file they may.
         if (old && (errno == EACCES || errno == EPERM))
             return Replaced::CannotKeep;

@@ -29,9 +29,9 @@
 // A process killed between the temporary file's creation and the rename
 // leaves that file behind. Its name: "." + the file's name (at most 40
 // characters) + ".brindlow-save." + the writer's process id + "." + 6
-// random letters or digits. The writer holds an exclusive lock on it from
-// its creation to the rename (TempFile), which every process on the
-// machine sees, also one in another process-id namespace. Each write, and
+// random letters or digits (ProgramFileNames). The writer holds an
+// exclusive lock on it from its creation to the rename (TempFile), which
+// every process on the machine sees, also one in another process-id namespace. Each write, and
 // removeLeftovers, deletes such names that nobody holds and whose process
 // is gone. No other file is ever deleted: not the temporary files of other
 // programs (whatever their names), nor those of a running writer.
@@ -103,19 +103,5 @@ bool write(const QString &file, const QByteArray &bytes, QString *message, const
 // their process is gone and nobody holds the file locked: a user's file
 // that looks alike without a process id always stays.
 int removeLeftovers(const QString &folder);
-
-// The start of the name of a temporary file that is to become target (in
-// target's folder, which the caller gives); TempFile adds the random part.
-// Other whole files made beside their final name use it too, so that the
-// leftovers of a killed one are cleaned alike.
-QString temporaryPrefix(const QString &target);
-
-// True when the name has the form of this program's temporary files; pid,
-// when given, gets the writer's process id.
-bool isTemporaryName(const QString &name, qint64 *pid = nullptr);
-// True for the name form of the archive's copy in the making; pid as above.
-bool isArchivingName(const QString &name, qint64 *pid = nullptr);
-// ".archiving-" + this process's id + ".": the start of such a name.
-QString archivingPrefix();
 
 } // namespace AtomicFileWriter

@@ -3,45 +3,21 @@
 #include "AtomicFileWriter.h"
 #include "ContentDigest.h"
 #include "FdWrite.h"
-#include "NoReplaceMove.h"
-#include "OutsideVersionCopy.h"
 #include "PathMaker.h"
+#include "ProgramFileNames.h"
 #include "SystemError.h"
 #include "TempFile.h"
 
-#include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <functional>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
-
-const QString BEFORE_SAVE = QStringLiteral(".before-save.");
-const QString CUT_SHORT = QStringLiteral(".cut-short-save.");
-constexpr int NAME_PART = 40;
-
-// "<file name, at most 40 characters>.before-save.<8 characters of the
-// path's digest>.": the start of the names of target's kept versions.
-QString keptPrefix(const QString &target)
-{
-    QString part = QFileInfo(target).fileName().left(NAME_PART);
-    if (!part.isEmpty() && part.back().isHighSurrogate())
-        part.chop(1);
-    // The same in every process (ContentDigest's is not), so the next run finds it.
-    const QByteArray tag =
-        QCryptographicHash::hash(QFile::encodeName(QFileInfo(target).absoluteFilePath()), QCryptographicHash::Sha1)
-            .toHex()
-            .left(8);
-    return part + BEFORE_SAVE + QString::fromLatin1(tag) + QLatin1Char('.');
-}
 
 void syncFolder(const QString &folder)
 {
@@ -62,17 +38,17 @@ public:
     KeptVersion(const KeptVersion &) = delete;
     KeptVersion &operator=(const KeptVersion &) = delete;
 
-    bool keep(const QString &target, const QByteArray &bytes, const QString &folder, QString *reason)
+    bool keep(const QString &target, const struct stat &file, const QByteArray &bytes, const QString &folder,
+              QString *reason)
     {
         if (!PathMaker::makePrivateFolders(folder)) {
             *reason = folder + QStringLiteral(": can't create the folder for the version before the save");
             return false;
         }
         TempFile temp;
-        const QString name = keptPrefix(target) + QString::number(::getpid()) + QLatin1Char('.')
-                             + TempFile::randomTag() + QStringLiteral(".txt");
+        const QString name = ProgramFileNames::keptVersionName(target, file.st_dev, file.st_ino);
         const QString path = QDir(folder).filePath(name);
-        if (!temp.create(AtomicFileWriter::temporaryPrefix(path)) || !FdWrite::all(temp.fd(), bytes)
+        if (!temp.create(ProgramFileNames::temporaryPrefix(path)) || !FdWrite::all(temp.fd(), bytes)
             || ::fsync(temp.fd()) != 0) {
             *reason = SystemError::about(path, errno ? errno : EIO);
             return false;
@@ -112,18 +88,6 @@ private:
     int m_hold = -1;
     QString m_path;
 };
-
-// Nobody holds the file: the write that kept it is over.
-bool unheld(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    ::close(fd);
-    return free;
-}
-
 
 // How often the version about to be replaced is read again when it changed
 // while it was read or kept, before the write gives up.
@@ -201,7 +165,7 @@ bool readFrom(int fd, qint64 offset, QByteArray *bytes)
 // Reads the version about to be replaced, lets the caller judge it, and
 // keeps it until the write is done, if the file is still that version once
 // it is kept. False: the write must not start (why set, the file untouched).
-bool keepReplaced(int fd, const QString &file, const QString &folder, bool folderGiven,
+bool keepReplaced(int fd, const QString &file, const struct stat &identity, const QString &folder, bool folderGiven,
                   const AtomicFileWriter::Commit &commit, QByteArray *old, KeptVersion *kept, QString *why)
 {
     for (int attempt = 0; attempt < MOST_READS; ++attempt) {
@@ -225,7 +189,7 @@ bool keepReplaced(int fd, const QString &file, const QString &folder, bool folde
         // A folder given must take it; the file's own folder may be one its
         // user may not write (a reason to write in place): then there is no
         // place for it, and the write goes on as a plain rewrite would.
-        if (!kept->keep(file, *old, folder, why) && folderGiven)
+        if (!kept->keep(file, identity, *old, folder, why) && folderGiven)
             return false;
         // Nothing landed while it was kept and synced.
         if (stillAsRead(fd, stamp, *old))
@@ -285,7 +249,7 @@ bool write(const QByteArray &target, const struct stat &expected, const QByteArr
     QByteArray old;
     QString why;
     if (readable
-        && !keepReplaced(fd, file, commit.keepFolder.isEmpty() ? QFileInfo(file).absolutePath() : commit.keepFolder,
+        && !keepReplaced(fd, file, now, commit.keepFolder.isEmpty() ? QFileInfo(file).absolutePath() : commit.keepFolder,
                          !commit.keepFolder.isEmpty(), commit, &old, &kept, &why))
         return fail(why);
     const qint64 oldSize = readable ? old.size() : now.st_size;
@@ -344,37 +308,6 @@ bool write(const QByteArray &target, const struct stat &expected, const QByteArr
         return false;
     }
     return true;
-}
-
-QStringList claimCutShort(const QString &target, const QString &folder)
-{
-    const QString prefix = keptPrefix(target);
-    static const QRegularExpression rest(QRegularExpression::anchoredPattern(
-        QStringLiteral("([0-9]{1,10})\\.[A-Za-z0-9]{6}\\.txt")));
-    const QDir dir(folder);
-    const QString name = QFileInfo(target).fileName();
-    const long most = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
-    const int maxBytes = most > 0 ? int(most) : 255;
-    const QDateTime when = QDateTime::currentDateTime();
-    QStringList claimed;
-    const QStringList entries = dir.entryList(QDir::Files | QDir::NoSymLinks | QDir::Hidden);
-    for (const QString &entry : entries) {
-        if (!entry.startsWith(prefix))
-            continue;
-        const QRegularExpressionMatch match = rest.match(QStringView(entry).sliced(prefix.size()));
-        if (!match.hasMatch() || !TempFile::processIsGone(match.captured(1).toLongLong()) || !unheld(dir.filePath(entry)))
-            continue;
-        for (int number = 1; number <= 1000; ++number) {
-            const QString told = dir.filePath(OutsideVersionCopy::copyName(name, when, number, maxBytes, CUT_SHORT));
-            const NoReplaceMove::Result moved = NoReplaceMove::move(dir.filePath(entry), told);
-            if (moved == NoReplaceMove::Result::TargetExists)
-                continue;
-            if (moved == NoReplaceMove::Result::Moved)
-                claimed.append(told);
-            break;
-        }
-    }
-    return claimed;
 }
 
 } // namespace InPlaceWrite

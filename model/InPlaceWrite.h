@@ -17,12 +17,12 @@
 // bytes up to some point and the old ones after it. So before the first
 // byte is overwritten the version it replaces is read whole and kept:
 // written owner-only under a temporary name in the keep folder, synced, then
-// named "<file name>.before-save.<tag of the file's path>.<process id>.<6
-// letters or digits>.txt" and held locked until the write ends with the file
-// known whole (the new bytes synced, or the old ones put back and synced),
-// when it is removed. One left behind is a write cut short: claimCutShort
-// finds it (the next load of that file), and it stays for the user to take
-// back. A write that fails without the file known whole names it.
+// named by the file's device and inode (ProgramFileNames::keptVersionName)
+// and held locked until the write ends with the file known whole (the new
+// bytes synced, or the old ones put back and synced), when it is removed.
+// One left behind is a write cut short: the next read of that file, through
+// any of its names, claims it (CutShortClaim), and it stays for the user to
+// take back. A write that fails without the file known whole names it.
 //
 // It is as safe as a rename: what it reads to keep is given to the caller
 // (Commit::replacing) to compare with what it last saw, and is kept only if
@@ -50,12 +50,5 @@ namespace InPlaceWrite {
 // and sync as Commit says.
 bool write(const QByteArray &target, const struct stat &expected, const QByteArray &bytes, QString *reason,
            const AtomicFileWriter::Commit &commit = {});
-
-// The versions that writes in place of target (links resolved) kept in
-// folder and that no running write holds: each is what the file held
-// before a write that was cut short. Each is renamed once to
-// "<file name>.cut-short-save.<date_time>.txt" and that path returned, so
-// it is told once and then stays as the user's file.
-QStringList claimCutShort(const QString &target, const QString &folder);
 
 } // namespace InPlaceWrite

@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 bool ListSaverUTF8::save(const QString &file, const QStringList &lines)
 {
     if (!prepareFolder(file))
@@ -70,7 +72,9 @@ bool ListSaverUTF8::writeBytes(const QString &file, const QByteArray &bytes, QSt
 {
     // Atomic replace: a failed or interrupted write leaves the old file whole,
     // and a killed one leaves a temporary file that the next write removes.
-    return AtomicFileWriter::write(file, bytes, message);
+    const std::optional<mode_t> mode =
+        m_newFile == NewFile::OwnerOnly ? std::optional<mode_t>(S_IRUSR | S_IWUSR) : std::nullopt;
+    return AtomicFileWriter::write(file, bytes, message, mode);
 }
 
 bool ListSaverUTF8::prepareFolder(const QString &file)

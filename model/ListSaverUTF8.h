@@ -10,6 +10,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+
+#include <sys/types.h>
 
 class ContentDigest;
 
@@ -22,7 +25,13 @@ class ContentDigest;
 class ListSaverUTF8
 {
 public:
-    ListSaverUTF8() = default;
+    // Who may read a file the writer makes: what the folder gives (the
+    // umask, a default ACL), or its owner alone (the program's own files in
+    // Data: they name the user's folders and Templates). A file that exists
+    // keeps its mode either way: a user who opened it to others meant it.
+    enum class NewFile { AsTheFolderGives, OwnerOnly };
+
+    explicit ListSaverUTF8(NewFile newFile = NewFile::AsTheFolderGives) : m_newFile(newFile) {}
     virtual ~ListSaverUTF8() = default;
     ListSaverUTF8(const ListSaverUTF8 &) = default;
     ListSaverUTF8 &operator=(const ListSaverUTF8 &) = default;
@@ -52,6 +61,8 @@ protected:
     void handleException(const QString &message);
 
 private:
+    NewFile m_newFile;
+
     // False, with nothing logged, where no file can be written.
     static bool prepareFolder(const QString &file);
     // Replaces the file atomically with what fill writes into it.

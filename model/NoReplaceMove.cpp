@@ -3,6 +3,7 @@
 #include "AtomicFileWriter.h"
 #include "FdWrite.h"
 #include "FileIdentity.h"
+#include "ProgramFileNames.h"
 #include "SystemError.h"
 #include "TempFile.h"
 
@@ -167,7 +168,7 @@ NoReplaceMove::Result copyInto(const QString &from, const QString &to, QString *
     // Owner-only from its creation, locked until it has its name, removed
     // unless it gets there.
     TempFile copy;
-    if (!copy.create(QDir(folder).filePath(AtomicFileWriter::archivingPrefix())))
+    if (!copy.create(QDir(folder).filePath(ProgramFileNames::archivingPrefix())))
         return fail(SystemError::text(errno));
     const auto failCopy = [&](const QString &text) {
         copy.drop();

@@ -3,8 +3,8 @@
 #include "AtomicFileWriter.h"
 #include "FdWrite.h"
 #include "FileIdentity.h"
-#include "NoReplaceMove.h"
 #include "PathMaker.h"
+#include "ProgramFileNames.h"
 #include "SystemError.h"
 #include "TempFile.h"
 
@@ -22,35 +22,6 @@ namespace {
 // A version torn by writes during its read is read again this often.
 constexpr int MOST_READS = 3;
 
-int longestName(const QString &folder)
-{
-    const long most = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
-    return most > 0 ? int(most) : 255;
-}
-
-} // namespace
-
-namespace OutsideVersionCopy {
-
-QString copyName(const QString &templateName, const QDateTime &when, int number, int maxBytes, const QString &mark)
-{
-    const QString rest = mark + when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"))
-                         + (number == 1 ? QString() : QLatin1Char('-') + QString::number(number))
-                         + QStringLiteral(".txt");
-    QString part = templateName;
-    const qsizetype room = maxBytes - rest.toUtf8().size();
-    while (!part.isEmpty() && part.toUtf8().size() > room) {
-        part.chop(1);
-        if (!part.isEmpty() && part.back().isHighSurrogate())
-            part.chop(1);
-    }
-    return part + rest;
-}
-
-} // namespace OutsideVersionCopy
-
-namespace {
-
 // The copy's temporary file, written whole: synced, then named, a name
 // already taken (another instance, a backup) never written over.
 std::optional<QString> placeCopy(TempFile *temp, const QString &folder, const QString &templateName,
@@ -60,24 +31,13 @@ std::optional<QString> placeCopy(TempFile *temp, const QString &folder, const QS
         *problem = SystemError::about(temp->path(), errno);
         return std::nullopt;
     }
-    const int maxBytes = longestName(folder);
-    for (int number = 1; number <= 1000; ++number) {
-        const QString copy = QDir(folder).filePath(OutsideVersionCopy::copyName(templateName, when, number, maxBytes));
-        QString moveProblem;
-        switch (NoReplaceMove::move(temp->path(), copy, &moveProblem)) {
-        case NoReplaceMove::Result::Moved:
-            temp->placed();
-            return copy;
-        case NoReplaceMove::Result::TargetExists:
-            continue;
-        case NoReplaceMove::Result::Failed:
-            *problem = copy + QStringLiteral(": ") + moveProblem;
-            return std::nullopt;
-        }
-    }
-    *problem = QDir(folder).filePath(OutsideVersionCopy::copyName(templateName, when, 1, maxBytes))
-               + QStringLiteral(": every name is taken");
-    return std::nullopt;
+    QString copy;
+    if (ProgramFileNames::moveToFreeCopyName(temp->path(), folder, templateName, when,
+                                             ProgramFileNames::changedOutsideMark(), &copy, problem)
+        != NoReplaceMove::Result::Moved)
+        return std::nullopt;
+    temp->placed();
+    return copy;
 }
 
 // Made owner-only (the Template's owner where root saves, fd its open file)
@@ -103,9 +63,12 @@ bool startCopy(const QString &folder, const QString &templateName, TempFile *tem
     AtomicFileWriter::removeLeftovers(folder);
     // Hidden, and named as the writer's: a killed copy's file is no kept
     // version and goes with the next sweep of leftovers.
-    if (!temp->create(AtomicFileWriter::temporaryPrefix(QDir(folder).filePath(templateName)))) {
+    if (!temp->create(ProgramFileNames::temporaryPrefix(QDir(folder).filePath(templateName)))) {
         *problem = SystemError::about(
-            QDir(folder).filePath(OutsideVersionCopy::copyName(templateName, when, 1, longestName(folder))), errno);
+            QDir(folder).filePath(ProgramFileNames::copyName(templateName, when, 1,
+                                                             ProgramFileNames::longestName(folder),
+                                                             ProgramFileNames::changedOutsideMark())),
+            errno);
         return false;
     }
     return true;

@@ -48,10 +48,4 @@ std::optional<Kept> keepOpen(int fd, const QString &templateFile, const QString 
 std::optional<QString> keepBytes(int fd, const QByteArray &bytes, const QString &templateFile, const QString &folder,
                                  QString *problem, const QDateTime &when = QDateTime::currentDateTime());
 
-// The copy's name for a Template's file name, the moment and the number
-// (1: none), in at most maxBytes bytes of UTF-8. mark says what the copy
-// is; ".changed-outside." for a kept outside version.
-QString copyName(const QString &templateName, const QDateTime &when, int number, int maxBytes,
-                 const QString &mark = QStringLiteral(".changed-outside."));
-
 } // namespace OutsideVersionCopy

@@ -3,6 +3,7 @@
 #include "SystemError.h"
 
 #include "ContentDigest.h"
+#include "CutShortClaim.h"
 #include "ListLoaderUTF8.h"
 #include "PathPresence.h"
 #include "TreeMaker.h"
@@ -17,7 +18,7 @@
 
 namespace TemplateFileReader {
 
-Result read(const std::optional<QString> &file)
+Result read(const std::optional<QString> &file, const QString &keepFolder)
 {
     Result result;
     try {
@@ -25,6 +26,10 @@ Result read(const std::optional<QString> &file)
             result.root = TreeMaker::makeRoot(std::nullopt);
             return result;
         }
+        // Whatever the bytes turn out to be: a tear inside a character makes
+        // them no UTF-8, and that file is the one most in need of its version.
+        if (!keepFolder.isEmpty())
+            result.cutShort = CutShortClaim::claim(*file, keepFolder).copies;
         const QFileInfo info(*file);
         // Only a name with nothing behind it is a new, empty Template; a
         // dangling link or a folder that may not be searched is not.

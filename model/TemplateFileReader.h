@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -25,11 +26,18 @@ struct Result
     // The digest of the bytes read (ContentDigest): a later
     // stamp that differs may still be these bytes (a chmod, a touch).
     QByteArray digest;
+    // Versions that writes in place of the file kept and that a kill cut
+    // short (CutShortClaim), claimed by this read: loaded or not, the file
+    // may hold parts of two versions, and the user is to hear of it.
+    QStringList cutShort;
 };
 
 // No file gives an empty tree. A file that is absent (nothing at all at
 // its path) is a new, empty Template; one that cannot be read, holds a NUL
 // byte or bytes that are not UTF-8 gives no tree and the problem.
-Result read(const std::optional<QString> &file);
+// keepFolder: where the file's writes in place keep the version they
+// replace (the data folder); when given, those that a cut-short write left
+// are claimed first, before the bytes are judged.
+Result read(const std::optional<QString> &file, const QString &keepFolder = {});
 
 } // namespace TemplateFileReader

@@ -1,5 +1,6 @@
 #include "Start.h"
 
+#include "CutShortTelling.h"
 #include "EmptyFile.h"
 #include "FileChecker.h"
 #include "LabelHandler.h"
@@ -88,7 +89,13 @@ bool Start::setUpForNewUser()
 bool Start::loadPrefsFromFile()
 {
     const QString file = Loc::getPrefsFile();
-    if (Prefs::loadPrefsFromFile(file))
+    QStringList cutShort;
+    const bool loaded = Prefs::loadPrefsFromFile(file, &cutShort);
+    // Told in a box, not only logged: the log of a start that goes well is
+    // emptied once the window shows. Told first: it may be why the file
+    // can't be used.
+    CutShortTelling::tell(m_brindlow, CutShortTelling::Of::OtherFile, file, cutShort);
+    if (loaded)
         return true;
     showPrefsFileErrorMsg(file);
     return false;

@@ -114,7 +114,7 @@ bool LabelHandler::saveResourceAsTranslationMap()
     if (!lines || lines->isEmpty())
         return false;
     lines->prepend(get(QStringLiteral("hl")));
-    return ListSaverUTF8().save(Loc::getTranslationsFile(), *lines);
+    return ListSaverUTF8(ListSaverUTF8::NewFile::OwnerOnly).save(Loc::getTranslationsFile(), *lines);
 }
 
 std::optional<QStringList> LabelHandler::getListFromResources()

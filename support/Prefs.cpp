@@ -1,6 +1,7 @@
 #include "Prefs.h"
 
 #include "Converter_ListToMap.h"
+#include "CutShortClaim.h"
 #include "Converter_MapToList.h"
 #include "FileChecker.h"
 #include "ListLoaderUTF8.h"
@@ -172,10 +173,16 @@ bool Prefs::loadPrefsFromResources()
     return true;
 }
 
-bool Prefs::loadPrefsFromFile(const QString &file)
+bool Prefs::loadPrefsFromFile(const QString &file, QStringList *cutShort)
 {
     if (file.isEmpty())
         return false;
+    // A write in place of it that a kill cut short left the version before
+    // it beside it: claimed before the file is read (or removed when the
+    // file holds it exactly, nothing was torn).
+    const QStringList claimed = CutShortClaim::claim(file, QString(), CutShortClaim::WhenSame::Remove).copies;
+    if (cutShort)
+        *cutShort = claimed;
     const std::optional<QStringList> lines = ListLoaderUTF8().load(file);
     const std::optional<Map> map = convertToMap(lines);
     if (!map)
@@ -190,7 +197,7 @@ bool Prefs::savePrefsMap(const QString &file)
     // Writing "no settings" would wipe the user's file.
     if (!map || file.isEmpty())
         return false;
-    return ListSaverUTF8().saveMap(file, *map);
+    return ListSaverUTF8(ListSaverUTF8::NewFile::OwnerOnly).saveMap(file, *map);
 }
 
 bool Prefs::savePrefsMap()

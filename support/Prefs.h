@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -60,10 +61,14 @@ public:
     // the resource cannot be read.
     static bool loadPrefsFromResources();
     // Replaces the map by the file's entries; false, map unchanged, when the
-    // file cannot be read or holds no line at all.
-    static bool loadPrefsFromFile(const QString &file);
+    // file cannot be read or holds no line at all. First the versions that
+    // writes in place of it cut short left beside it are claimed
+    // (CutShortClaim); cutShort, when given, gets them, for the caller to
+    // tell, whether the file could be read or not.
+    static bool loadPrefsFromFile(const QString &file, QStringList *cutShort = nullptr);
     // Writes the header line and every entry; false when the map is not
-    // loaded or the write fails (the old file then stays as it was).
+    // loaded or the write fails (the old file then stays as it was). A new
+    // file is made owner-only; an existing one keeps its mode.
     static bool savePrefsMap(const QString &file);
     // The same for the settings file of the current base folder.
     static bool savePrefsMap();

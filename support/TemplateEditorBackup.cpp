@@ -5,6 +5,7 @@
 #include "Loc.h"
 #include "PathMaker.h"
 #include "PrivateFile.h"
+#include "ProgramFileNames.h"
 #include "SystemError.h"
 
 #include <QDir>
@@ -21,8 +22,6 @@
 #include <unistd.h>
 
 namespace {
-
-const QString TXT = QStringLiteral(".txt");
 
 // Whether the open file holds exactly the bytes (its size already matches).
 bool holdsBytes(int fd, const QByteArray &bytes)
@@ -55,16 +54,7 @@ QString TemplateEditorBackup::usualPath(const QString &templateFile)
 
 QString TemplateEditorBackup::numberedPath(const QString &templateFile, int number)
 {
-    QString name = QFileInfo(templateFile).fileName();
-    if (number > 1) {
-        // The number before ".txt", so the copy still opens as text.
-        const QString mark = QStringLiteral(" (%1)").arg(number);
-        if (name.endsWith(TXT))
-            name.insert(name.size() - TXT.size(), mark);
-        else
-            name += mark;
-    }
-    return QDir(Loc::getDataFolder()).filePath(QLatin1Char('~') + name);
+    return QDir(Loc::getDataFolder()).filePath(ProgramFileNames::backupName(QFileInfo(templateFile).fileName(), number));
 }
 
 bool TemplateEditorBackup::take(const QString &templateFile, const QByteArray &bytes, mode_t mode,

@@ -1,6 +1,8 @@
 #include "Combo_Folders.h"
 
 #include "Colors.h"
+#include "CutShortClaim.h"
+#include "CutShortTelling.h"
 #include "FileChecker.h"
 #include "ListLoaderUTF8.h"
 #include "ListSaverUTF8.h"
@@ -127,6 +129,11 @@ bool Combo_Folders::loadFoldersFromFileIfPossible()
 
 bool Combo_Folders::loadFoldersFromFileIfPossible(const QString &file)
 {
+    // A write in place of it that a kill cut short left the version before
+    // it beside it: claimed before the file is read, and told, or removed
+    // when the file holds it exactly.
+    CutShortTelling::tell(this, CutShortTelling::Of::OtherFile, file,
+                          CutShortClaim::claim(file, QString(), CutShortClaim::WhenSame::Remove).copies);
     const std::optional<QStringList> lines = loadFromList(file);
     if (!lines) {
         if (QFileInfo::exists(file))
@@ -210,7 +217,7 @@ bool Combo_Folders::saveCurrentList(const QString &file)
             MyLogger::logLine(QStringLiteral("Folder not saved, its path would not read back as itself: ")
                     + printablePath(path));
     }
-    ListSaverUTF8 saver; // logs its failures
+    ListSaverUTF8 saver(ListSaverUTF8::NewFile::OwnerOnly); // logs its failures
     return saver.save(file, lines);
 }
 

@@ -66,7 +66,8 @@ public:
     bool addFolderIfRequired(const std::optional<QString> &folder);
     // Replaces the items by the folders file's usable lines (Folders.txt in
     // the data folder unless a file is given); false, items unchanged, when
-    // the file cannot be read.
+    // the file cannot be read. A version that a write in place of the file
+    // cut short left beside it is claimed first and told (CutShortClaim).
     bool loadFoldersFromFileIfPossible();
     bool loadFoldersFromFileIfPossible(const QString &file);
     // The file's lines; nothing (logged) when there is no file or it cannot

@@ -1,6 +1,7 @@
 #include "Template.h"
 
 #include "LabelHandler.h"
+#include "Loc.h"
 #include "MyLogger.h"
 #include "Normalizer.h"
 #include "Prefs.h"
@@ -53,6 +54,7 @@ struct Template::LoadResult
     QString problem;                     // why, for the log
     std::optional<FileStamp> stamp;      // the file as it was read
     QByteArray digest;                   // of the bytes read
+    QStringList cutShort;                // versions from before saves cut short, claimed by the load
 };
 
 QString Template::LABEL_STRING()
@@ -177,10 +179,11 @@ bool Template::loadTemplateUsingWorker(const std::optional<QString> &name)
     return true;
 }
 
-Template::LoadResult Template::loadFile(const std::optional<QString> &file)
+Template::LoadResult Template::loadFile(const std::optional<QString> &file, const QString &dataFolder)
 {
-    TemplateFileReader::Result read = TemplateFileReader::read(file);
-    return LoadResult{std::move(read.root), std::move(read.problem), read.stamp, std::move(read.digest)};
+    TemplateFileReader::Result read = TemplateFileReader::read(file, dataFolder);
+    return LoadResult{std::move(read.root), std::move(read.problem), read.stamp, std::move(read.digest),
+                      std::move(read.cutShort)};
 }
 
 bool Template::loadTreeUsingWorker()
@@ -188,11 +191,19 @@ bool Template::loadTreeUsingWorker()
     // The file must hold every edit asked for so far before it is read.
     TemplateSaveQueue::instance().waitUntilIdle();
     const std::optional<QString> file = m_currentTemplate;
-    QFuture<LoadResult> future = QtConcurrent::run(&loadPool(), [file] { return loadFile(file); });
+    const QString dataFolder = Loc::getDataFolder();
+    QFuture<LoadResult> future =
+        QtConcurrent::run(&loadPool(), [file, dataFolder] { return loadFile(file, dataFolder); });
     future.waitForFinished();
     if (!future.isValid() || future.isCanceled() || future.resultCount() == 0)
         return false;
     const LoadResult result = future.result();
+    if (file && !result.cutShort.isEmpty()) {
+        TemplateSaveQueue::instance().tellCutShortSaves(*file, result.cutShort);
+        // Before a box that says the file could not be loaded: this says why.
+        if (!result.root)
+            tellSaveReports();
+    }
     if (!result.root) {
         if (!result.problem.isEmpty()) {
             MyLogger::logLine(result.problem);
@@ -205,7 +216,6 @@ bool Template::loadTreeUsingWorker()
         // this, and edits whose save failed are gone from the view.
         TemplateFileStamps::instance().noteRead(*file, result.stamp, result.digest);
         TemplateSaveQueue::instance().forgetFailure(*file);
-        TemplateSaveQueue::instance().tellCutShortSaves(*file);
     }
     if (m_shownTemplate && m_shownTemplate != file)
         TemplateSaveQueue::instance().forgetFailure(*m_shownTemplate);

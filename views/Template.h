@@ -299,7 +299,7 @@ private:
     void installTransferHandler();
 
     struct LoadResult;
-    static LoadResult loadFile(const std::optional<QString> &file);
+    static LoadResult loadFile(const std::optional<QString> &file, const QString &dataFolder);
     // The message box for a file that is there but could not be shown,
     // with the reason the log gives.
     void tellLoadFailed(const std::optional<QString> &file, const QString &reason);

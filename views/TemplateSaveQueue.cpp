@@ -1,7 +1,6 @@
 #include "TemplateSaveQueue.h"
 
-#include "InPlaceWrite.h"
-#include "LinkResolver.h"
+#include "CutShortTelling.h"
 #include "ListSaverUTF8.h"
 #include "Loc.h"
 #include "MyLogger.h"
@@ -154,17 +153,11 @@ bool TemplateSaveQueue::checkAndWrite(const Job &job, const Writer &writer, cons
     return outcome.written;
 }
 
-void TemplateSaveQueue::tellCutShortSaves(const QString &path)
+void TemplateSaveQueue::tellCutShortSaves(const QString &path, const QStringList &kept)
 {
-    QString target;
-    QString problem;
-    if (!LinkResolver::resolve(path, &target, &problem))
-        return;
-    const QStringList kept = InPlaceWrite::claimCutShort(target, Loc::getDataFolder());
     if (kept.isEmpty())
         return;
-    MyLogger::logLine(QStringLiteral("A save of the Template was cut short: ") + path
-                      + QStringLiteral(": the version before it is kept as ") + kept.join(QStringLiteral(", ")));
+    MyLogger::logLine(CutShortTelling::logLine(path, kept));
     report(Report{Report::Kind::CutShort, path, kept, false, Report::Content::Tree, QString()});
 }
 

@@ -123,9 +123,10 @@ public:
     // Why the file's last save failed, as the failure report says it; empty
     // when it is not failing or nobody said why.
     QString failureReason(const QString &path) const;
-    // The view has loaded the file: a save in place of it that a kill cut
-    // short left the version from before it, which is reported (once).
-    void tellCutShortSaves(const QString &path);
+    // The view's load of the file claimed the versions from before saves
+    // in place of it that a kill cut short (kept): they are reported, once,
+    // whether the file could be loaded or not.
+    void tellCutShortSaves(const QString &path, const QStringList &kept);
     // The view shows the file as it is again, or no longer shows it: its
     // failed edits are gone. Its next failure starts a new run, told again.
     void forgetFailure(const QString &path);

@@ -7,6 +7,7 @@
 
 #include "Template.h"
 
+#include "CutShortTelling.h"
 #include "LabelHandler.h"
 #include "PrintableText.h"
 #include "Prompter.h"
@@ -41,12 +42,8 @@ QString reportText(const TemplateSaveQueue::Report &report)
             lines << PrintableText::of(value);
         return lines;
     };
-    if (report.kind == Report::Kind::CutShort) {
-        QStringList lines{LabelHandler::get("jx") + QStringLiteral(": ")
-                          + PrintableText::of(QFileInfo(report.path).fileName())};
-        lines << paths("jy", report.copies);
-        return lines.join(QLatin1Char('\n'));
-    }
+    if (report.kind == Report::Kind::CutShort)
+        return CutShortTelling::text(CutShortTelling::Of::Template, report.path, report.copies);
     // Never "saved" for a save that failed.
     const bool tree = report.content == Report::Content::Tree;
     const char *outcome = tree ? (report.written ? "hw" : "hx") : (report.written ? "hy" : "hz");

@@ -5,6 +5,7 @@
 #include "ListLoaderUTF8.h"
 #include "ListSaverUTF8.h"
 #include "ModelHooks.h"
+#include "ProgramFileNames.h"
 #include "Normalizer.h"
 #include "TestFiles.h"
 #include "TreeMaker.h"
@@ -355,7 +356,7 @@ private slots:
         QTemporaryDir dir;
         const QString dead = QString::number(goneProcess());
         const QString name = ".Big.txt.brindlow-save." + dead + ".Ab3dE9" + suffix;
-        QCOMPARE(AtomicFileWriter::isTemporaryName(name), leftover);
+        QCOMPARE(ProgramFileNames::isTemporaryName(name), leftover);
         QVERIFY(writeBytes(dir.filePath(name), "someone's file\n"));
         QVERIFY(ListSaverUTF8().save(dir.filePath("Big.txt"), QStringList{"new"}));
         QCOMPARE(QFileInfo::exists(dir.filePath(name)), !leftover);
@@ -393,7 +394,7 @@ private slots:
             created = watch.created();
         }
         QCOMPARE(created.size(), 1);
-        QVERIFY(AtomicFileWriter::isTemporaryName(QFileInfo(created.first().path).fileName()));
+        QVERIFY(ProgramFileNames::isTemporaryName(QFileInfo(created.first().path).fileName()));
         QCOMPARE(created.first().mode & 0077, mode_t(0));
         QCOMPARE(readBytes(file), QByteArray("new secret\n"));
         QCOMPARE(modeOf(file), mode_t(finalMode));

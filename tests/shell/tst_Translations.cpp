@@ -37,7 +37,7 @@ void tst_Translations::createGivesTheBuiltInTable()
     QCOMPARE(lines.last(), QString()); // a separator after the last line too
     const QStringList table = *LabelHandler::getListFromResources();
     QCOMPARE(lines.mid(1, lines.size() - 2), table);
-    QCOMPARE(table.size(), 259);
+    QCOMPARE(table.size(), 260);
 
     // Read back, it is the built-in map.
     const std::optional<LabelHandler::Map> read = LabelHandler::loadTranslationMap();

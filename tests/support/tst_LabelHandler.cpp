@@ -140,7 +140,7 @@ void tst_LabelHandler::generatedFileReadsBackAsBuiltInMap()
     QVERIFY(LabelHandler::saveResourceAsTranslationMap());
     const std::optional<QStringList> lines = ListLoaderUTF8().load(Loc::getTranslationsFile());
     QVERIFY(lines);
-    QCOMPARE(lines->size(), 1 + 259);
+    QCOMPARE(lines->size(), 1 + 260);
     QCOMPARE(lines->first(), LabelHandler::get(QStringLiteral("hl")));
     QCOMPARE(lines->mid(1), *LabelHandler::getListFromResources());
     QCOMPARE(Converter_ListToMap::convert(*lines), LabelHandler::loadMapFromResources());

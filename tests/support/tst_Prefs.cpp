@@ -1,3 +1,5 @@
+#include "KilledWrite.h"
+#include "LabelHandler.h"
 #include "Loc.h"
 #include "ModelHooks.h"
 #include "Prefs.h"
@@ -9,7 +11,11 @@
 #include <QtTest>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Map = QMap<QString, QString>;
 Q_DECLARE_METATYPE(Map)
@@ -50,6 +56,10 @@ private slots:
     void folderWithEndBlanksRefused_data();
     void folderWithEndBlanksRefused();
     void workerReadsWhileGuiWrites();
+    void killedWriteInPlaceIsClaimedAtTheNextLoad_data();
+    void killedWriteInPlaceIsClaimedAtTheNextLoad();
+    void dataFilesAreBornOwnerOnly_data();
+    void dataFilesAreBornOwnerOnly();
 
 private:
     std::unique_ptr<ServicesFixture> m_home;
@@ -354,6 +364,104 @@ void tst_Prefs::workerReadsWhileGuiWrites()
     stop = true;
     QVERIFY(worker->wait());
     QCOMPARE(torn.load(), 0);
+}
+
+// A settings file with a second hard link is written in place; a kill
+// halfway leaves the version before it beside it (beside the file a link in
+// Data leads to). The next load claims it before it reads the file, or
+// removes it when the file holds it exactly (the kill came before a byte
+// changed).
+void tst_Prefs::killedWriteInPlaceIsClaimedAtTheNextLoad_data()
+{
+    QTest::addColumn<bool>("torn");
+    QTest::addColumn<bool>("linked");
+    QTest::newRow("torn") << true << false;
+    QTest::newRow("nothing torn") << false << false;
+    QTest::newRow("torn, Settings.txt a link to a file elsewhere") << true << true;
+}
+
+void tst_Prefs::killedWriteInPlaceIsClaimedAtTheNextLoad()
+{
+    QFETCH(bool, torn);
+    QFETCH(bool, linked);
+    Map before;
+    for (int i = 0; i < 200; ++i)
+        before.insert(QStringLiteral("key.%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("old value"));
+    Prefs::setMap(before);
+    const QString file = Loc::getPrefsFile();
+    const QDir kept(linked ? m_home->filePath(QStringLiteral("elsewhere")) : Loc::getDataFolder());
+    QVERIFY(QDir().mkpath(kept.path()) && QDir().mkpath(Loc::getDataFolder()));
+    if (linked)
+        QVERIFY(QFile::link(kept.filePath(QStringLiteral("Settings.txt")), file));
+    QVERIFY(Prefs::savePrefsMap(file));
+    const QString real = kept.filePath(QStringLiteral("Settings.txt"));
+    const auto readReal = [&] { return m_home->readFile(QDir(m_home->path()).relativeFilePath(real)); };
+    const QByteArray old = readReal();
+    QCOMPARE(::link(QFile::encodeName(real).constData(),
+                    QFile::encodeName(m_home->filePath(QStringLiteral("Settings link.txt"))).constData()),
+             0);
+    if (torn) {
+        Map after = before;
+        for (QString &value : after)
+            value = QStringLiteral("a new, longer value");
+        Prefs::setMap(after);
+    }
+    QVERIFY(killedHalfwayLike(file, m_home->filePath(QStringLiteral("next settings.txt")),
+                              [](const QString &path) { return Prefs::savePrefsMap(path); }));
+    QCOMPARE(kept.entryList(QDir::Files | QDir::Hidden).size(), 2);
+    QCOMPARE(readReal() == old, !torn);
+
+    QStringList cutShort;
+    QVERIFY(Prefs::loadPrefsFromFile(file, &cutShort));
+    QStringList names = kept.entryList(QDir::Files | QDir::Hidden);
+    if (!torn) {
+        QCOMPARE(cutShort, QStringList());
+        QCOMPARE(names, QStringList{"Settings.txt"});
+        QCOMPARE(Prefs::getMap(), std::optional<Map>(before));
+        return;
+    }
+    QCOMPARE(cutShort.size(), 1);
+    QVERIFY2(QFileInfo(cutShort.first()).fileName().startsWith("Settings.txt.cut-short-save."),
+             qPrintable(cutShort.first()));
+    QCOMPARE(QFileInfo(cutShort.first()).absolutePath(), kept.absolutePath());
+    QCOMPARE(m_home->readFile(QDir(m_home->path()).relativeFilePath(cutShort.first())), old);
+    names.removeOne(QFileInfo(cutShort.first()).fileName());
+    QCOMPARE(names, QStringList{"Settings.txt"});
+    // Told once.
+    QVERIFY(Prefs::loadPrefsFromFile(file, &cutShort));
+    QCOMPARE(cutShort, QStringList());
+}
+
+// The program's own files in Data name the user's folders and Templates:
+// made owner-only, whatever the umask lets through. One the user opened to
+// others keeps its mode.
+void tst_Prefs::dataFilesAreBornOwnerOnly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("settings, first run") << "Settings.txt" << false;
+    QTest::newRow("translations, made") << "Translations.txt" << false;
+    QTest::newRow("settings the user opened") << "Settings.txt" << true;
+}
+
+void tst_Prefs::dataFilesAreBornOwnerOnly()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, existing);
+    const QString file = QDir(Loc::getDataFolder()).filePath(name);
+    if (existing) {
+        QVERIFY(m_home->writeFile(QStringLiteral("Brindlow/Data/") + name, "a=1\n"));
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), 0644) == 0);
+    }
+    const mode_t umask = ::umask(022);
+    QVERIFY(Prefs::loadPrefsFromResources());
+    const bool written = name == QStringLiteral("Settings.txt") ? Prefs::savePrefsMap()
+                                                                 : LabelHandler::saveResourceAsTranslationMap();
+    ::umask(umask);
+    QVERIFY(written);
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(existing ? 0644 : 0600));
 }
 
 QTEST_GUILESS_MAIN(tst_Prefs)

@@ -36,8 +36,8 @@ void tst_ResourceLoaderUTF8::packedTables_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("lines");
     QTest::addColumn<QString>("someLine");
-    QTest::newRow("labels") << "resources/files/labels.txt" << 259 << "R=Can't display file";
-    QTest::newRow("labels, resource form") << ":/resources/files/labels.txt" << 259 << "C=Can't save";
+    QTest::newRow("labels") << "resources/files/labels.txt" << 260 << "R=Can't display file";
+    QTest::newRow("labels, resource form") << ":/resources/files/labels.txt" << 260 << "C=Can't save";
     QTest::newRow("prefs") << "resources/files/prefs.txt" << 52 << "pw.t.special=!@#$";
 }
 

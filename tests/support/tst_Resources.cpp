@@ -92,7 +92,7 @@ const char kLabelKeys[] =
     "gf gg gh gi gj gk gl gm gn go gp gq gr gt gu gv gw gx gy gz "
     "ha hb hc hd he hf hg hi hj hk hl hm hn ho hp hq hr hs ht hu hv hw hx hy hz "
     "ia ib if ig ih ii ij ik il im in io "
-    "ja jp jq jr jt jx jy kp";
+    "ja jp jq jr jt jx jy kp ku";
 
 // The first-run settings, in the order the table keeps them.
 const Entry kDefaults[] = {
@@ -158,8 +158,8 @@ void tst_Resources::textFilesAreCleanUtf8()
 void tst_Resources::labelsHoldEveryKeyInOrder()
 {
     const QStringList expected = QString::fromLatin1(kLabelKeys).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QCOMPARE(expected.size(), 259);
-    QCOMPARE(QSet<QString>(expected.begin(), expected.end()).size(), 259);
+    QCOMPARE(expected.size(), 260);
+    QCOMPARE(QSet<QString>(expected.begin(), expected.end()).size(), 260);
 
     const QVector<Entry> entries = readTable(QString::fromLatin1(kLabels));
     QStringList keys;

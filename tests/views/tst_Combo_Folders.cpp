@@ -1,5 +1,6 @@
 #include "Combo_Folders.h"
 
+#include "KilledWrite.h"
 #include "Loc.h"
 #include "LabelHandler.h"
 #include "ModelServices.h"
@@ -22,6 +23,7 @@
 #include <QTextLayout>
 
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class tst_Combo_Folders : public QObject
@@ -281,6 +283,56 @@ private slots:
         Combo_Folders other;
         QVERIFY(other.loadFoldersFromFileIfPossible(Loc::getFoldersFile()));
         QCOMPARE(other.getComboBoxElements(), QStringList({path("A"), path("b")}));
+    }
+
+    // The folders file names the user's folders: made owner-only, whatever
+    // the umask lets through.
+    void foldersFileIsBornOwnerOnly()
+    {
+        QVERIFY(m_combo->addFolderIfRequired(path("b")));
+        const mode_t umask = ::umask(022);
+        const bool saved = m_combo->saveCurrentList();
+        ::umask(umask);
+        QVERIFY(saved);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(Loc::getFoldersFile()).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0600));
+    }
+
+    // A folders file with a second hard link is written in place; a kill
+    // halfway leaves the version before it beside it, which the next load
+    // claims and tells, once.
+    void killedWriteOfTheFoldersFileIsToldAtTheNextLoad()
+    {
+        QVERIFY(m_combo->addFolderIfRequired(path("b")));
+        QVERIFY(m_combo->saveCurrentList());
+        const QString file = Loc::getFoldersFile();
+        const QByteArray old = m_home->readFile(QStringLiteral("Brindlow/Data/Folders.txt"));
+        QCOMPARE(::link(QFile::encodeName(file).constData(),
+                        QFile::encodeName(m_home->filePath(QStringLiteral("Folders link.txt"))).constData()),
+                 0);
+        for (const char *name : {"A", "a", "Notes", "Work/Notes"})
+            QVERIFY(m_combo->addFolderIfRequired(path(QString::fromLatin1(name))));
+        QVERIFY(killedHalfwayLike(file, m_home->filePath(QStringLiteral("next folders.txt")),
+                                  [this](const QString &path) { return m_combo->saveCurrentList(path); }));
+        QVERIFY(m_home->readFile(QStringLiteral("Brindlow/Data/Folders.txt")) != old);
+
+        Combo_Folders other;
+        m_prompter->clear();
+        QVERIFY(other.loadFoldersFromFileIfPossible());
+        const QDir data(Loc::getDataFolder());
+        const QStringList copies = data.entryList({"Folders.txt.cut-short-save.*"}, QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(m_home->readFile(QStringLiteral("Brindlow/Data/") + copies.first()), old);
+        QCOMPARE(data.entryList({"*.before-save.*"}, QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(m_prompter->count(ScriptedPrompter::Kind::Information), 1);
+        QCOMPARE(m_prompter->last(ScriptedPrompter::Kind::Information).text,
+                 QStringLiteral("A save of this file was cut short (the program was stopped while it wrote the file), "
+                                "so the file may hold parts of two versions: Folders.txt\n"
+                                "Its version from before that save is kept as:\n")
+                     + data.filePath(copies.first()));
+        QVERIFY(other.loadFoldersFromFileIfPossible());
+        QCOMPARE(m_prompter->count(ScriptedPrompter::Kind::Information), 1);
     }
 
     // A line break in a folder's name would turn its one line into several

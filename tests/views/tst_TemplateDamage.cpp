@@ -3,7 +3,11 @@
 #include "TemplatesList.h"
 #include "TestTrees.h"
 
+#include "AtomicFileWriter.h"
+#include "KilledWrite.h"
+#include "Loc.h"
 #include "ScriptedPrompter.h"
+#include "TestFiles.h"
 #include "TemplateSaveQueue.h"
 
 #include <QApplication>
@@ -12,6 +16,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStringDecoder>
 #include <QTest>
 
 #include <unistd.h>
@@ -109,6 +114,58 @@ private slots:
         QCOMPARE(shown(), QStringList{"1:G"});
         QVERIFY(m_view->saveCurrentTree());
         QCOMPARE(read("big"), bytes);
+    }
+
+    // A kill during a save in place that tore the Template inside a
+    // character: the file is no UTF-8 and is not loaded, yet the load claims
+    // the version kept from before that save and tells it first, once.
+    void cutShortSaveTornInsideACharacterIsToldAtLoad()
+    {
+        const QByteArray old = numberedLines(300, "old line ");
+        QByteArray next;
+        // Half of the new bytes ends inside a character.
+        for (int count = 100; next.isEmpty() || (next.at(next.size() / 2) & 0xC0) != 0x80; ++count)
+            next = numberedLines(count, "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE8\xA1\x8C ");
+        write("Japanese", old);
+        const QString file = templateFile("Japanese");
+        // A second name: the save writes in place.
+        QCOMPARE(::link(QFile::encodeName(file).constData(),
+                        QFile::encodeName(folder() + "/../Japanese link.txt").constData()),
+                 0);
+        const QString data = Loc::getDataFolder();
+        QVERIFY(killedHalfway([&](AtomicFileWriter::Commit commit) {
+            commit.keepFolder = data;
+            QString message;
+            (void)AtomicFileWriter::write(file, next, &message, commit);
+        }));
+        const QByteArray torn = read("Japanese");
+        QVERIFY(torn.startsWith(next.left(next.size() / 2)) && torn != next);
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString decoded = decoder.decode(torn);
+        QVERIFY(decoder.hasError());
+        write("good", "G\n");
+        QVERIFY(m_view->loadTemplateUsingWorker(QStringLiteral("good")));
+
+        ScriptedPrompter prompter;
+        QVERIFY(!m_view->loadTemplateUsingWorker(QStringLiteral("Japanese")));
+        const QStringList copies = QDir(data).entryList({"Japanese.txt.cut-short-save.*"}, QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        const QString copy = QDir(data).filePath(copies.first());
+        QCOMPARE(readBytes(copy), old);
+        QCOMPARE(QDir(data).entryList({"*.before-save.*"}, QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 2);
+        QCOMPARE(prompter.requests().at(0).text,
+                 QStringLiteral("A save of this Template was cut short (the program was stopped while it wrote the "
+                                "file), so the file may hold parts of two versions: Japanese.txt\n"
+                                "Its version from before that save is kept as:\n")
+                     + copy);
+        QCOMPARE(prompter.requests().at(1).text,
+                 QStringLiteral("Can't load: Japanese\nNot UTF-8 text, Template not loaded: ") + file);
+        QCOMPARE(read("Japanese"), torn);
+        QCOMPARE(shown(), QStringList{"1:G"});
+        // Told once.
+        QVERIFY(!m_view->loadTemplateUsingWorker(QStringLiteral("Japanese")));
+        QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 3);
     }
 
     void byteOrderMarksSurviveASave()
