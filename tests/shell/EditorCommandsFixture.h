@@ -31,6 +31,12 @@ protected:
     QString backup() const;
 
     static QString editorText(Brindlow &w);
+    // A change of the tree by one of the paths the user has beside the
+    // editor ("delete", "move down", "paste", "drop", "in place", "add
+    // sibling", "generator"), its save waited for.
+    static void runTreeChange(BrindlowFixture &f, Brindlow &w, const QString &path);
+    // The main window activated as a window manager does it (not a click).
+    static bool activateMainWindow(Brindlow &w);
     // Line breaks are typed as the Return key.
     static void typeAtEnd(TemplateEditor *editor, const QString &text);
 

@@ -51,8 +51,6 @@ private slots:
     void treeChangeKeepsEditorTyping();
     void untouchedEditorFollowsPasteAndDrop_data();
     void untouchedEditorFollowsPasteAndDrop();
-    void cancelKeepsWhatTheTreeSaved_data();
-    void cancelKeepsWhatTheTreeSaved();
     void focusOnTreeOrListFinishesEditor_data();
     void focusOnTreeOrListFinishesEditor();
     void untouchedEditorEndsWithoutWriting_data();
@@ -182,58 +180,6 @@ void tst_EditorCommands::nodeCommandRefreshesEditor()
     QCOMPARE(QString::fromUtf8(f().templateBytes(QStringLiteral("t"))), text);
 }
 
-// The tree-changing paths the user has beside the editor. Each one ends in
-// the view's save, the place an untouched editor follows.
-namespace {
-
-void runTreeChange(BrindlowFixture &f, Brindlow &w, const QString &path)
-{
-    Template *view = w.templateView();
-    if (path == QLatin1String("delete")) {
-        QTest::keyClick(view, Qt::Key_Delete);
-    } else if (path == QLatin1String("move down")) {
-        w.command(QStringLiteral("action_MoveDown"))->trigger();
-    } else if (path == QLatin1String("paste")) {
-        QGuiApplication::clipboard()->setText(QStringLiteral("Pasted node"));
-        QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
-    } else if (path == QLatin1String("drop")) {
-        QMimeData data;
-        data.setText(QStringLiteral("Dropped node"));
-        const QPoint pos(5, 5);
-        QDragEnterEvent enter(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(view->viewport(), &enter);
-        QDropEvent drop(QPointF(pos), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        drop.setDropAction(enter.dropAction());
-        QCoreApplication::sendEvent(view->viewport(), &drop);
-    } else if (path == QLatin1String("in place")) {
-        view->edit(view->currentIndex());
-    } else if (path == QLatin1String("add sibling")) {
-        f.prompter().queueText(QStringLiteral("Carol"));
-        w.command(QStringLiteral("action_AddSibling"))->trigger();
-    } else if (path == QLatin1String("generator")) {
-        w.showPasswordGenerator();
-        PasswordGenerator *generator = w.passwordGenerator();
-        QVERIFY(generator && QTest::qWaitForWindowExposed(generator));
-        QTest::mouseClick(generator->buttonGenerate(), Qt::LeftButton);
-        QTest::mouseClick(generator->buttonAdd(), Qt::LeftButton);
-    }
-    // Pastes and drops insert in a later event.
-    QCoreApplication::processEvents();
-    TemplateSaveQueue::instance().waitUntilIdle();
-}
-
-// The main window activated as a window manager does it, which ends no
-// session: not a click.
-bool activateMainWindow(Brindlow &w)
-{
-    QApplication::setActiveWindow(&w);
-    if (!QTest::qWaitForWindowActive(&w))
-        return false;
-    w.templateView()->setFocus(Qt::OtherFocusReason);
-    return w.templateEditor()->isVisible();
-}
-
-} // namespace
 
 void tst_EditorCommands::treeChangeKeepsEditorTyping_data()
 {
@@ -298,57 +244,6 @@ void tst_EditorCommands::untouchedEditorFollowsPasteAndDrop()
     QVERIFY(w->templateEditor()->requestDone());
     const QString saved = QString::fromUtf8(f().templateBytes(QStringLiteral("t")));
     QVERIFY2(saved.contains(node) && saved.endsWith(QStringLiteral("\nTYPED\n")), qPrintable(saved));
-}
-
-void tst_EditorCommands::cancelKeepsWhatTheTreeSaved_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<bool>("no"); // No to the save question, else Cancel
-    for (const char *path : {"paste", "add sibling", "delete", "generator"}) {
-        QTest::addRow("%s, Cancel", path) << path << false;
-        QTest::addRow("%s, No to the save question", path) << path << true;
-    }
-}
-
-// An untouched editor followed a change the tree saved; then typing, and
-// Cancel (or No to the save question): the typing goes, the tree's change
-// stays in the file and in the tree.
-void tst_EditorCommands::cancelKeepsWhatTheTreeSaved()
-{
-    QFETCH(QString, path);
-    QFETCH(bool, no);
-    std::unique_ptr<Brindlow> w = startWithTemplate();
-    QVERIFY(w);
-    w->templateView()->expandTree();
-    f().clickNode(*w, f().topNode(*w, 0)->childAt(0));
-    QVERIFY(openEditor(*w));
-    QVERIFY(activateMainWindow(*w));
-    runTreeChange(f(), *w, path);
-    QCOMPARE(f().prompter().count(Kind::Information), 0);
-    const QByteArray changed = f().templateBytes(QStringLiteral("t"));
-    QVERIFY(changed != T_BYTES);
-    QCOMPARE(editorText(*w), QString::fromUtf8(changed));
-
-    TemplateEditor *editor = w->templateEditor();
-    typeAtEnd(editor, QStringLiteral("\nTYPED"));
-    if (no) {
-        f().prompter().queueYesNoCancel(Prompter::Answer::No);
-        QVERIFY(w->templatesList()->selectName(QStringLiteral("other")));
-        QCOMPARE(f().prompter().count(Kind::YesNoCancel), 1);
-    } else {
-        QTest::mouseClick(editor->buttonCancel(), Qt::LeftButton);
-    }
-    TemplateSaveQueue::instance().waitUntilIdle();
-
-    QVERIFY(!editor->isVisible());
-    QVERIFY(!editor->isSessionOpen());
-    QCOMPARE(f().templateBytes(QStringLiteral("t")), changed);
-    QVERIFY(!QFile::exists(backup()));
-    if (!no) {
-        // The tree, read again, holds the change and not the typing.
-        QCOMPARE(w->templateView()->getTemplateName(), std::optional<QString>(QStringLiteral("t")));
-        QCOMPARE(ListSaverUTF8::encode(Normalizer().normalize(w->templateView()->getRoot())), changed);
-    }
 }
 
 // ---- the focus rule --------------------------------------------------------------

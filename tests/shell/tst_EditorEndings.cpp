@@ -1,14 +1,19 @@
 // Every way an editor session ends when its text is not what the file
-// holds: closing the main window asks about a touched editor, and after a
-// failed save of the tree none of them ends the session as untouched.
+// holds: closing the main window asks about a touched editor, Cancel drops
+// only the editor's own typing (never what the tree saved meanwhile), and
+// after a failed save none of them ends the session as untouched.
 
 #include "EditorCommandsFixture.h"
 
 #include "Brindlow.h"
+#include "Button_Tiny.h"
+#include "ListSaverUTF8.h"
 #include "Node_Markable.h"
+#include "Normalizer.h"
 #include "Template.h"
 #include "TemplateEditor.h"
 #include "TemplateSaveQueue.h"
+#include "TemplatesList.h"
 #include "TextArea_Editor.h"
 #include "WriteLimit.h"
 
@@ -37,6 +42,8 @@ private slots:
     void failedTreeSaveIsNeverEndedAsUntouched_data();
     void failedTreeSaveIsNeverEndedAsUntouched();
     void oneClickWithARealBoxSavesAndTellsOnce();
+    void cancelKeepsWhatTheTreeSaved_data();
+    void cancelKeepsWhatTheTreeSaved();
     void cancelAfterAFailedDoneAsks_data();
     void cancelAfterAFailedDoneAsks();
 };
@@ -274,6 +281,57 @@ void tst_EditorEndings::cancelAfterAFailedDoneAsks()
     QVERIFY(!editor->isSessionOpen());
     QVERIFY(!QFile::exists(backup()));
     QCOMPARE(f().topTexts(*w), QStringList({"Alpha", "Zulu: last"}));
+}
+
+void tst_EditorEndings::cancelKeepsWhatTheTreeSaved_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("no"); // No to the save question, else Cancel
+    for (const char *path : {"paste", "add sibling", "delete", "generator"}) {
+        QTest::addRow("%s, Cancel", path) << path << false;
+        QTest::addRow("%s, No to the save question", path) << path << true;
+    }
+}
+
+// An untouched editor followed a change the tree saved; then typing, and
+// Cancel (or No to the save question): the typing goes, the tree's change
+// stays in the file and in the tree.
+void tst_EditorEndings::cancelKeepsWhatTheTreeSaved()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, no);
+    std::unique_ptr<Brindlow> w = startWithTemplate();
+    QVERIFY(w);
+    w->templateView()->expandTree();
+    f().clickNode(*w, f().topNode(*w, 0)->childAt(0));
+    QVERIFY(openEditor(*w));
+    QVERIFY(activateMainWindow(*w));
+    runTreeChange(f(), *w, path);
+    QCOMPARE(f().prompter().count(Kind::Information), 0);
+    const QByteArray changed = f().templateBytes(QStringLiteral("t"));
+    QVERIFY(changed != T_BYTES);
+    QCOMPARE(editorText(*w), QString::fromUtf8(changed));
+
+    TemplateEditor *editor = w->templateEditor();
+    typeAtEnd(editor, QStringLiteral("\nTYPED"));
+    if (no) {
+        f().prompter().queueYesNoCancel(Prompter::Answer::No);
+        QVERIFY(w->templatesList()->selectName(QStringLiteral("other")));
+        QCOMPARE(f().prompter().count(Kind::YesNoCancel), 1);
+    } else {
+        QTest::mouseClick(editor->buttonCancel(), Qt::LeftButton);
+    }
+    TemplateSaveQueue::instance().waitUntilIdle();
+
+    QVERIFY(!editor->isVisible());
+    QVERIFY(!editor->isSessionOpen());
+    QCOMPARE(f().templateBytes(QStringLiteral("t")), changed);
+    QVERIFY(!QFile::exists(backup()));
+    if (!no) {
+        // The tree, read again, holds the change and not the typing.
+        QCOMPARE(w->templateView()->getTemplateName(), std::optional<QString>(QStringLiteral("t")));
+        QCOMPARE(ListSaverUTF8::encode(Normalizer().normalize(w->templateView()->getRoot())), changed);
+    }
 }
 
 QTEST_MAIN(tst_EditorEndings)

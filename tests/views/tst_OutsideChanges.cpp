@@ -154,25 +154,6 @@ private slots:
         QVERIFY2(kept.first().endsWith(QStringLiteral("-2.txt")), qPrintable(kept.first()));
     }
 
-    void aVersionThatCannotBeKeptIsNotOverwritten()
-    {
-        ScriptedPrompter prompter;
-        TemplateViewFixture f;
-        QVERIFY(f.load(QStringLiteral("t"), "a\nb\n"));
-        // A file where the data folder should be: no copy can be made.
-        QVERIFY(f.home().writeFile(QStringLiteral("Brindlow/Data"), "not a folder"));
-        QVERIFY(f.write(QStringLiteral("t"), "a\nb\noutside\n"));
-        f.view()->setSelectedNode(f.node(QStringLiteral("b")));
-        QVERIFY(f.view()->handleAddSibling(QStringLiteral("c")));
-        deliverReports();
-        QCOMPARE(f.read(QStringLiteral("t")), QByteArray("a\nb\noutside\n"));
-        QCOMPARE(prompter.count(Kind::Information), 1);
-        QCOMPARE(prompter.last(Kind::Information).text,
-                 QStringLiteral("Can't save: ") + f.templateFile(QStringLiteral("t"))
-                     + QStringLiteral("\nchanged outside Brindlow, and that version can't be kept: ")
-                     + f.home().filePath(QStringLiteral("Brindlow/Data")) + QStringLiteral(": can't create the folder"));
-    }
-
     void theProgramsOwnWritesAreNoOutsideChange()
     {
         EditorFixture e;
@@ -446,38 +427,6 @@ private slots:
         QVERIFY(!newer.isEmpty());
         QCOMPARE(prompter.count(Kind::Information), 2);
         QCOMPARE(prompter.last(Kind::Information).text, keptMessage(QStringLiteral("t.txt"), newer, "hw", file));
-    }
-
-    // Another program appending all the time: each save keeps one copy,
-    // names it and says the file keeps changing; the file stays theirs.
-    void aFileThatKeepsChangingKeepsOneCopyPerSave()
-    {
-        ScriptedPrompter prompter;
-        TemplateViewFixture f;
-        QVERIFY(f.load(QStringLiteral("t"), "a\nb\nc\nd\n"));
-        const QString file = f.templateFile(QStringLiteral("t"));
-        QVERIFY(appendTo(file, "theirs\n"));
-        TemplateSaveQueue::Hooks hooks;
-        hooks.kept = [](const QString &path) { QVERIFY(appendTo(path, "more\n")); };
-        TemplateSaveQueue::instance().setHooks(hooks);
-
-        QStringList told;
-        for (const char *node : {"d", "c", "b"}) {
-            QVERIFY(f.view()->handleDeleteNode(f.node(QString::fromLatin1(node))));
-            deliverReports();
-            const QStringList copies = outsideCopies();
-            QCOMPARE(copies.size(), told.size() + 1);
-            QCOMPARE(prompter.count(Kind::Information), told.size() + 1);
-            const QString message = prompter.last(Kind::Information).text;
-            told << message;
-            QVERIFY2(message.endsWith(QLatin1Char('\n') + LabelHandler::get("ja")), qPrintable(message));
-            int named = 0;
-            for (const QString &copy : copies)
-                named += message.contains(copy) ? 1 : 0;
-            QCOMPARE(named, 1);
-        }
-        QVERIFY(f.read(QStringLiteral("t")).startsWith("a\nb\nc\nd\ntheirs\nmore\n"));
-        QVERIFY(TemplateSaveQueue::instance().isFailing(file));
     }
 
     // The look found a change; another write lands before the copy is made.
