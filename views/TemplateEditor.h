@@ -273,8 +273,8 @@ private:
     // available area (WindowBounds); the position stays as stored.
     QRect boundsOnScreen(const QRect &bounds) const;
 
-    // Ends the session without touching the file: backup gone, window
-    // hidden, view reloaded.
+    // Ends the session without touching the file (any restore is done):
+    // backup gone, window hidden, view reloaded.
     void endSessionUnchanged();
     // Cancel's restore, the backup removed, the window hidden, the view
     // reloaded; asks nothing.

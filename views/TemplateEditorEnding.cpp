@@ -103,19 +103,15 @@ bool TemplateEditor::cancelSession()
         showCantSave(*m_currentFile);
         return false;
     }
-    deleteScratchFile();
-    closeWindowAndSavePrefs();
-    if (m_template)
-        m_template->reloadTemplateUsingWorker();
-    emit sessionEnded();
+    endSessionUnchanged();
     return true;
 }
 
 void TemplateEditor::endSessionUnchanged()
 {
     const QScopedValueRollback<bool> busy(m_busy, true);
-    // The file holds what the editor shows, including saves of the tree made
-    // during the session: restoring would silently undo them.
+    // Nothing is restored here: the file holds what the session leaves in
+    // it, the tree's saves made meanwhile included.
     deleteScratchFile();
     closeWindowAndSavePrefs();
     if (m_template)
